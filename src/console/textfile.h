@@ -1,0 +1,69 @@
+// Text files as their users expect them: DOS text files, read and written in large blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zarvel::console {
+
+/// Size of the block in which a text file is read or written.
+constexpr size_t kFileBlockSize = 256 * 1024;
+
+/// One open text file, for reading or for writing, with its block buffer.
+struct TextFile {
+  intptr_t handle = -1;  ///< platform handle, -1 when closed
+  bool writing = false;
+  bool atEnd = false;     ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
+  bool failed = false;    ///< writing: a write has failed
+  size_t start = 0;       ///< reading: first unconsumed byte of `block`
+  size_t end = 0;         ///< bytes held in `block`
+  int64_t consumed = 0;   ///< reading: raw bytes of the file consumed by the line reads so far
+  std::array<char, kFileBlockSize> block;
+};
+
+/// What one line read takes from raw text: `length` characters (the last one a newline when
+/// `newline` is set) out of `rawLength` raw bytes; rawLength 0 means more bytes are needed.
+struct LinePiece {
+  size_t rawLength = 0;
+  size_t length = 0;
+  bool newline = false;
+  bool carriageReturn = false;  ///< the newline came as carriage return plus line feed
+};
+
+/// Finds the next line piece of at most `capacity` characters in raw[0, available): through the
+/// first newline, CR LF counted as one newline. Asks for more (rawLength 0) unless the piece is
+/// settled or `atEnd` says no more bytes will come. Nothing at all available gives length 0.
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity);
+
+/// Copies a found piece from raw into out, turning CR LF into LF.
+void copyLinePiece(const char* raw, const LinePiece& piece, char* out);
+
+/// Opens the named file for reading. False when it cannot be opened or is a directory.
+bool openForReading(TextFile& file, std::string_view name);
+
+/// Creates or empties the named file for writing. False when it cannot be opened, or when it
+/// is the file that `input` has open (then it is left untouched).
+bool openForWriting(TextFile& file, std::string_view name, const TextFile* input);
+
+/// Size in bytes of the open file, 0 when it cannot be told.
+int64_t fileSize(const TextFile& file);
+
+/// Reads the next line piece of at most `capacity` characters into out and returns its length;
+/// 0 at the end of the file or after a read error.
+size_t readTextLine(TextFile& file, char* out, size_t capacity);
+
+/// Raw byte position of the file just after what the line reads consumed.
+inline int64_t filePosition(const TextFile& file) { return file.consumed; }
+
+/// Writes the text, every line feed as carriage return plus line feed. False on failure.
+bool writeTextLine(TextFile& file, const char* text, size_t length);
+
+/// Writes out what is buffered and closes the file. False when anything failed.
+bool closeTextFile(TextFile& file);
+
+/// Writes out and closes every file still open (the end of the program).
+void closeAllTextFiles();
+
+}  // namespace zarvel::console
