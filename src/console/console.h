@@ -13,10 +13,10 @@ void startConsole();
 
 /// One value substituted into a writeText format: a text for "%s" or a number for "%d".
 struct TextArg {
-  TextArg(std::string_view text) : isText(true), text(text) {}
-  TextArg(const char* text) : isText(true), text(text) {}
-  TextArg(int64_t number) : isText(false), number(number) {}
-  TextArg(int number) : isText(false), number(number) {}
+  TextArg(std::string_view value) : isText(true), text(value) {}
+  TextArg(const char* value) : isText(true), text(value) {}
+  TextArg(int64_t value) : isText(false), number(value) {}
+  TextArg(int value) : isText(false), number(value) {}
 
   bool isText;
   std::string_view text;

@@ -1,0 +1,78 @@
+#include "format/output_line.h"
+
+#include <cstring>
+
+#include "format/nesting.h"
+#include "format/recognition.h"
+#include "run/exit.h"
+#include "run/file_list.h"
+
+namespace zarvel::format {
+
+std::array<char, 258> indentSpaces;
+
+void fillIndentSpaces() {
+  std::memset(indentSpaces.data(), ' ', indentSpaces.size() - 1);
+  indentSpaces.back() = '\0';
+}
+
+size_t prefixLength(int64_t indentLevel, size_t contentLength) {
+  if (indentLevel < 1) return 0;
+  // Beyond level 85 three spaces a level exceed 255 whatever the content; the level is never
+  // multiplied there, so no width can wrap.
+  size_t wanted = indentLevel > 85 ? kOutputCapacity + 1 : static_cast<size_t>(indentLevel) * 3;
+  if (wanted + contentLength > kOutputCapacity) return kLineCapacity - contentLength;
+  return wanted;
+}
+
+size_t buildOutputLine(std::string_view inputLine, int64_t indentLevel, bool inTextBlock,
+                       bool indentOutput, char* out) {
+  if (inTextBlock) {
+    std::memcpy(out, inputLine.data(), inputLine.size());
+    return inputLine.size();
+  }
+  size_t blanks = inputLine.find_first_not_of(" \t");
+  if (blanks == std::string_view::npos) blanks = inputLine.size();
+  std::string_view content = inputLine.substr(blanks);
+  size_t prefix = indentOutput ? prefixLength(indentLevel, content.size()) : 0;
+  std::memcpy(out, indentSpaces.data(), prefix);
+  std::memcpy(out + prefix, content.data(), content.size());
+  return prefix + content.size();
+}
+
+namespace {
+
+void sampleLevel(FileRun& run) {
+  if (run.indentLevel > run.stats[kMaxIndent]) run.stats[kMaxIndent] = run.indentLevel;
+  if (run.indentLevel < run.stats[kMinIndent]) run.stats[kMinIndent] = run.indentLevel;
+}
+
+void writeOrDrop(FileRun& run, std::string_view firstWord) {
+  if (isCommentLine(firstWord) && run::options.removeComments && !run.inTextBlock) {
+    ++run.stats[kDeleted];
+    return;
+  }
+  if (!console::writeTextLine(run.outputFile, run.outputLine.data(), run.outputLength)) {
+    run::fatalExit(run::kExitOutputWrite);
+  }
+}
+
+}  // namespace
+
+void emitLine(FileRun& run, const LineClass& lineClass, std::string_view firstWord) {
+  run.indentLevel += lineClass.before;
+  run.outputLength = buildOutputLine({run.inputLine.data(), run.inputLength}, run.indentLevel,
+                                     run.inTextBlock, run::options.indentOutput,
+                                     run.outputLine.data());
+  if (lineClass.closes != StructureKind::None) popStructure(run, lineClass.closes, run.lineNumber);
+  if (lineClass.opens != StructureKind::None) pushStructure(run, lineClass.opens, run.lineNumber);
+  writeOrDrop(run, firstWord);
+  sampleLevel(run);
+  if (isTextStart(firstWord) && !run.inTextBlock) {
+    run.inTextBlock = true;
+    ++run.stats[kTexts];
+  }
+  run.indentLevel += lineClass.after;
+}
+
+}  // namespace zarvel::format

@@ -1,0 +1,3 @@
+#include "run/start.h"
+
+int main(int argc, char** argv) { zarvel::run::startProgram(argc, argv); }
