@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the tool and formats the bundled example in a scratch folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF >/dev/null
+cmake --build build >/dev/null
+work=$(mktemp -d)
+cp examples/INVOICE.PRG "$work/"
+(cd "$work" && "$OLDPWD/build/zarvel" INVOICE)
+echo
+echo "Formatted file: $work/INVOICE.OUT"

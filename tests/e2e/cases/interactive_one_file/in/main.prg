@@ -1,0 +1,4 @@
+IF x
+* note
+   y
+ENDIF

@@ -1,0 +1,3 @@
+IF x
+?1
+ENDIF

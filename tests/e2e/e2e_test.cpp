@@ -1,0 +1,95 @@
+// Runs the built program on every fixture under cases/: each case folder holds the command
+// words (`args`, one per line), optional standard input (`stdin`), the files to start from
+// (`in/`), and what must come out: `expected/rc`, `expected/stdout`, the exact files in
+// `expected/files/`, and the names that must not exist in `expected/absent`.
+// ZARVEL_UPDATE_FIXTURES=1 rewrites the expectations from the program's output, for review.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "e2e/process.h"
+
+namespace zarvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  std::string line;
+  while (std::getline(stream, line)) result.push_back(line);
+  return result;
+}
+
+std::vector<std::string> fixtureNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(ZARVEL_FIXTURES)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool updating() {
+  const char* update = std::getenv("ZARVEL_UPDATE_FIXTURES");
+  return update != nullptr && std::string(update) == "1";
+}
+
+void copyInputs(const fs::path& caseDir, const std::string& work) {
+  if (fs::exists(caseDir / "in")) fs::copy(caseDir / "in", work, fs::copy_options::recursive);
+}
+
+void updateExpectations(const fs::path& expected, const std::string& work, const RunResult& run) {
+  fs::create_directories(expected);
+  writeFile((expected / "rc").string(), std::to_string(run.exitCode) + "\n");
+  writeFile((expected / "stdout").string(), run.output);
+  if (!fs::exists(expected / "files")) return;
+  for (const fs::directory_entry& file : fs::directory_iterator(expected / "files")) {
+    writeFile(file.path().string(), readFile(work + "/" + file.path().filename().string()));
+  }
+}
+
+void checkExpectations(const fs::path& expected, const std::string& work, const RunResult& run) {
+  EXPECT_EQ(std::to_string(run.exitCode) + "\n", readFile((expected / "rc").string()));
+  EXPECT_EQ(readFile((expected / "stdout").string()), run.output);
+  if (fs::exists(expected / "files")) {
+    for (const fs::directory_entry& file : fs::directory_iterator(expected / "files")) {
+      std::string name = file.path().filename().string();
+      ASSERT_TRUE(fileExists(work + "/" + name)) << name;
+      EXPECT_EQ(readFile(file.path().string()), readFile(work + "/" + name)) << name;
+    }
+  }
+  for (const std::string& name : lines(readFile((expected / "absent").string()))) {
+    EXPECT_FALSE(fileExists(work + "/" + name)) << name;
+  }
+}
+
+class Fixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(Fixture, MatchesExpectedRun) {
+  fs::path caseDir = fs::path(ZARVEL_FIXTURES) / GetParam();
+  std::string work = makeTempFolder();
+  copyInputs(caseDir, work);
+  RunResult run = runProgram(work, lines(readFile((caseDir / "args").string())),
+                             readFile((caseDir / "stdin").string()));
+  if (updating()) {
+    updateExpectations(caseDir / "expected", work, run);
+  } else {
+    checkExpectations(caseDir / "expected", work, run);
+  }
+  removeFolder(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fixture, testing::ValuesIn(fixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zarvel::test

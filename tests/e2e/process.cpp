@@ -1,0 +1,162 @@
+#include "e2e/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef ZARVEL_BINARY
+#error "ZARVEL_BINARY must name the program under test"
+#endif
+
+namespace zarvel::test {
+namespace {
+
+[[noreturn]] void execProgram(const std::string& folder, const std::vector<std::string>& words) {
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  std::vector<char*> argv;
+  std::string program = ZARVEL_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = words;
+  for (std::string& word : copies) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  setenv("LANG", "C.UTF-8", 1);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+int statusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
+                     const std::string& input) {
+  std::string inputPath = folder + "/../stdin-" + std::to_string(getpid());
+  writeFile(inputPath, input);
+  int out[2];
+  if (pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(inputPath.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execProgram(folder, words);
+  }
+  close(out[1]);
+  RunResult result;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = statusOf(status);
+  std::filesystem::remove(inputPath);
+  return result;
+}
+
+std::string makeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zarvel-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void removeFolder(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
+  PtySession session;
+  winsize size{};
+  size.ws_row = 40;
+  size.ws_col = 100;
+  pid_t pid = forkpty(&session.master, nullptr, nullptr, &size);
+  if (pid == 0) execProgram(folder, words);
+  session.pid = pid;
+  fcntl(session.master, F_SETFL, fcntl(session.master, F_GETFL) | O_NONBLOCK);
+  return session;
+}
+
+void typeKeys(PtySession& session, const std::string& keys) {
+  [[maybe_unused]] ssize_t put = write(session.master, keys.data(), keys.size());
+}
+
+namespace {
+
+// Reads what is there within the milliseconds; false once the terminal has closed.
+bool readSome(PtySession& session, int milliseconds) {
+  pollfd wait{session.master, POLLIN, 0};
+  if (poll(&wait, 1, milliseconds) <= 0) return true;
+  char buffer[4096];
+  ssize_t got = read(session.master, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  session.seen.append(buffer, static_cast<size_t>(got));
+  return true;
+}
+
+}  // namespace
+
+bool waitFor(PtySession& session, const std::string& text, size_t from, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (session.seen.find(text, from) != std::string::npos) return true;
+    if (!readSome(session, 50)) break;
+  }
+  return session.seen.find(text, from) != std::string::npos;
+}
+
+int waitForExit(PtySession& session, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  for (;;) {
+    readSome(session, 20);
+    pid_t done = waitpid(session.pid, &status, WNOHANG);
+    if (done == session.pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(session.pid, SIGKILL);
+      waitpid(session.pid, &status, 0);
+      break;
+    }
+  }
+  while (readSome(session, 20) && session.seen.size() < (1u << 24)) {
+    pollfd wait{session.master, POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0) break;
+  }
+  close(session.master);
+  return statusOf(status);
+}
+
+}  // namespace zarvel::test

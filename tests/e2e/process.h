@@ -1,0 +1,55 @@
+// Running the built program as users meet it: in a folder of its own, through pipes or a
+// pseudo-terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zarvel::test {
+
+/// What one run of the program gave.
+struct RunResult {
+  int exitCode = -1;  ///< the exit status, or 128 + signal when killed
+  std::string output;  ///< every byte written to standard output
+};
+
+/// Runs the program in `folder` with the words, feeding `input` to its standard input.
+RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
+                     const std::string& input);
+
+/// A new empty folder under the system's temporary folder.
+std::string makeTempFolder();
+
+/// Removes a folder and everything in it.
+void removeFolder(const std::string& folder);
+
+/// The whole content of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+/// True when the path exists.
+bool fileExists(const std::string& path);
+
+/// Writes the bytes to the file, creating it.
+void writeFile(const std::string& path, const std::string& bytes);
+
+/// The program running in a pseudo-terminal.
+struct PtySession {
+  int master = -1;
+  int pid = -1;
+  std::string seen;  ///< everything the terminal showed so far
+};
+
+/// Starts the program in `folder` on a fresh pseudo-terminal (stdin and stdout both on it).
+PtySession startInPty(const std::string& folder, const std::vector<std::string>& words);
+
+/// Types the bytes at the terminal.
+void typeKeys(PtySession& session, const std::string& keys);
+
+/// Reads what the terminal shows until `text` has appeared after position `from` of `seen`, or
+/// the seconds pass; true when it appeared.
+bool waitFor(PtySession& session, const std::string& text, size_t from = 0, double seconds = 10);
+
+/// Waits for the program to end, reading what is left, and returns its exit status.
+int waitForExit(PtySession& session, double seconds = 10);
+
+}  // namespace zarvel::test

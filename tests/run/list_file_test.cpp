@@ -1,0 +1,63 @@
+#include "run/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run/file_list.h"
+#include "test_support.h"
+
+namespace zarvel::run {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> namesFromList(const std::string& bytes) {
+  fileList = FileList{};
+  std::string path = test::scratchPath("list.CLP");
+  test::writeBytes(path, bytes);
+  readListFile(path);
+  std::remove(path.c_str());
+  std::vector<std::string> names;
+  for (size_t entry = 1; entry < fileList.nextFree; ++entry) {
+    names.emplace_back(fileList.entries[entry].view());
+  }
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ListFile, NamesArePiecesOfAtMost127) {
+  EXPECT_EQ(namesFromList(""), Names{});
+  EXPECT_EQ(namesFromList("\n\r\n\n"), Names{});
+  EXPECT_EQ(namesFromList("a\r\nb\nc"), (Names{"a", "b", "c"}));
+  EXPECT_EQ(namesFromList("  \n@x\n"), (Names{"  ", "@x"}));
+  EXPECT_EQ(namesFromList(std::string(127, 'n') + "\n"), Names{std::string(127, 'n')});
+  EXPECT_EQ(namesFromList(std::string(300, 'm') + "\n"),
+            (Names{std::string(127, 'm'), std::string(127, 'm'), std::string(46, 'm')}));
+  EXPECT_EQ(namesFromList(std::string(127, 'k') + "\n\n"), Names{std::string(127, 'k')});
+  EXPECT_EQ(namesFromList("a\0b\nz\x1a" "after\n"s), (Names{"a\0b"s, "z"}));
+}
+
+TEST(ListFile, ListBeyond255NamesKeepsTheFirst255) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += "f" + std::to_string(i) + "\n";
+  Names names = namesFromList(bytes);
+  ASSERT_EQ(names.size(), 255u);
+  EXPECT_EQ(names.back(), "f254");
+}
+
+TEST(ListFile, NameWithoutDotGetsClp) {
+  fileList = FileList{};
+  std::string base = test::scratchPath("jobs");
+  test::writeBytes(base + ".CLP", "x\n");
+  readListFile(base);
+  EXPECT_EQ(listFileName(), base + ".CLP");
+  EXPECT_EQ(nameCount(), 1u);
+  std::remove((base + ".CLP").c_str());
+}
+
+}  // namespace
+}  // namespace zarvel::run
