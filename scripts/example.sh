@@ -6,6 +6,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF >/dev
 cmake --build build >/dev/null
 work=$(mktemp -d)
 cp examples/INVOICE.PRG "$work/"
-(cd "$work" && "$OLDPWD/build/zarvel" INVOICE)
+# The example holds one deliberate mismatch, after which the report waits for a key;
+# input from /dev/null answers that wait at once.
+(cd "$work" && "$OLDPWD/build/zarvel" INVOICE </dev/null)
 echo
 echo "Formatted file: $work/INVOICE.OUT"
