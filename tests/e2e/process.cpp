@@ -27,7 +27,8 @@ namespace {
   std::string program = ZARVEL_BINARY;
   argv.push_back(program.data());
   std::vector<std::string> copies = words;
-  for (std::string& word : copies) argv.push_back(word.data());
+  for (std::string& word : copies)
+    argv.push_back(word.data());
   argv.push_back(nullptr);
   setenv("LANG", "C.UTF-8", 1);
   execv(program.c_str(), argv.data());
@@ -61,7 +62,8 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
   RunResult result;
   char buffer[65536];
   ssize_t got;
-  while ((got = read(out[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<size_t>(got));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -98,16 +100,38 @@ void writeFile(const std::string& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
+namespace {
+
+[[noreturn]] void execScript(const std::string& folder, const std::string& script) {
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  setenv("LANG", "C.UTF-8", 1);
+  setenv("ZARVEL", ZARVEL_BINARY, 1);
+  execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Forks onto a fresh pseudo-terminal of 40 rows and 100 columns; the child runs `child`.
+template <typename Child>
+PtySession forkOnPty(Child child) {
   PtySession session;
   winsize size{};
   size.ws_row = 40;
   size.ws_col = 100;
   pid_t pid = forkpty(&session.master, nullptr, nullptr, &size);
-  if (pid == 0) execProgram(folder, words);
+  if (pid == 0) child();
   session.pid = pid;
   fcntl(session.master, F_SETFL, fcntl(session.master, F_GETFL) | O_NONBLOCK);
   return session;
+}
+
+}  // namespace
+
+PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
+  return forkOnPty([&] { execProgram(folder, words); });
+}
+
+PtySession startScriptInPty(const std::string& folder, const std::string& script) {
+  return forkOnPty([&] { execScript(folder, script); });
 }
 
 void typeKeys(PtySession& session, const std::string& keys) {

@@ -9,7 +9,7 @@ namespace zarvel::test {
 
 /// What one run of the program gave.
 struct RunResult {
-  int exitCode = -1;  ///< the exit status, or 128 + signal when killed
+  int exitCode = -1;   ///< the exit status, or 128 + signal when killed
   std::string output;  ///< every byte written to standard output
 };
 
@@ -41,6 +41,10 @@ struct PtySession {
 
 /// Starts the program in `folder` on a fresh pseudo-terminal (stdin and stdout both on it).
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words);
+
+/// Runs `/bin/sh -c script` in `folder` on a fresh pseudo-terminal, with the program's path in
+/// the environment variable ZARVEL.
+PtySession startScriptInPty(const std::string& folder, const std::string& script);
 
 /// Types the bytes at the terminal.
 void typeKeys(PtySession& session, const std::string& keys);

@@ -1,18 +1,248 @@
-// The program in a real terminal: prompts, keys without echo, and the break key.
+// The program in a real terminal: prompts, keys without echo, the report's wait and the break
+// key, with the terminal's mode checked afterwards.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "e2e/process.h"
 
 namespace zarvel::test {
 namespace {
 
+const std::string kInputPrompt = "\rInput file (ENTER to quit): ";
+const std::string kIndentPrompt = "\rIndent output file (ENTER for YES): ";
+const std::string kCommentPrompt = "\n\rRemove comments (ENTER for NO): ";
+const std::string kQuestion = "\rAbort ZARVEL? ";
+const std::string kCell = "\u25A0";  // the cell as a UTF-8 terminal shows it
+// The terminal turns each line feed into CR LF, so the program's "\n\r" shows as CR CR LF CR.
+const std::string kLineEnd = "\r\r\n\r";
+
+const std::string kSmallProgram = "* totals\r\nIF x\r\ny = 1\r\nENDIF\r\n";
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// A folder holding main.prg, the small program above.
+struct Folder {
+  std::string path = makeTempFolder();
+  Folder() { writeFile(path + "/main.prg", kSmallProgram); }
+  ~Folder() { removeFolder(path); }
+  std::string file(const std::string& name) const { return readFile(path + "/" + name); }
+};
+
+// Types the keys once `text` has appeared after what was seen so far. The short pause lets the
+// program switch the terminal to its key mode first, as a person's reaction time would.
+void answer(PtySession& session, const std::string& text, const std::string& keys) {
+  size_t from = session.seen.size();
+  ASSERT_TRUE(waitFor(session, text, from)) << "never saw [" << text << "] in:\n" << session.seen;
+  usleep(50 * 1000);
+  typeKeys(session, keys);
+}
+
 TEST(Terminal, EnterAtFirstPromptEnds) {
-  std::string work = makeTempFolder();
-  PtySession session = startInPty(work, {});
-  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
-  typeKeys(session, "\r");
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "\r");
   EXPECT_EQ(waitForExit(session), 0);
-  removeFolder(work);
+  EXPECT_EQ(count(session.seen, "Output file"), 0u);
+}
+
+// Keys other than y, Y, n, N and Enter are dropped without echo; the accepted one is echoed.
+TEST(Terminal, PromptsTakeAnswersAndDropOtherKeys) {
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "main.prg\r");
+  answer(session, "\rOutput file (ENTER for MAIN.OUT): ", "\r");
+  answer(session, kIndentPrompt, "x7 q\x1b");
+  size_t afterPrompt = session.seen.size();
+  typeKeys(session, "N");
+  answer(session, kCommentPrompt, "a\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_TRUE(session.seen.substr(afterPrompt)
+                  .starts_with("N" + kLineEnd + "Remove comments (ENTER for NO): \r" + kLineEnd +
+                               kLineEnd + "MAIN.PRG"))
+      << session.seen.substr(afterPrompt);
+  EXPECT_NE(session.seen.find("main.prg\r\n"), std::string::npos) << "the typed line is echoed";
+  EXPECT_EQ(folder.file("main.OUT"), kSmallProgram) << "not indented, comments kept";
+}
+
+TEST(Terminal, DefaultsAtBothOptionsIndentAndKeepComments) {
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "main.prg\r");
+  answer(session, "\rOutput file (ENTER for MAIN.OUT): ", "res\r");
+  answer(session, kIndentPrompt, "\r");
+  answer(session, kCommentPrompt, "y");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_NE(session.seen.find("MAIN.PRG -> RES.OUT"), std::string::npos);
+  EXPECT_EQ(folder.file("res.OUT"), "IF x\r\n   y = 1\r\nENDIF\r\n");
+}
+
+// After a no the prompt goes on waiting for its answer and is not written again.
+TEST(Terminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "\x03");
+  answer(session, kQuestion, "n");
+  answer(session, "n" + kLineEnd, "main.prg\r");
+  answer(session, "\rOutput file", "\r");
+  answer(session, kIndentPrompt, "\r");
+  answer(session, kCommentPrompt, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "Input file"), 1u);
+  EXPECT_EQ(folder.file("main.OUT"), "* totals\r\nIF x\r\n   y = 1\r\nENDIF\r\n");
+}
+
+// The question's own askKey runs inside the option prompt's; a second break while the question
+// is shown does nothing.
+TEST(Terminal, BreakAtOptionPromptNestsTheQuestion) {
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "main.prg\r");
+  answer(session, "\rOutput file", "\r");
+  answer(session, kIndentPrompt, "\x03");
+  answer(session, kQuestion, "\x03");
+  usleep(200 * 1000);
+  typeKeys(session, "q\r");
+  answer(session, kLineEnd, "n");
+  answer(session, kCommentPrompt, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "Abort ZARVEL?"), 1u);
+  EXPECT_EQ(count(session.seen, "Indent output file"), 1u);
+  EXPECT_EQ(folder.file("main.OUT"), kSmallProgram);
+}
+
+TEST(Terminal, YesAtTheQuestionEndsWithCodeSix) {
+  Folder folder;
+  PtySession session = startInPty(folder.path, {});
+  answer(session, kInputPrompt, "\x03");
+  answer(session, kQuestion, "Y");
+  EXPECT_EQ(waitForExit(session), 6);
+  EXPECT_TRUE(session.seen.ends_with(kQuestion + "Y\rZARVEL aborted by user")) << session.seen;
+  EXPECT_FALSE(fileExists(folder.path + "/main.OUT"));
+}
+
+// Reads whatever the pipe holds now into `bytes`; false once the writer has closed it.
+bool drain(int fd, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    return got < 0;
+  }
+}
+
+// Waits for `text` on the terminal while taking what the program writes into the pipe.
+bool waitDraining(PtySession& session, const std::string& text, int fd, std::string& bytes) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    drain(fd, bytes);
+    if (waitFor(session, text, 0, 0.02)) return true;
+  }
+  return false;
+}
+
+// A program of some megabytes whose output goes into a FIFO that the test reads: the pass stalls
+// on the full pipe, so the break always lands in the middle of the file.
+struct StalledPass {
+  Folder folder;
+  std::string input;
+  std::string expected;
+  int fifo = -1;
+
+  StalledPass() {
+    for (int i = 0; i < 40000; ++i) {
+      input += "DO WHILE i < " + std::to_string(i) + "\r\n  IF ok\r\n? i\r\nENDIF\r\n ENDDO\r\n";
+    }
+    writeFile(folder.path + "/big.PRG", input);
+    std::string reference = makeTempFolder();
+    writeFile(reference + "/big.PRG", input);
+    runProgram(reference, {"big"}, "");
+    expected = readFile(reference + "/big.OUT");
+    removeFolder(reference);
+    mkfifo((folder.path + "/big.OUT").c_str(), 0600);
+    fifo = open((folder.path + "/big.OUT").c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  ~StalledPass() { close(fifo); }
+};
+
+TEST(Terminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
+  StalledPass pass;
+  ASSERT_GT(pass.expected.size(), 1000000u);
+  std::string written;
+  PtySession session = startInPty(pass.folder.path, {"big"});
+  ASSERT_TRUE(waitDraining(session, "\u2510", pass.fifo, written));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitDraining(session, kQuestion, pass.fifo, written)) << session.seen;
+  typeKeys(session, "n");
+  while (drain(pass.fifo, written))
+    waitFor(session, "TOTAL LINES", 0, 0.01);
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(written.size(), pass.expected.size());
+  EXPECT_TRUE(written == pass.expected);
+  size_t resumed = session.seen.find(kQuestion + "n" + kLineEnd);
+  ASSERT_NE(resumed, std::string::npos) << session.seen;
+  EXPECT_EQ(count(session.seen, kCell), 21u);
+  EXPECT_LT(count(session.seen.substr(0, resumed), kCell), 21u) << "the break came mid-file";
+  EXPECT_NE(session.seen.find("TOTAL LINES200000"), std::string::npos);
+}
+
+TEST(Terminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {
+  StalledPass pass;
+  std::string written;
+  PtySession session = startInPty(pass.folder.path, {"big", "big"});
+  ASSERT_TRUE(waitDraining(session, "\u2510", pass.fifo, written));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitDraining(session, kQuestion, pass.fifo, written));
+  typeKeys(session, "y");
+  while (drain(pass.fifo, written))
+    waitFor(session, "aborted", 0, 0.01);
+  EXPECT_EQ(waitForExit(session), 6);
+  EXPECT_TRUE(session.seen.ends_with(kQuestion + "y\rZARVEL aborted by user"));
+  EXPECT_LT(written.size(), pass.expected.size());
+  EXPECT_TRUE(pass.expected.starts_with(written)) << "the partial output is a prefix";
+  EXPECT_EQ(count(session.seen, "BIG.PRG -> BIG.OUT"), 1u) << "later names are not processed";
+}
+
+// A faulty file holds the report until a key is pressed; the terminal is left as it was found.
+TEST(Terminal, ReportWaitsForAKeyAndTerminalModeIsRestored) {
+  Folder folder;
+  writeFile(folder.path + "/bad.PRG", "IF x\r\nENDDO\r\n");
+  PtySession session = startScriptInPty(
+      folder.path, "stty -a > before; \"$ZARVEL\" bad; echo \"rc=$?\"; stty -a > after");
+  ASSERT_TRUE(waitFor(session, "TOTAL LINES"));
+  EXPECT_FALSE(waitFor(session, "rc=", 0, 0.5)) << "the report waits for a key";
+  typeKeys(session, "z");
+  ASSERT_TRUE(waitFor(session, "rc=0"));
+  waitForExit(session);
+  EXPECT_NE(session.seen.find("ENDDO in line 2 doesn't match IF in line 1..."), std::string::npos);
+  EXPECT_EQ(session.seen.find("z"), std::string::npos) << "the key is not echoed";
+  EXPECT_EQ(folder.file("before"), folder.file("after"));
+}
+
+TEST(Terminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
+  Folder folder;
+  PtySession session = startScriptInPty(
+      folder.path, "trap : INT; stty -a > before; \"$ZARVEL\"; echo \"rc=$?\"; stty -a > after");
+  answer(session, kInputPrompt, "main.prg\r");
+  answer(session, "\rOutput file", "\r");
+  answer(session, kIndentPrompt, "\x03");
+  answer(session, kQuestion, "y");
+  ASSERT_TRUE(waitFor(session, "rc=6"));
+  waitForExit(session);
+  EXPECT_EQ(folder.file("before"), folder.file("after"));
+  EXPECT_NE(folder.file("after").find(" icanon"), std::string::npos);
 }
 
 }  // namespace

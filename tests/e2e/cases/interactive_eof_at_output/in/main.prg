@@ -1,0 +1,4 @@
+* c
+IF a
+b
+ENDIF
