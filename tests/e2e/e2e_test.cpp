@@ -19,7 +19,8 @@ std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
   std::istringstream stream(text);
   std::string line;
-  while (std::getline(stream, line)) result.push_back(line);
+  while (std::getline(stream, line))
+    result.push_back(line);
   return result;
 }
 
@@ -90,6 +91,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, Fixture, testing::ValuesIn(fixtureNames()),
                            }
                            return name;
                          });
+
+// Line numbers and counts past 16 bits are shown as they are.
+TEST(LongFile, MismatchNearTheEndNamesItsTrueLine) {
+  std::string work = makeTempFolder();
+  std::string input = "DO WHILE x\r\n";
+  std::string expected = input;
+  for (int line = 2; line <= 39998; ++line) {
+    input += "  ? i\r\n";
+    expected += "   ? i\r\n";
+  }
+  input += "NEXT\r\nENDDO\r\n";
+  expected += "NEXT\r\nENDDO\r\n";
+  writeFile(work + "/long.PRG", input);
+  RunResult run = runProgram(work, {"long"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("\r\n\r   NEXT in line 39999 doesn't match DO WHILE in line 1..."),
+            std::string::npos);
+  EXPECT_NE(run.output.find("\r\n\r   Non-balanced control structures\r\n\r   Mismatched"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("   MIN INDENT    -1   MAX INDENT     1\r\n\r   TOTAL LINES40000"),
+            std::string::npos);
+  EXPECT_TRUE(readFile(work + "/long.OUT") == expected);
+  removeFolder(work);
+}
 
 }  // namespace
 }  // namespace zarvel::test

@@ -1,0 +1,4 @@
+IF a
+CASE 1
+ENDIF
+ENDTEXT

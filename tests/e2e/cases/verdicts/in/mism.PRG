@@ -1,0 +1,4 @@
+IF a
+DO WHILE b
+ENDIF
+ENDDO

@@ -1,0 +1,4 @@
+IF a
+ELSE
+ELSE
+ENDIF
