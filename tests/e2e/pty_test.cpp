@@ -47,6 +47,17 @@ void answer(PtySession& session, const std::string& text, const std::string& key
   typeKeys(session, keys);
 }
 
+// One step of a dialogue: what the terminal must show, then the keys typed.
+struct Step {
+  std::string shown;
+  std::string keys;
+};
+
+void play(PtySession& session, const std::vector<Step>& steps) {
+  for (const Step& step : steps)
+    answer(session, step.shown, step.keys);
+}
+
 TEST(Terminal, EnterAtFirstPromptEnds) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
@@ -59,9 +70,9 @@ TEST(Terminal, EnterAtFirstPromptEnds) {
 TEST(Terminal, PromptsTakeAnswersAndDropOtherKeys) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "main.prg\r");
-  answer(session, "\rOutput file (ENTER for MAIN.OUT): ", "\r");
-  answer(session, kIndentPrompt, "x7 q\x1b");
+  play(session, {{kInputPrompt, "main.prg\r"},
+                 {"\rOutput file (ENTER for MAIN.OUT): ", "\r"},
+                 {kIndentPrompt, "x7 q\x1b"}});
   size_t afterPrompt = session.seen.size();
   typeKeys(session, "N");
   answer(session, kCommentPrompt, "a\r");
@@ -77,10 +88,10 @@ TEST(Terminal, PromptsTakeAnswersAndDropOtherKeys) {
 TEST(Terminal, DefaultsAtBothOptionsIndentAndKeepComments) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "main.prg\r");
-  answer(session, "\rOutput file (ENTER for MAIN.OUT): ", "res\r");
-  answer(session, kIndentPrompt, "\r");
-  answer(session, kCommentPrompt, "y");
+  play(session, {{kInputPrompt, "main.prg\r"},
+                 {"\rOutput file (ENTER for MAIN.OUT): ", "res\r"},
+                 {kIndentPrompt, "\r"},
+                 {kCommentPrompt, "y"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_NE(session.seen.find("MAIN.PRG -> RES.OUT"), std::string::npos);
   EXPECT_EQ(folder.file("res.OUT"), "IF x\r\n   y = 1\r\nENDIF\r\n");
@@ -90,12 +101,12 @@ TEST(Terminal, DefaultsAtBothOptionsIndentAndKeepComments) {
 TEST(Terminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "\x03");
-  answer(session, kQuestion, "n");
-  answer(session, "n" + kLineEnd, "main.prg\r");
-  answer(session, "\rOutput file", "\r");
-  answer(session, kIndentPrompt, "\r");
-  answer(session, kCommentPrompt, "\r");
+  play(session, {{kInputPrompt, "\x03"},
+                 {kQuestion, "n"},
+                 {"n" + kLineEnd, "main.prg\r"},
+                 {"\rOutput file", "\r"},
+                 {kIndentPrompt, "\r"},
+                 {kCommentPrompt, "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(count(session.seen, "Input file"), 1u);
   EXPECT_EQ(folder.file("main.OUT"), "* totals\r\nIF x\r\n   y = 1\r\nENDIF\r\n");
@@ -106,14 +117,13 @@ TEST(Terminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
 TEST(Terminal, BreakAtOptionPromptNestsTheQuestion) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "main.prg\r");
-  answer(session, "\rOutput file", "\r");
-  answer(session, kIndentPrompt, "\x03");
-  answer(session, kQuestion, "\x03");
+  play(session, {{kInputPrompt, "main.prg\r"},
+                 {"\rOutput file", "\r"},
+                 {kIndentPrompt, "\x03"},
+                 {kQuestion, "\x03"}});
   usleep(200 * 1000);
   typeKeys(session, "q\r");
-  answer(session, kLineEnd, "n");
-  answer(session, kCommentPrompt, "\r");
+  play(session, {{kLineEnd, "n"}, {kCommentPrompt, "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(count(session.seen, "Abort ZARVEL?"), 1u);
   EXPECT_EQ(count(session.seen, "Indent output file"), 1u);
@@ -123,8 +133,7 @@ TEST(Terminal, BreakAtOptionPromptNestsTheQuestion) {
 TEST(Terminal, YesAtTheQuestionEndsWithCodeSix) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "\x03");
-  answer(session, kQuestion, "Y");
+  play(session, {{kInputPrompt, "\x03"}, {kQuestion, "Y"}});
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_TRUE(session.seen.ends_with(kQuestion + "Y\rZARVEL aborted by user")) << session.seen;
   EXPECT_FALSE(fileExists(folder.path + "/main.OUT"));
@@ -235,10 +244,10 @@ TEST(Terminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
   Folder folder;
   PtySession session = startScriptInPty(
       folder.path, "trap : INT; stty -a > before; \"$ZARVEL\"; echo \"rc=$?\"; stty -a > after");
-  answer(session, kInputPrompt, "main.prg\r");
-  answer(session, "\rOutput file", "\r");
-  answer(session, kIndentPrompt, "\x03");
-  answer(session, kQuestion, "y");
+  play(session, {{kInputPrompt, "main.prg\r"},
+                 {"\rOutput file", "\r"},
+                 {kIndentPrompt, "\x03"},
+                 {kQuestion, "y"}});
   ASSERT_TRUE(waitFor(session, "rc=6"));
   waitForExit(session);
   EXPECT_EQ(folder.file("before"), folder.file("after"));
