@@ -96,12 +96,15 @@ grep -q "Mismatched control structures" "$work/installed/console" ||
   fail "the installed zarvel did not report the example's mismatch"
 echo "ci-package: $deb checked and run from a scratch root"
 
-# The Windows .zip, once a cross toolchain file for mingw-w64 is in the tree.
-toolchain=$(find cmake -maxdepth 1 -iname '*mingw*.cmake' | head -n 1)
+# The Windows .zip, once a cross toolchain file for mingw-w64 is in the tree (or named by
+# ZARVEL_WINDOWS_TOOLCHAIN).
+toolchain=${ZARVEL_WINDOWS_TOOLCHAIN:-$(find . \( -name '.git' -o -name 'build*' \) -prune -o \
+  -iname '*mingw*.cmake' -print | sort | head -n 1)}
 if [[ -z $toolchain ]] || ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
-  echo "ci-package: no mingw-w64 toolchain file in cmake/; the Windows .zip is not built"
+  echo "ci-package: no mingw-w64 toolchain file in the tree; the Windows .zip is not built"
   exit 0
 fi
+toolchain=$(realpath "$toolchain")
 cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-package-windows >/dev/null
