@@ -5,9 +5,10 @@ include(GNUInstallDirs)
 set(ZARVEL_PACKAGE_MAINTAINER "ZARVEL developers <zarvel@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
-# The banner and the changelog both carry the version; a drift from the project's version
+# The banner, the changelog and the manual page all carry the version; a drift from the project's version
 # stops the configuration instead of shipping a package that names the wrong one.
 function(zarvel_check_version file pattern what)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
   file(STRINGS "${PROJECT_SOURCE_DIR}/${file}" found REGEX "${pattern}" LIMIT_COUNT 1)
   string(REGEX MATCH "${pattern}" found "${found}")
   if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
@@ -17,6 +18,7 @@ function(zarvel_check_version file pattern what)
 endfunction()
 zarvel_check_version(src/run/start.cpp "\"ZARVEL ([0-9.]+) \\(8086\\)\"" "The banner's version")
 zarvel_check_version(doc/changelog "^zarvel \\(([0-9.]+)\\)" "The latest changelog entry")
+zarvel_check_version(doc/zarvel.1 "^\\.TH ZARVEL 1 [0-9-]+ \"ZARVEL ([0-9.]+)\"" "The manual's version")
 
 set(zarvel_manual "${PROJECT_SOURCE_DIR}/doc/zarvel.1")
 
@@ -97,7 +99,6 @@ structure, and at the end of each file it prints a verdict and a table of
 statistics. Files are named on the command line, in list files, or in answer
 to its questions.")
 set(CPACK_STRIP_FILES TRUE)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
