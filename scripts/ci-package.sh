@@ -94,6 +94,14 @@ version=$(dpkg-deb -f "$deb" Version)
   fail "the package's version $version is not the banner's"
 grep -q "Mismatched control structures" "$work/installed/console" ||
   fail "the installed zarvel did not report the example's mismatch"
+# On a UTF-8 terminal the installed program shows exactly the console picture of the manual.
+(cd "$work/installed" && LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 20 \
+  script -qc "$work/root/usr/bin/zarvel INVOICE" /dev/null </dev/null >terminal)
+tr -d '\r' <"$work/installed/terminal" | sed '/^$/d' >"$work/terminal.txt"
+MANWIDTH=100 man -l ./doc/zarvel.1 | sed -n '/bundled example looks like this:$/,/TOTAL LINES/p' |
+  sed '1d;/^$/d;s/^ \{14\}//' >"$work/picture.txt"
+diff "$work/picture.txt" "$work/terminal.txt" ||
+  fail "the console picture of the manual differs from a run on a terminal (above)"
 echo "ci-package: $deb checked and run from a scratch root"
 
 # The Windows .zip, once a cross toolchain file for mingw-w64 is in the tree (or named by
