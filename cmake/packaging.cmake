@@ -1,0 +1,109 @@
+# Installation of the program and its manual page, and the packages CPack builds from them:
+# a Debian package on Linux, a .zip with zarvel.exe, the manual as text and the README on Windows.
+include(GNUInstallDirs)
+
+set(ZARVEL_PACKAGE_MAINTAINER "ZARVEL developers <zarvel@example.org>"
+    CACHE STRING "Maintainer named in the packages")
+
+# The banner, the changelog and the manual page all carry the version; a drift from the project's version
+# stops the configuration instead of shipping a package that names the wrong one.
+function(zarvel_check_version file pattern what)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  file(STRINGS "${PROJECT_SOURCE_DIR}/${file}" found REGEX "${pattern}" LIMIT_COUNT 1)
+  string(REGEX MATCH "${pattern}" found "${found}")
+  if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "${what} in ${file} is '${CMAKE_MATCH_1}', the project's version is "
+                        "${PROJECT_VERSION}")
+  endif()
+endfunction()
+zarvel_check_version(src/run/start.cpp "\"ZARVEL ([0-9.]+) \\(8086\\)\"" "The banner's version")
+zarvel_check_version(doc/changelog "^zarvel \\(([0-9.]+)\\)" "The latest changelog entry")
+zarvel_check_version(doc/zarvel.1 "^\\.TH ZARVEL 1 [0-9-]+ \"ZARVEL ([0-9.]+)\"" "The manual's version")
+
+set(zarvel_manual "${PROJECT_SOURCE_DIR}/doc/zarvel.1")
+
+if(WIN32)
+  # Everything at the top of the archive, next to each other.
+  install(TARGETS zarvel RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION .)
+  find_program(ZARVEL_GROFF groff)
+  find_program(ZARVEL_COL col)
+  if(ZARVEL_GROFF AND ZARVEL_COL)
+    set(zarvel_manual_text "${PROJECT_BINARY_DIR}/zarvel.txt")
+    add_custom_command(
+      OUTPUT "${zarvel_manual_text}"
+      COMMAND sh -c "\"$0\" -man -Tascii -P-bcu -ww \"$1\" | \"$2\" -bx >\"$3\""
+              "${ZARVEL_GROFF}" "${zarvel_manual}" "${ZARVEL_COL}" "${zarvel_manual_text}"
+      DEPENDS "${zarvel_manual}"
+      COMMENT "Formatting the manual page as text"
+      VERBATIM)
+    add_custom_target(zarvel_manual ALL DEPENDS "${zarvel_manual_text}")
+    install(FILES "${zarvel_manual_text}" DESTINATION .)
+  else()
+    message(WARNING "groff or col not found: the package will lack zarvel.txt")
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  install(TARGETS zarvel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  # A stripped install (cpack, cmake --install --strip) also drops the compiler's notes, as
+  # Debian's own packages do.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zarvel\")
+    endif()")
+  # The hardening Debian builds its packages with: checked string functions and a read-only
+  # table of relocations. Left out of the sanitizer builds, which bring their own checks.
+  if(NOT ZARVEL_SANITIZE AND NOT ZARVEL_FUZZ)
+    set(zarvel_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+    target_compile_definitions(zarvel_core PRIVATE "$<${zarvel_optimized}:_FORTIFY_SOURCE=2>")
+    target_compile_definitions(zarvel PRIVATE "$<${zarvel_optimized}:_FORTIFY_SOURCE=2>")
+    target_link_options(zarvel PRIVATE "LINKER:-z,relro,-z,now")
+  endif()
+  # Manual pages and changelogs are shipped compressed, without a time stamp, so that
+  # rebuilding gives the same bytes.
+  set(zarvel_compressed "")
+  foreach(source IN ITEMS doc/zarvel.1 doc/changelog)
+    get_filename_component(name "${source}" NAME)
+    set(output "${PROJECT_BINARY_DIR}/doc/${name}.gz")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/doc"
+      COMMAND sh -c "gzip -9nc \"$0\" >\"$1\"" "${PROJECT_SOURCE_DIR}/${source}" "${output}"
+      DEPENDS "${PROJECT_SOURCE_DIR}/${source}"
+      VERBATIM)
+    list(APPEND zarvel_compressed "${output}")
+  endforeach()
+  add_custom_target(zarvel_compressed_docs ALL DEPENDS ${zarvel_compressed})
+  install(FILES "${PROJECT_BINARY_DIR}/doc/zarvel.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${PROJECT_BINARY_DIR}/doc/changelog.gz" doc/copyright README.md
+          DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  install(FILES examples/INVOICE.PRG DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples")
+  install(FILES doc/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+          RENAME zarvel)
+  set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_PACKAGE_NAME zarvel)
+set(CPACK_PACKAGE_VENDOR "The ZARVEL developers")
+set(CPACK_PACKAGE_CONTACT "${ZARVEL_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "re-indenter and structure checker for xBase programs")
+set(CPACK_PACKAGE_DESCRIPTION "\
+ZARVEL tidies and checks xBase source programs (.PRG files). For every input
+file it writes an output file in which each line is re-indented by three
+spaces per nesting level of IF, DO WHILE, DO CASE and FOR structures; lines
+of TEXT blocks are copied untouched and comment lines can be left out.
+
+While it works it checks every closing keyword against the innermost open
+structure, and at the end of each file it prints a verdict and a table of
+statistics. Files are named on the command line, in list files, or in answer
+to its questions.")
+set(CPACK_STRIP_FILES TRUE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+
+include(CPack)

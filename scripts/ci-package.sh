@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Checks the manual page, builds the packages with CPack, checks the Debian package, unpacks it
+# into a scratch root and runs the installed program once on the bundled example. With a
+# Windows cross toolchain in the tree, also builds the .zip and checks what it holds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=(cmake ninja-build g++ dpkg-dev groff-base man-db bsdextrautils lintian unzip)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+  apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+    --no-install-recommends "${missing[@]}"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "ci-package: $*" >&2
+  exit 1
+}
+
+# The manual page: groff and man render it without a single warning.
+groff -man -Tutf8 -ww doc/zarvel.1 >/dev/null 2>"$work/groff.err"
+[[ -s $work/groff.err ]] && fail "groff warns about doc/zarvel.1: $(cat "$work/groff.err")"
+MANWIDTH=80 man -l ./doc/zarvel.1 >"$work/manual.txt" 2>"$work/man.err"
+[[ -s $work/man.err ]] && fail "man warns about doc/zarvel.1: $(cat "$work/man.err")"
+for section in NAME SYNOPSIS DESCRIPTION "LIST FILES" "INTERACTIVE MODE" "THE BREAK KEY" \
+  "THE CONSOLE" "EXIT STATUS" FILES EXAMPLES; do
+  grep -qx "$section" "$work/manual.txt" || fail "the manual page has no section $section"
+done
+
+# Every exit status of the program is in the manual's EXIT STATUS with its message, byte for
+# byte; the two warnings are somewhere in the manual.
+groff -man -Tascii -P-bcu doc/zarvel.1 | col -bx >"$work/manual.ascii"
+flat() { tr -s ' \n' ' ' <"$1"; }
+flat "$work/manual.ascii" >"$work/manual.flat"
+sed -n '/^EXIT STATUS$/,/^ENVIRONMENT$/p' "$work/manual.ascii" >"$work/status.ascii"
+flat "$work/status.ascii" >"$work/status.flat"
+code=0
+while IFS= read -r message; do
+  case $code in
+    0) ;;
+    4 | 5) grep -qF "$message" "$work/manual.flat" || fail "the manual lacks \"$message\"" ;;
+    *)
+      grep -qE "^ {7}$code {6}" "$work/status.ascii" || fail "EXIT STATUS lacks the code $code"
+      grep -qF "\"$message\"" "$work/status.flat" ||
+        fail "EXIT STATUS lacks the message of code $code, \"$message\""
+      ;;
+  esac
+  code=$((code + 1))
+done < <(sed -n '/kMessageText = {/,/};/{s/^ *"\(\\[nr]\)\{0,1\}\(.*\)",$/\2/p}' src/run/exit.cpp)
+((code == 10)) || fail "found $code messages in src/run/exit.cpp, expected 10"
+
+# The packages.
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF >/dev/null
+cmake --build build-package >/dev/null
+rm -f build-package/zarvel_*.deb
+(cd build-package && cpack >/dev/null)
+deb=$(echo build-package/zarvel_*.deb)
+[[ -f $deb ]] || fail "cpack made no Debian package"
+lintian --fail-on error,warning "$deb"
+apt-get install --simulate "./$deb" >/dev/null || fail "apt cannot install $deb"
+
+# cmake --install puts the program and its manual page in the usual places.
+cmake --install build-package --prefix "$work/prefix" >/dev/null
+for file in bin/zarvel share/man/man1/zarvel.1.gz; do
+  [[ -f $work/prefix/$file ]] || fail "cmake --install did not install $file"
+done
+
+# The package's files, and the installed program run once on the installed example.
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/bin/zarvel usr/share/man/man1/zarvel.1.gz usr/share/doc/zarvel/copyright \
+  usr/share/doc/zarvel/changelog.gz usr/share/doc/zarvel/examples/INVOICE.PRG; do
+  [[ -f $work/root/$file ]] || fail "the package lacks $file"
+done
+MANWIDTH=80 man -l "$work/root/usr/share/man/man1/zarvel.1.gz" 2>&1 >/dev/null | grep . &&
+  fail "the packaged manual page does not render cleanly"
+mkdir "$work/installed" "$work/built"
+cp "$work/root/usr/share/doc/zarvel/examples/INVOICE.PRG" "$work/installed/"
+cp examples/INVOICE.PRG "$work/built/"
+status=0
+(cd "$work/installed" && "$work/root/usr/bin/zarvel" INVOICE </dev/null >console) || status=$?
+((status == 0)) || fail "the installed zarvel ended with $status"
+(cd "$work/built" && "$root/build-package/zarvel" INVOICE </dev/null >console)
+cmp "$work/installed/console" "$work/built/console" || fail "the installed zarvel's console differs"
+cmp "$work/installed/INVOICE.OUT" "$work/built/INVOICE.OUT" || fail "the installed zarvel's output differs"
+version=$(dpkg-deb -f "$deb" Version)
+[[ $(head -n 1 "$work/installed/console") == "ZARVEL $version (8086)"$'\r\r' ]] ||
+  fail "the package's version $version is not the banner's"
+grep -q "Mismatched control structures" "$work/installed/console" ||
+  fail "the installed zarvel did not report the example's mismatch"
+# On a UTF-8 terminal the installed program shows exactly the console picture of the manual.
+(cd "$work/installed" && LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 20 \
+  script -qc "$work/root/usr/bin/zarvel INVOICE" /dev/null </dev/null >terminal)
+tr -d '\r' <"$work/installed/terminal" | sed '/^$/d' >"$work/terminal.txt"
+MANWIDTH=100 man -l ./doc/zarvel.1 | sed -n '/bundled example looks like this:$/,/TOTAL LINES/p' |
+  sed '1d;/^$/d;s/^ \{14\}//' >"$work/picture.txt"
+diff "$work/picture.txt" "$work/terminal.txt" ||
+  fail "the console picture of the manual differs from a run on a terminal (above)"
+echo "ci-package: $deb checked and run from a scratch root"
+
+# The Windows .zip, once a cross toolchain file for mingw-w64 is in the tree (or named by
+# ZARVEL_WINDOWS_TOOLCHAIN).
+toolchain=${ZARVEL_WINDOWS_TOOLCHAIN:-$(find . \( -name '.git' -o -name 'build*' \) -prune -o \
+  -iname '*mingw*.cmake' -print | sort | head -n 1)}
+if [[ -z $toolchain ]] || ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
+  echo "ci-package: no mingw-w64 toolchain file in the tree; the Windows .zip is not built"
+  exit 0
+fi
+toolchain=$(realpath "$toolchain")
+cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+cmake --build build-package-windows >/dev/null
+rm -f build-package-windows/zarvel-*.zip
+(cd build-package-windows && cpack >/dev/null)
+zip=$(echo build-package-windows/zarvel-*.zip)
+[[ -f $zip ]] || fail "cpack made no .zip"
+unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
+printf '%s\n' README.md zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
+  fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
+echo "ci-package: $zip holds zarvel.exe, zarvel.txt and README.md"
