@@ -132,9 +132,7 @@ bool writeFile(intptr_t handle, const char* buffer, size_t n) {
   return true;
 }
 
-bool closeFile(intptr_t handle) {
-  return close(static_cast<int>(handle)) == 0;
-}
+bool closeFile(intptr_t handle) { return close(static_cast<int>(handle)) == 0; }
 
 int64_t sizeOfFile(intptr_t handle) {
   struct stat info {};
@@ -142,17 +140,11 @@ int64_t sizeOfFile(intptr_t handle) {
   return info.st_size;
 }
 
-void writeStdout(const char* buffer, size_t n) {
-  writeFile(STDOUT_FILENO, buffer, n);
-}
+void writeStdout(const char* buffer, size_t n) { writeFile(STDOUT_FILENO, buffer, n); }
 
-bool stdoutIsTerminal() {
-  return posix.stdoutTerminal;
-}
+bool stdoutIsTerminal() { return posix.stdoutTerminal; }
 
-bool stdoutShowsUtf8() {
-  return posix.utf8;
-}
+bool stdoutShowsUtf8() { return posix.utf8; }
 
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {
   bool keyMode = mode == InputMode::Key && posix.stdinTerminal;
@@ -209,16 +201,10 @@ void restoreTerminal() {
 }
 
 // The shell splits the command line and expands its wildcards before the program starts.
-bool rawCommandLine(std::string&) {
-  return false;
-}
+bool rawCommandLine(std::string&) { return false; }
 
-bool listDirectory(const std::string&, std::vector<std::string>&) {
-  return false;
-}
+bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
 
-void exitProcess(int code) {
-  std::exit(code);
-}
+void exitProcess(int code) { std::exit(code); }
 
 }  // namespace zarvel::console::platform

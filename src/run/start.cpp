@@ -22,8 +22,7 @@ constexpr std::string_view kBanner = "ZARVEL 3.8 (8086)";
 constexpr size_t kMaxNames = 255;
 
 void writeBanner() {
-  for (char c : kBanner)
-    console::writeChar(static_cast<unsigned char>(c));
+  for (char c : kBanner) console::writeChar(static_cast<unsigned char>(c));
   console::writeText("\r\n\n");
 }
 
