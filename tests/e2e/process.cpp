@@ -21,17 +21,34 @@
 namespace zarvel::test {
 namespace {
 
-[[noreturn]] void execProgram(const std::string& folder, const std::vector<std::string>& words) {
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string programUnderTest() {
+  std::string chosen = environment("ZARVEL_TEST_BINARY");
+  return chosen.empty() ? ZARVEL_BINARY : chosen;
+}
+
+// Runs the words in the folder, behind the runner (such as wine) when one is set.
+[[noreturn]] void execWords(const std::string& folder, std::vector<std::string> words) {
   if (chdir(folder.c_str()) != 0) _exit(127);
+  std::string runner = environment("ZARVEL_TEST_RUNNER");
+  if (!runner.empty()) words.insert(words.begin(), runner);
   std::vector<char*> argv;
-  std::string program = ZARVEL_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = words;
-  for (std::string& word : copies) argv.push_back(word.data());
+  for (std::string& word : words)
+    argv.push_back(word.data());
   argv.push_back(nullptr);
   setenv("LANG", "C.UTF-8", 1);
-  execv(program.c_str(), argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
+}
+
+[[noreturn]] void execProgram(const std::string& folder, const std::vector<std::string>& words) {
+  std::vector<std::string> command{programUnderTest()};
+  command.insert(command.end(), words.begin(), words.end());
+  execWords(folder, command);
 }
 
 int statusOf(int status) {
@@ -42,8 +59,15 @@ int statusOf(int status) {
 
 }  // namespace
 
-RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
-                     const std::string& input) {
+bool testingWindowsBuild() {
+  return programUnderTest().ends_with(".exe");
+}
+
+namespace {
+
+// Runs the child through pipes: input from a file, standard output collected.
+template <typename Exec>
+RunResult runPiped(const std::string& folder, const std::string& input, Exec exec) {
   std::string inputPath = folder + "/../stdin-" + std::to_string(getpid());
   writeFile(inputPath, input);
   int out[2];
@@ -55,18 +79,48 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
     dup2(out[1], 1);
     close(out[0]);
     close(out[1]);
-    execProgram(folder, words);
+    exec();
   }
   close(out[1]);
   RunResult result;
   char buffer[65536];
   ssize_t got;
-  while ((got = read(out[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<size_t>(got));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = statusOf(status);
   std::filesystem::remove(inputPath);
+  return result;
+}
+
+// A Windows path of the same file for the Windows build under wine, whose drive Z: is the
+// root of the file system.
+std::string windowsPath(const std::string& path) {
+  std::string converted = "Z:" + std::filesystem::absolute(path).string();
+  for (char& c : converted) {
+    if (c == '/') c = '\\';
+  }
+  return converted;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
+                     const std::string& input) {
+  return runPiped(folder, input, [&] { execProgram(folder, words); });
+}
+
+RunResult runCommandLine(const std::string& folder, const std::string& tail,
+                         const std::string& input) {
+  // The command interpreter hands the batch file's line to the program exactly as written.
+  std::string batch = folder + "/../command-" + std::to_string(getpid()) + ".bat";
+  writeFile(batch, "@\"" + windowsPath(programUnderTest()) + "\" " + tail + "\r\n");
+  RunResult result = runPiped(folder, input, [&] {
+    execWords(folder, {"cmd", "/c", windowsPath(batch)});
+  });
+  std::filesystem::remove(batch);
   return result;
 }
 

@@ -9,13 +9,23 @@ namespace zarvel::test {
 
 /// What one run of the program gave.
 struct RunResult {
-  int exitCode = -1;  ///< the exit status, or 128 + signal when killed
+  int exitCode = -1;   ///< the exit status, or 128 + signal when killed
   std::string output;  ///< every byte written to standard output
 };
 
-/// Runs the program in `folder` with the words, feeding `input` to its standard input.
+/// Runs the program in `folder` with the words, feeding `input` to its standard input. The
+/// program is ZARVEL_TEST_BINARY when that is set, run behind ZARVEL_TEST_RUNNER (as in
+/// "wine zarvel.exe") when that is set.
 RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
                      const std::string& input);
+
+/// True when the program under test is the Windows build (run under wine).
+bool testingWindowsBuild();
+
+/// Runs the Windows build in `folder` on a raw command line, the program's name followed by
+/// `tail` exactly as typed, feeding `input` to its standard input.
+RunResult runCommandLine(const std::string& folder, const std::string& tail,
+                         const std::string& input);
 
 /// A new empty folder under the system's temporary folder.
 std::string makeTempFolder();
