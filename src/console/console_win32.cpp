@@ -36,12 +36,31 @@ struct Win32State {
   HANDLE breakEvent = nullptr;
   std::atomic<int> breakMode{0};
   std::atomic<bool> breakPressed{false};
+  std::atomic<bool> readingLine{false};  ///< inside a line read of the console's line mode
+  std::atomic<bool> enterInjected{false};
 };
 
 Win32State win32;
 
-// The console control handler runs on a thread of its own: it only records the break and
-// wakes a wait for input.
+// Ends a line read of the console's line mode that the break key does not end by itself,
+// by typing Enter behind it; the line is then dropped and the Enter flushed.
+void injectEnter() {
+  INPUT_RECORD keys[2] = {};
+  for (INPUT_RECORD& key : keys) {
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    key.Event.KeyEvent.wVirtualScanCode = 0x1C;
+    key.Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  keys[0].Event.KeyEvent.bKeyDown = TRUE;
+  win32.enterInjected.store(true);
+  DWORD written = 0;
+  WriteConsoleInputW(win32.in, keys, 2, &written);
+}
+
+// The console control handler runs on a thread of its own: it only records the break, wakes
+// a wait for input and ends a line read.
 BOOL WINAPI onControl(DWORD type) {
   if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
   int mode = win32.breakMode.load();
@@ -49,6 +68,7 @@ BOOL WINAPI onControl(DWORD type) {
   if (mode == 2) {
     win32.breakPressed.store(true);
     SetEvent(win32.breakEvent);
+    if (win32.readingLine.load()) injectEnter();
   }
   return TRUE;
 }
@@ -225,17 +245,28 @@ int64_t readConsoleKey(char* buffer) {
   }
 }
 
+// A line read that the break key or a failure ended: what was typed of it is dropped, with
+// an Enter typed to end it. -1 for the break, else 0.
+int64_t abandonLine() {
+  win32.lineUnfinished = false;
+  if (win32.enterInjected.exchange(false)) FlushConsoleInputBuffer(win32.in);
+  return win32.breakPressed.load() ? -1 : 0;
+}
+
 // Up to n bytes of a line typed in the console's line mode, with its CR LF.
 int64_t readConsoleLine(char* buffer, size_t n) {
   std::array<wchar_t, 1024> wide;
   for (;;) {
-    if (!win32.lineUnfinished && !waitForConsole()) return win32.breakPressed.load() ? -1 : 0;
+    if (!win32.lineUnfinished && !waitForConsole()) return abandonLine();
     DWORD room = static_cast<DWORD>(std::min(wide.size(), n / 3));
     DWORD got = 0;
+    win32.readingLine.store(true);
     BOOL ok = ReadConsoleW(win32.in, wide.data(), room, &got, nullptr);
-    if (win32.breakPressed.load()) return -1;
-    if (!ok) return 0;
-    if (got == 0) continue;
+    win32.readingLine.store(false);
+    if (win32.breakPressed.load()) return abandonLine();
+    // A read the break key cut short: the control handler is about to record the break.
+    if ((!ok && GetLastError() == ERROR_OPERATION_ABORTED) || (ok && got == 0)) continue;
+    if (!ok) return abandonLine();
     win32.lineUnfinished = wide[got - 1] != L'\n';
     std::string bytes = utf8Of(wide.data(), got);
     size_t length = std::min(bytes.size(), n);
