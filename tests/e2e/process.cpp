@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +42,8 @@ std::string programUnderTest() {
     argv.push_back(word.data());
   argv.push_back(nullptr);
   setenv("LANG", "C.UTF-8", 1);
+  // As from a shell's prompt, also when the tests themselves were started with SIGINT ignored.
+  signal(SIGINT, SIG_DFL);
   execvp(argv[0], argv.data());
   _exit(127);
 }
@@ -152,13 +155,61 @@ void writeFile(const std::string& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string shownText(const std::string& raw) {
+  std::string text;
+  size_t at = 0;
+  while (at < raw.size()) {
+    if (raw[at] != '\x1b') {
+      text.push_back(raw[at++]);
+      continue;
+    }
+    if (at + 1 < raw.size() && raw[at + 1] == '[') {
+      size_t end = at + 2;
+      while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
+        ++end;
+      if (end == raw.size()) break;  // the rest of the sequence is still to come
+      if (raw[end] == 'C') {
+        int count = std::atoi(raw.substr(at + 2, end - at - 2).c_str());
+        text.append(static_cast<size_t>(count > 0 ? count : 1), ' ');
+      }
+      at = end + 1;
+    } else if (at + 1 < raw.size() && raw[at + 1] == ']') {
+      size_t end = raw.find('\a', at);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    } else {
+      at += 2;
+    }
+  }
+  return text;
+}
+
+namespace {
+
+// Wine's console switches the terminal to raw input only some time after it has shown the
+// first text; keys typed before that would pass the line discipline (Enter turned into a line
+// feed, echoed twice). Its terminal starts raw, but Ctrl-C still raises SIGINT, which wine
+// turns into the console's break.
+void rawTerminal() {
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  cfmakeraw(&mode);
+  mode.c_lflag |= ISIG;
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
+}  // namespace
+
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
   PtySession session;
   winsize size{};
   size.ws_row = 40;
   size.ws_col = 100;
   pid_t pid = forkpty(&session.master, nullptr, nullptr, &size);
-  if (pid == 0) execProgram(folder, words);
+  if (pid == 0) {
+    if (!environment("ZARVEL_TEST_RUNNER").empty()) rawTerminal();
+    execProgram(folder, words);
+  }
   session.pid = pid;
   fcntl(session.master, F_SETFL, fcntl(session.master, F_GETFL) | O_NONBLOCK);
   return session;
@@ -177,7 +228,8 @@ bool readSome(PtySession& session, int milliseconds) {
   char buffer[4096];
   ssize_t got = read(session.master, buffer, sizeof buffer);
   if (got <= 0) return false;
-  session.seen.append(buffer, static_cast<size_t>(got));
+  session.raw.append(buffer, static_cast<size_t>(got));
+  session.seen = shownText(session.raw);
   return true;
 }
 

@@ -46,8 +46,14 @@ void writeFile(const std::string& path, const std::string& bytes);
 struct PtySession {
   int master = -1;
   int pid = -1;
-  std::string seen;  ///< everything the terminal showed so far
+  std::string raw;   ///< every byte the terminal received so far
+  std::string seen;  ///< what the terminal showed so far: raw without control sequences
 };
+
+/// The text of terminal bytes without their control sequences; a cursor move forward stands for
+/// as many blanks. A console that draws its screen (as wine's does) writes the blanks of a text
+/// as such moves and wraps each character in sequences that hide the cursor.
+std::string shownText(const std::string& raw);
 
 /// Starts the program in `folder` on a fresh pseudo-terminal (stdin and stdout both on it).
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words);
