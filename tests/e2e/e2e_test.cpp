@@ -114,6 +114,20 @@ TEST_P(WindowsFixture, MatchesExpectedRun) {
   checkCase(fs::path(ZARVEL_WINDOWS_FIXTURES) / GetParam());
 }
 
+// The output name derived from the input names a hard link of the input: the input is refused
+// as output and stays as it was.
+TEST(SameFile, HardLinkOfTheInputIsNoOutput) {
+  std::string work = makeTempFolder();
+  std::string source = "IF x\r\n? 1\r\nENDIF\r\n";
+  writeFile(work + "/a.prg", source);
+  fs::create_hard_link(work + "/a.prg", work + "/a.OUT");
+  RunResult run = runProgram(work, {"a.prg"}, "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.output.ends_with("\r\nCouldn't open output file")) << run.output;
+  EXPECT_EQ(readFile(work + "/a.prg"), source);
+  removeFolder(work);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsFixture,
                          testing::ValuesIn(fixtureNames(ZARVEL_WINDOWS_FIXTURES)), caseName);
 
