@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows zarvel.exe with mingw-w64 and runs the end-to-end tests against it
-# under wine: the same fixtures as the Linux build, the Windows command-line cases, and the
-# terminal tests in wine's console.
+# Cross-builds the Windows zarvel.exe with mingw-w64 and tests it under wine: the unit tests
+# built for Windows, then the end-to-end tests against zarvel.exe (the same fixtures as the
+# Linux build, the Windows command-line cases, and the terminal tests in wine's console).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-packages=(cmake ninja-build g++ libgtest-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64)
+packages=(cmake ninja-build g++ libgtest-dev googletest mingw-w64 g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -16,8 +16,9 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# zarvel.exe and the unit tests as Windows programs (googletest from its Debian sources).
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZARVEL_TESTS=OFF
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZARVEL_TESTS=ON
 cmake --build build-win -j "$jobs"
 
 # The test driver is a Linux program; it runs zarvel.exe through wine.
@@ -34,5 +35,6 @@ wineserver --wait
 wineserver --persistent=60
 trap 'wineserver --kill || true' EXIT
 
+wine build-win/tests/zarvel_unit_tests.exe --gtest_brief=1
 ZARVEL_TEST_RUNNER=wine ZARVEL_TEST_BINARY="$PWD/build-win/zarvel.exe" \
   build-win-host/tests/zarvel_e2e_tests --gtest_brief=1

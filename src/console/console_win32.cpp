@@ -365,7 +365,8 @@ void writeStdout(const char* buffer, size_t n) {
   if (win32.stdoutConsole) {
     writeConsole(buffer, n);
   } else {
-    writeFile(numberOf(win32.out), buffer, n);
+    // Looked up at each write, so that a redirection made since the start is followed.
+    writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
   }
 }
 

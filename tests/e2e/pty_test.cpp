@@ -50,6 +50,17 @@ TEST(Terminal, AnswersKeysWithoutEchoAndShowsTheBoxGlyphs) {
   removeFolder(work);
 }
 
+TEST(Terminal, NamesShowAsTheirLetters) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/\xC3\xA9t\xC3\xA9.PRG", kBalanced);  // été
+  PtySession session = startInPty(work, {"\xC3\xA9t\xC3\xA9"});
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "\xC3\xA9T\xC3\xA9.PRG -> \xC3\xA9T\xC3\xA9.OUT"), 1u)
+      << session.seen;
+  EXPECT_EQ(readFile(work + "/\xC3\xA9t\xC3\xA9.OUT"), "IF x\r\n   ? 1\r\nENDIF\r\n");
+  removeFolder(work);
+}
+
 TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   std::string work = makeTempFolder();
   PtySession session = startInPty(work, {});
@@ -66,6 +77,28 @@ TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_EQ(count(session.seen, "Abort ZARVEL? "), 2u) << session.seen;
   EXPECT_EQ(count(session.seen, "ZARVEL aborted by user"), 1u) << session.seen;
+  removeFolder(work);
+}
+
+TEST(Terminal, BreakWhileWaitingForAKeyGoesOnWaiting) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/k.PRG", kBalanced);
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "k\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for K.OUT): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
+  typeKeys(session, "N");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? N"));
+  typeKeys(session, "n");
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "Indent output file (ENTER for YES): "), 1u) << session.seen;
+  EXPECT_EQ(readFile(work + "/k.OUT"), kBalanced);
   removeFolder(work);
 }
 
