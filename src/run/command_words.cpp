@@ -111,6 +111,40 @@ std::vector<uint32_t> translatePattern(std::string_view pattern) {
   return tokens;
 }
 
+// A name being matched: its folded characters and the position of its last dot (the count
+// of characters when it has none).
+struct NameMatch {
+  std::vector<uint32_t> chars;
+  size_t lastDot = 0;
+};
+
+// Fills the row of one token from the row of the next token (rest) and the row behind the run
+// of DOS queries the token may begin (afterQueries), from the name's end to its start.
+void fillRow(const NameMatch& name, uint32_t token, uint8_t* row, const uint8_t* rest,
+             const uint8_t* afterQueries) {
+  size_t count = name.chars.size();
+  for (size_t n = count + 1; n-- > 0;) {
+    bool more = n < count;
+    bool dot = more && name.chars[n] == '.';
+    switch (token) {
+      case kStar:
+        row[n] = rest[n] || (more && row[n + 1]);
+        break;
+      case kDosStar:
+        row[n] = rest[n] || (more && (name.lastDot == count || n < name.lastDot) && row[n + 1]);
+        break;
+      case kDosQuery:
+        row[n] = !more || dot ? afterQueries[n] : rest[n + 1];
+        break;
+      case kDosDot:
+        row[n] = !more ? rest[n] : dot && rest[n + 1];
+        break;
+      default:
+        row[n] = more && name.chars[n] == token && rest[n + 1];
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<CommandWord> splitCommandLine(std::string_view line) {
@@ -139,43 +173,24 @@ std::vector<CommandWord> splitCommandLine(std::string_view line) {
 
 bool matchesPattern(std::string_view pattern, std::string_view name) {
   std::vector<uint32_t> tokens = translatePattern(pattern);
-  std::vector<uint32_t> chars = foldedCharacters(name);
-  size_t count = chars.size();
-  size_t lastDot = count;
+  NameMatch match{foldedCharacters(name)};
+  size_t count = match.chars.size();
+  match.lastDot = count;
   for (size_t n = 0; n < count; ++n) {
-    if (chars[n] == '.') lastDot = n;
+    if (match.chars[n] == '.') match.lastDot = n;
   }
-  // can[p][n]: the tokens from p on match the characters from n on; filled from the back.
+  // Row p tells for each n whether the tokens from p on match the characters from n on; the
+  // rows are filled from the pattern's end, the row past it matching only the empty rest.
   size_t width = count + 1;
-  std::vector<uint8_t> can((tokens.size() + 1) * width, 0);
-  can[tokens.size() * width + count] = 1;
+  std::vector<uint8_t> rows((tokens.size() + 1) * width, 0);
+  rows[tokens.size() * width + count] = 1;
   for (size_t p = tokens.size(); p-- > 0;) {
-    uint8_t* row = &can[p * width];
-    const uint8_t* rest = &can[(p + 1) * width];
     size_t queriesEnd = p;
     while (queriesEnd < tokens.size() && tokens[queriesEnd] == kDosQuery)
       ++queriesEnd;
-    for (size_t n = count + 1; n-- > 0;) {
-      bool more = n < count;
-      switch (tokens[p]) {
-        case kStar:
-          row[n] = rest[n] || (more && row[n + 1]);
-          break;
-        case kDosStar:
-          row[n] = rest[n] || (more && (lastDot == count || n < lastDot) && row[n + 1]);
-          break;
-        case kDosQuery:
-          row[n] = !more || chars[n] == '.' ? can[queriesEnd * width + n] : rest[n + 1];
-          break;
-        case kDosDot:
-          row[n] = !more ? rest[n] : chars[n] == '.' && rest[n + 1];
-          break;
-        default:
-          row[n] = more && chars[n] == tokens[p] && rest[n + 1];
-      }
-    }
+    fillRow(match, tokens[p], &rows[p * width], &rows[(p + 1) * width], &rows[queriesEnd * width]);
   }
-  return can[0] != 0;
+  return rows[0] != 0;
 }
 
 size_t directoryPartLength(std::string_view word) {
