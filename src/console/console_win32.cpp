@@ -42,8 +42,8 @@ struct Win32State {
 
 Win32State win32;
 
-// Ends a line read of the console's line mode that the break key does not end by itself,
-// by typing Enter behind it; the line is then dropped and the Enter flushed.
+// Ends a line read of the console's line mode by typing Enter behind it, for consoles whose
+// line read goes on through the break key (wine's does); the line is then dropped.
 void injectEnter() {
   INPUT_RECORD keys[2] = {};
   for (INPUT_RECORD& key : keys) {
@@ -54,9 +54,9 @@ void injectEnter() {
     key.Event.KeyEvent.uChar.UnicodeChar = L'\r';
   }
   keys[0].Event.KeyEvent.bKeyDown = TRUE;
-  win32.enterInjected.store(true);
   DWORD written = 0;
   WriteConsoleInputW(win32.in, keys, 2, &written);
+  win32.enterInjected.store(true);
 }
 
 // The console control handler runs on a thread of its own: it only records the break, wakes
@@ -68,7 +68,7 @@ BOOL WINAPI onControl(DWORD type) {
   if (mode == 2) {
     win32.breakPressed.store(true);
     SetEvent(win32.breakEvent);
-    if (win32.readingLine.load()) injectEnter();
+    if (win32.readingLine.exchange(false)) injectEnter();
   }
   return TRUE;
 }
@@ -245,28 +245,32 @@ int64_t readConsoleKey(char* buffer) {
   }
 }
 
-// A line read that the break key or a failure ended: what was typed of it is dropped, with
-// an Enter typed to end it. -1 for the break, else 0.
-int64_t abandonLine() {
+// A line read that the control handler ended by typing Enter: waits until that Enter is
+// in, then drops it with whatever else is waiting. The line itself is dropped by the caller.
+int64_t dropInjectedEnter() {
+  for (int wait = 0; wait < 1000 && !win32.enterInjected.load(); ++wait)
+    Sleep(1);
+  win32.enterInjected.store(false);
+  FlushConsoleInputBuffer(win32.in);
   win32.lineUnfinished = false;
-  if (win32.enterInjected.exchange(false)) FlushConsoleInputBuffer(win32.in);
-  return win32.breakPressed.load() ? -1 : 0;
+  return -1;
 }
 
 // Up to n bytes of a line typed in the console's line mode, with its CR LF.
 int64_t readConsoleLine(char* buffer, size_t n) {
   std::array<wchar_t, 1024> wide;
   for (;;) {
-    if (!win32.lineUnfinished && !waitForConsole()) return abandonLine();
+    if (!win32.lineUnfinished && !waitForConsole()) return win32.breakPressed.load() ? -1 : 0;
     DWORD room = static_cast<DWORD>(std::min(wide.size(), n / 3));
     DWORD got = 0;
     win32.readingLine.store(true);
     BOOL ok = ReadConsoleW(win32.in, wide.data(), room, &got, nullptr);
-    win32.readingLine.store(false);
-    if (win32.breakPressed.load()) return abandonLine();
+    // Whoever clears the flag first decides: the control handler types Enter only when it does.
+    if (!win32.readingLine.exchange(false)) return dropInjectedEnter();
+    if (win32.breakPressed.load()) return -1;
     // A read the break key cut short: the control handler is about to record the break.
     if ((!ok && GetLastError() == ERROR_OPERATION_ABORTED) || (ok && got == 0)) continue;
-    if (!ok) return abandonLine();
+    if (!ok) return 0;
     win32.lineUnfinished = wide[got - 1] != L'\n';
     std::string bytes = utf8Of(wide.data(), got);
     size_t length = std::min(bytes.size(), n);
