@@ -61,6 +61,23 @@ TEST(Terminal, NamesShowAsTheirLetters) {
   removeFolder(work);
 }
 
+TEST(Terminal, TypedNamesMayHoldAnyLetter) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/na\xC3\xAFve.PRG", kBalanced);  // naïve
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "na\xC3\xAFve\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for NA\xC3\xAFVE.OUT): ")) << session.seen;
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_TRUE(fileExists(work + "/na\xC3\xAFve.OUT"));
+  removeFolder(work);
+}
+
 TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   std::string work = makeTempFolder();
   PtySession session = startInPty(work, {});
