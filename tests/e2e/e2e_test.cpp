@@ -4,7 +4,8 @@
 // `expected/files/`, and the names that must not exist in `expected/absent`.
 // ZARVEL_UPDATE_FIXTURES=1 rewrites the expectations from the program's output, for review.
 // The cases under windows_cases/ are for the Windows build, which splits and expands its own
-// command line: in place of `args` each holds `command`, the words as typed at its prompt.
+// command line: from `args` (wine joins them into a command line, quoting words with blanks)
+// or from `command`, the command line as typed at the Windows prompt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
