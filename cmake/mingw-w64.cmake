@@ -19,3 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # One self-contained executable: no libgcc, libstdc++ or winpthread DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# ctest runs the Windows test programs through wine when it is installed.
+find_program(ZARVEL_WINE wine)
+if(ZARVEL_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZARVEL_WINE})
+endif()

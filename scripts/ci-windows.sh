@@ -35,6 +35,6 @@ wineserver --wait
 wineserver --persistent=60
 trap 'wineserver --kill || true' EXIT
 
-wine build-win/tests/zarvel_unit_tests.exe --gtest_brief=1
+ctest --test-dir build-win --output-on-failure
 ZARVEL_TEST_RUNNER=wine ZARVEL_TEST_BINARY="$PWD/build-win/zarvel.exe" \
   build-win-host/tests/zarvel_e2e_tests --gtest_brief=1
