@@ -23,7 +23,8 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
 bool testingWindowsBuild();
 
 /// Runs the Windows build in `folder` on a raw command line, the program's name followed by
-/// `tail` exactly as typed, feeding `input` to its standard input.
+/// `tail` exactly as typed, feeding `input` to its standard input. The line goes through a
+/// batch file, so `tail` must hold none of % ^ & | < > outside double quotes.
 RunResult runCommandLine(const std::string& folder, const std::string& tail,
                          const std::string& input);
 
