@@ -200,6 +200,11 @@ void restoreTerminal() {
   posix.modeChanged = false;
 }
 
+// The shell splits the command line and expands its wildcards before the program starts.
+bool rawCommandLine(std::string&) { return false; }
+
+bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
+
 void exitProcess(int code) { std::exit(code); }
 
 }  // namespace zarvel::console::platform

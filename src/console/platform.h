@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zarvel::console::platform {
 
@@ -52,6 +54,15 @@ bool takeBreak();
 
 /// Puts the terminal back as it was at start.
 void restoreTerminal();
+
+/// Copies the command line, the program's own name first, into line as UTF-8 when the program
+/// itself must split it and expand its wildcards; false where a shell has already done so and
+/// the arguments of main are the command words.
+bool rawCommandLine(std::string& line);
+
+/// Adds the UTF-8 names of every entry of the directory, given by a drive and directory part
+/// as typed ("" the current directory), to names; false when it cannot be read.
+bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
 /// Ends the process with the code.
 [[noreturn]] void exitProcess(int code);

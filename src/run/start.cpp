@@ -1,10 +1,14 @@
 #include "run/start.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
+#include "console/platform.h"
 #include "format/output_line.h"
 #include "run/break_key.h"
+#include "run/command_words.h"
 #include "run/exit.h"
 #include "run/file_list.h"
 #include "run/interactive.h"
@@ -22,10 +26,20 @@ void writeBanner() {
   console::writeText("\r\n\n");
 }
 
-void takeCommandWords(int argc, char** argv) {
-  for (int word = 1; word < argc; ++word) {
+// The words behind the program's name: as the shell prepared them, or split and expanded
+// here from the raw command line where no shell does that.
+std::vector<std::string> commandWordsOf(int argc, char** argv) {
+  std::string line;
+  if (console::platform::rawCommandLine(line)) {
+    return commandWords(line, console::platform::listDirectory);
+  }
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void takeCommandWords(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
     if (nameCount() >= kMaxNames) return;
-    addName(argv[word]);
+    addName(word);
   }
 }
 
@@ -36,8 +50,9 @@ void startProgram(int argc, char** argv) {
   writeBanner();
   if (!armBreakHandler()) fatalExit(kExitBreakHandler);
   format::fillIndentSpaces();
-  if (argc > 1) {
-    takeCommandWords(argc, argv);
+  std::vector<std::string> words = commandWordsOf(argc, argv);
+  if (!words.empty()) {
+    takeCommandWords(words);
     runList(nullptr);
   } else {
     console::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");

@@ -3,6 +3,9 @@
 // (`in/`), and what must come out: `expected/rc`, `expected/stdout`, the exact files in
 // `expected/files/`, and the names that must not exist in `expected/absent`.
 // ZARVEL_UPDATE_FIXTURES=1 rewrites the expectations from the program's output, for review.
+// The cases under windows_cases/ are for the Windows build, which splits and expands its own
+// command line: from `args` (wine joins them into a command line, quoting words with blanks)
+// or from `command`, the command line as typed at the Windows prompt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,9 +27,9 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-std::vector<std::string> fixtureNames() {
+std::vector<std::string> fixtureNames(const char* folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(ZARVEL_FIXTURES)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -67,14 +70,19 @@ void checkExpectations(const fs::path& expected, const std::string& work, const 
   }
 }
 
-class Fixture : public testing::TestWithParam<std::string> {};
+RunResult runCase(const fs::path& caseDir, const std::string& work) {
+  std::string input = readFile((caseDir / "stdin").string());
+  if (fs::exists(caseDir / "command")) {
+    std::vector<std::string> command = lines(readFile((caseDir / "command").string()));
+    return runCommandLine(work, command.empty() ? "" : command.front(), input);
+  }
+  return runProgram(work, lines(readFile((caseDir / "args").string())), input);
+}
 
-TEST_P(Fixture, MatchesExpectedRun) {
-  fs::path caseDir = fs::path(ZARVEL_FIXTURES) / GetParam();
+void checkCase(const fs::path& caseDir) {
   std::string work = makeTempFolder();
   copyInputs(caseDir, work);
-  RunResult run = runProgram(work, lines(readFile((caseDir / "args").string())),
-                             readFile((caseDir / "stdin").string()));
+  RunResult run = runCase(caseDir, work);
   if (updating()) {
     updateExpectations(caseDir / "expected", work, run);
   } else {
@@ -83,14 +91,46 @@ TEST_P(Fixture, MatchesExpectedRun) {
   removeFolder(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Fixture, testing::ValuesIn(fixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+std::string caseName(const testing::TestParamInfo<std::string>& param) {
+  std::string name = param.param;
+  for (char& c : name) {
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class Fixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(Fixture, MatchesExpectedRun) {
+  checkCase(fs::path(ZARVEL_FIXTURES) / GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fixture, testing::ValuesIn(fixtureNames(ZARVEL_FIXTURES)),
+                         caseName);
+
+class WindowsFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(WindowsFixture, MatchesExpectedRun) {
+  if (!testingWindowsBuild()) GTEST_SKIP() << "only the Windows build splits its command line";
+  checkCase(fs::path(ZARVEL_WINDOWS_FIXTURES) / GetParam());
+}
+
+// The output name derived from the input names a hard link of the input: the input is refused
+// as output and stays as it was.
+TEST(SameFile, HardLinkOfTheInputIsNoOutput) {
+  std::string work = makeTempFolder();
+  std::string source = "IF x\r\n? 1\r\nENDIF\r\n";
+  writeFile(work + "/a.prg", source);
+  fs::create_hard_link(work + "/a.prg", work + "/a.OUT");
+  RunResult run = runProgram(work, {"a.prg"}, "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.output.ends_with("\r\nCouldn't open output file")) << run.output;
+  EXPECT_EQ(readFile(work + "/a.prg"), source);
+  removeFolder(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsFixture,
+                         testing::ValuesIn(fixtureNames(ZARVEL_WINDOWS_FIXTURES)), caseName);
 
 // Line numbers and counts past 16 bits are shown as they are.
 TEST(LongFile, MismatchNearTheEndNamesItsTrueLine) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,18 +22,36 @@
 namespace zarvel::test {
 namespace {
 
-[[noreturn]] void execProgram(const std::string& folder, const std::vector<std::string>& words) {
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string programUnderTest() {
+  std::string chosen = environment("ZARVEL_TEST_BINARY");
+  return chosen.empty() ? ZARVEL_BINARY : chosen;
+}
+
+// Runs the words in the folder, behind the runner (such as wine) when one is set.
+[[noreturn]] void execWords(const std::string& folder, std::vector<std::string> words) {
   if (chdir(folder.c_str()) != 0) _exit(127);
+  std::string runner = environment("ZARVEL_TEST_RUNNER");
+  if (!runner.empty()) words.insert(words.begin(), runner);
   std::vector<char*> argv;
-  std::string program = ZARVEL_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = words;
-  for (std::string& word : copies)
+  for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
   setenv("LANG", "C.UTF-8", 1);
-  execv(program.c_str(), argv.data());
+  // As from a shell's prompt, also when the tests themselves were started with SIGINT ignored.
+  signal(SIGINT, SIG_DFL);
+  execvp(argv[0], argv.data());
   _exit(127);
+}
+
+[[noreturn]] void execProgram(const std::string& folder, const std::vector<std::string>& words) {
+  std::vector<std::string> command{programUnderTest()};
+  command.insert(command.end(), words.begin(), words.end());
+  execWords(folder, command);
 }
 
 int statusOf(int status) {
@@ -43,8 +62,15 @@ int statusOf(int status) {
 
 }  // namespace
 
-RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
-                     const std::string& input) {
+bool testingWindowsBuild() {
+  return programUnderTest().ends_with(".exe");
+}
+
+namespace {
+
+// Runs the child through pipes: input from a file, standard output collected.
+template <typename Exec>
+RunResult runPiped(const std::string& folder, const std::string& input, Exec exec) {
   std::string inputPath = folder + "/../stdin-" + std::to_string(getpid());
   writeFile(inputPath, input);
   int out[2];
@@ -56,7 +82,7 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
     dup2(out[1], 1);
     close(out[0]);
     close(out[1]);
-    execProgram(folder, words);
+    exec();
   }
   close(out[1]);
   RunResult result;
@@ -69,6 +95,35 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
   waitpid(pid, &status, 0);
   result.exitCode = statusOf(status);
   std::filesystem::remove(inputPath);
+  return result;
+}
+
+// A Windows path of the same file for the Windows build under wine, whose drive Z: is the
+// root of the file system.
+std::string windowsPath(const std::string& path) {
+  std::string converted = "Z:" + std::filesystem::absolute(path).string();
+  for (char& c : converted) {
+    if (c == '/') c = '\\';
+  }
+  return converted;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
+                     const std::string& input) {
+  return runPiped(folder, input, [&] { execProgram(folder, words); });
+}
+
+RunResult runCommandLine(const std::string& folder, const std::string& tail,
+                         const std::string& input) {
+  // The command interpreter hands the batch file's line to the program exactly as written.
+  std::string batch = folder + "/../command-" + std::to_string(getpid()) + ".bat";
+  writeFile(batch, "@\"" + windowsPath(programUnderTest()) + "\" " + tail + "\r\n");
+  RunResult result = runPiped(folder, input, [&] {
+    execWords(folder, {"cmd", "/c", windowsPath(batch)});
+  });
+  std::filesystem::remove(batch);
   return result;
 }
 
@@ -100,12 +155,54 @@ void writeFile(const std::string& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string shownText(const std::string& raw) {
+  std::string text;
+  size_t at = 0;
+  while (at < raw.size()) {
+    if (raw[at] != '\x1b') {
+      text.push_back(raw[at++]);
+      continue;
+    }
+    if (at + 1 < raw.size() && raw[at + 1] == '[') {
+      size_t end = at + 2;
+      while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
+        ++end;
+      if (end == raw.size()) break;  // the rest of the sequence is still to come
+      if (raw[end] == 'C') {
+        int count = std::atoi(raw.substr(at + 2, end - at - 2).c_str());
+        text.append(static_cast<size_t>(count > 0 ? count : 1), ' ');
+      }
+      at = end + 1;
+    } else if (at + 1 < raw.size() && raw[at + 1] == ']') {
+      size_t end = raw.find('\a', at);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    } else {
+      at += 2;
+    }
+  }
+  return text;
+}
+
 namespace {
+
+// Wine's console switches the terminal to raw input only some time after it has shown the
+// first text; keys typed before that would pass the line discipline (Enter turned into a line
+// feed, echoed twice). Its terminal starts raw, but Ctrl-C still raises SIGINT, which wine
+// turns into the console's break.
+void rawTerminal() {
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  cfmakeraw(&mode);
+  mode.c_lflag |= ISIG;
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
 
 [[noreturn]] void execScript(const std::string& folder, const std::string& script) {
   if (chdir(folder.c_str()) != 0) _exit(127);
   setenv("LANG", "C.UTF-8", 1);
-  setenv("ZARVEL", ZARVEL_BINARY, 1);
+  setenv("ZARVEL", programUnderTest().c_str(), 1);
+  signal(SIGINT, SIG_DFL);
   execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -127,7 +224,10 @@ PtySession forkOnPty(Child child) {
 }  // namespace
 
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
-  return forkOnPty([&] { execProgram(folder, words); });
+  return forkOnPty([&] {
+    if (!environment("ZARVEL_TEST_RUNNER").empty()) rawTerminal();
+    execProgram(folder, words);
+  });
 }
 
 PtySession startScriptInPty(const std::string& folder, const std::string& script) {
@@ -135,6 +235,9 @@ PtySession startScriptInPty(const std::string& folder, const std::string& script
 }
 
 void typeKeys(PtySession& session, const std::string& keys) {
+  // A person's reaction time: the program has switched the terminal to its key mode by then,
+  // so a key is never echoed by the terminal's own line mode in the moment before.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   [[maybe_unused]] ssize_t put = write(session.master, keys.data(), keys.size());
 }
 
@@ -147,7 +250,8 @@ bool readSome(PtySession& session, int milliseconds) {
   char buffer[4096];
   ssize_t got = read(session.master, buffer, sizeof buffer);
   if (got <= 0) return false;
-  session.seen.append(buffer, static_cast<size_t>(got));
+  session.raw.append(buffer, static_cast<size_t>(got));
+  session.seen = shownText(session.raw);
   return true;
 }
 

@@ -13,9 +13,20 @@ struct RunResult {
   std::string output;  ///< every byte written to standard output
 };
 
-/// Runs the program in `folder` with the words, feeding `input` to its standard input.
+/// Runs the program in `folder` with the words, feeding `input` to its standard input. The
+/// program is ZARVEL_TEST_BINARY when that is set, run behind ZARVEL_TEST_RUNNER (as in
+/// "wine zarvel.exe") when that is set.
 RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
                      const std::string& input);
+
+/// True when the program under test is the Windows build (run under wine).
+bool testingWindowsBuild();
+
+/// Runs the Windows build in `folder` on a raw command line, the program's name followed by
+/// `tail` exactly as typed, feeding `input` to its standard input. The line goes through a
+/// batch file, so `tail` must hold none of % ^ & | < > outside double quotes.
+RunResult runCommandLine(const std::string& folder, const std::string& tail,
+                         const std::string& input);
 
 /// A new empty folder under the system's temporary folder.
 std::string makeTempFolder();
@@ -36,8 +47,14 @@ void writeFile(const std::string& path, const std::string& bytes);
 struct PtySession {
   int master = -1;
   int pid = -1;
-  std::string seen;  ///< everything the terminal showed so far
+  std::string raw;   ///< every byte the terminal received so far
+  std::string seen;  ///< what the terminal showed so far: raw without control sequences
 };
+
+/// The text of terminal bytes without their control sequences; a cursor move forward stands for
+/// as many blanks. A console that draws its screen (as wine's does) writes the blanks of a text
+/// as such moves and wraps each character in sequences that hide the cursor.
+std::string shownText(const std::string& raw);
 
 /// Starts the program in `folder` on a fresh pseudo-terminal (stdin and stdout both on it).
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words);
@@ -46,7 +63,7 @@ PtySession startInPty(const std::string& folder, const std::vector<std::string>&
 /// the environment variable ZARVEL.
 PtySession startScriptInPty(const std::string& folder, const std::string& script);
 
-/// Types the bytes at the terminal.
+/// Types the bytes at the terminal, after a pause of a person's reaction time.
 void typeKeys(PtySession& session, const std::string& keys);
 
 /// Reads what the terminal shows until `text` has appeared after position `from` of `seen`, or

@@ -12,6 +12,151 @@
 namespace zarvel::test {
 namespace {
 
+// Structures that balance, so that the report does not wait for a key.
+constexpr const char* kBalanced = "IF x\r\n? 1\r\nENDIF\r\n";
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+TEST(Terminal, EnterAtFirstPromptEnds) {
+  std::string work = makeTempFolder();
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0) << session.raw;
+  removeFolder(work);
+}
+
+TEST(Terminal, AnswersKeysWithoutEchoAndShowsTheBoxGlyphs) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/main.PRG", kBalanced);
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "main\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for MAIN.OUT): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "xn");  // x is no answer: neither taken nor shown
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "Indent output file (ENTER for YES): n"), 1u) << session.seen;
+  EXPECT_EQ(count(session.seen,
+                  "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+                  "\xE2\x94\xAC"),
+            1u)
+      << session.seen;                                                  // ┌────┬
+  EXPECT_EQ(count(session.seen, "\xE2\x96\xA0"), 21u) << session.seen;  // ■
+  EXPECT_EQ(readFile(work + "/main.OUT"), kBalanced);
+  removeFolder(work);
+}
+
+TEST(Terminal, NamesShowAsTheirLetters) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/\xC3\xA9t\xC3\xA9.PRG", kBalanced);  // été
+  PtySession session = startInPty(work, {"\xC3\xA9t\xC3\xA9"});
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "\xC3\xA9T\xC3\xA9.PRG -> \xC3\xA9T\xC3\xA9.OUT"), 1u)
+      << session.seen;
+  EXPECT_EQ(readFile(work + "/\xC3\xA9t\xC3\xA9.OUT"), "IF x\r\n   ? 1\r\nENDIF\r\n");
+  removeFolder(work);
+}
+
+TEST(Terminal, TypedNamesMayHoldAnyLetter) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/na\xC3\xAFve.PRG", kBalanced);  // naïve
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "na\xC3\xAFve\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for NA\xC3\xAFVE.OUT): ")) << session.seen;
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_TRUE(fileExists(work + "/na\xC3\xAFve.OUT"));
+  removeFolder(work);
+}
+
+TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
+  std::string work = makeTempFolder();
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
+  typeKeys(session, "\x03");  // while the question is shown: nothing happens
+  typeKeys(session, "n");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
+  size_t resumed = session.seen.size();
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? ", resumed));
+  typeKeys(session, "y");
+  EXPECT_EQ(waitForExit(session), 6);
+  EXPECT_EQ(count(session.seen, "Abort ZARVEL? "), 2u) << session.seen;
+  EXPECT_EQ(count(session.seen, "ZARVEL aborted by user"), 1u) << session.seen;
+  removeFolder(work);
+}
+
+TEST(Terminal, BreakWhileWaitingForAKeyGoesOnWaiting) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/k.PRG", kBalanced);
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "k\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for K.OUT): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
+  typeKeys(session, "N");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? N"));
+  typeKeys(session, "n");
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_EQ(count(session.seen, "Indent output file (ENTER for YES): "), 1u) << session.seen;
+  EXPECT_EQ(readFile(work + "/k.OUT"), kBalanced);
+  removeFolder(work);
+}
+
+TEST(Terminal, BreakDropsTheLineBeingTyped) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/in.PRG", kBalanced);
+  PtySession session = startInPty(work, {});
+  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
+  typeKeys(session, "ma");
+  ASSERT_TRUE(waitFor(session, "ma"));
+  typeKeys(session, "\x03");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
+  typeKeys(session, "n");
+  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
+  typeKeys(session, "in\r");
+  ASSERT_TRUE(waitFor(session, "Output file (ENTER for IN.OUT): ")) << session.seen;
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
+  typeKeys(session, "\r");
+  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
+  typeKeys(session, "\r");
+  EXPECT_EQ(waitForExit(session), 0);
+  EXPECT_TRUE(fileExists(work + "/in.OUT"));
+  removeFolder(work);
+}
+
+// The tests below follow the bytes of a POSIX terminal's line discipline exactly; the Windows
+// build's console draws its own screen, so they run against the POSIX build only.
+class PosixTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal bytes";
+  }
+};
+
 const std::string kInputPrompt = "\rInput file (ENTER to quit): ";
 const std::string kIndentPrompt = "\rIndent output file (ENTER for YES): ";
 const std::string kCommentPrompt = "\n\rRemove comments (ENTER for NO): ";
@@ -22,14 +167,6 @@ const std::string kLineEnd = "\r\r\n\r";
 
 const std::string kSmallProgram = "* totals\r\nIF x\r\ny = 1\r\nENDIF\r\n";
 
-size_t count(const std::string& text, const std::string& part) {
-  size_t found = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
 // A folder holding main.prg, the small program above.
 struct Folder {
   std::string path = makeTempFolder();
@@ -38,12 +175,10 @@ struct Folder {
   std::string file(const std::string& name) const { return readFile(path + "/" + name); }
 };
 
-// Types the keys once `text` has appeared after what was seen so far. The short pause lets the
-// program switch the terminal to its key mode first, as a person's reaction time would.
+// Types the keys once `text` has appeared after what was seen so far.
 void answer(PtySession& session, const std::string& text, const std::string& keys) {
   size_t from = session.seen.size();
   ASSERT_TRUE(waitFor(session, text, from)) << "never saw [" << text << "] in:\n" << session.seen;
-  usleep(50 * 1000);
   typeKeys(session, keys);
 }
 
@@ -58,16 +193,8 @@ void play(PtySession& session, const std::vector<Step>& steps) {
     answer(session, step.shown, step.keys);
 }
 
-TEST(Terminal, EnterAtFirstPromptEnds) {
-  Folder folder;
-  PtySession session = startInPty(folder.path, {});
-  answer(session, kInputPrompt, "\r");
-  EXPECT_EQ(waitForExit(session), 0);
-  EXPECT_EQ(count(session.seen, "Output file"), 0u);
-}
-
 // Keys other than y, Y, n, N and Enter are dropped without echo; the accepted one is echoed.
-TEST(Terminal, PromptsTakeAnswersAndDropOtherKeys) {
+TEST_F(PosixTerminal, PromptsTakeAnswersAndDropOtherKeys) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "main.prg\r"},
@@ -85,7 +212,7 @@ TEST(Terminal, PromptsTakeAnswersAndDropOtherKeys) {
   EXPECT_EQ(folder.file("main.OUT"), kSmallProgram) << "not indented, comments kept";
 }
 
-TEST(Terminal, DefaultsAtBothOptionsIndentAndKeepComments) {
+TEST_F(PosixTerminal, DefaultsAtBothOptionsIndentAndKeepComments) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "main.prg\r"},
@@ -98,7 +225,7 @@ TEST(Terminal, DefaultsAtBothOptionsIndentAndKeepComments) {
 }
 
 // After a no the prompt goes on waiting for its answer and is not written again.
-TEST(Terminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
+TEST_F(PosixTerminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "\x03"},
@@ -114,7 +241,7 @@ TEST(Terminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
 
 // The question's own askKey runs inside the option prompt's; a second break while the question
 // is shown does nothing.
-TEST(Terminal, BreakAtOptionPromptNestsTheQuestion) {
+TEST_F(PosixTerminal, BreakAtOptionPromptNestsTheQuestion) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "main.prg\r"},
@@ -130,7 +257,7 @@ TEST(Terminal, BreakAtOptionPromptNestsTheQuestion) {
   EXPECT_EQ(folder.file("main.OUT"), kSmallProgram);
 }
 
-TEST(Terminal, YesAtTheQuestionEndsWithCodeSix) {
+TEST_F(PosixTerminal, YesAtTheQuestionEndsWithCodeSix) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "\x03"}, {kQuestion, "Y"}});
@@ -186,7 +313,7 @@ struct StalledPass {
   ~StalledPass() { close(fifo); }
 };
 
-TEST(Terminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
+TEST_F(PosixTerminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
   StalledPass pass;
   ASSERT_GT(pass.expected.size(), 1000000u);
   std::string written;
@@ -207,7 +334,7 @@ TEST(Terminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
   EXPECT_NE(session.seen.find("TOTAL LINES200000"), std::string::npos);
 }
 
-TEST(Terminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {
+TEST_F(PosixTerminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {
   StalledPass pass;
   std::string written;
   PtySession session = startInPty(pass.folder.path, {"big", "big"});
@@ -225,7 +352,7 @@ TEST(Terminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {
 }
 
 // A faulty file holds the report until a key is pressed; the terminal is left as it was found.
-TEST(Terminal, ReportWaitsForAKeyAndTerminalModeIsRestored) {
+TEST_F(PosixTerminal, ReportWaitsForAKeyAndTerminalModeIsRestored) {
   Folder folder;
   writeFile(folder.path + "/bad.PRG", "IF x\r\nENDDO\r\n");
   PtySession session = startScriptInPty(
@@ -240,7 +367,7 @@ TEST(Terminal, ReportWaitsForAKeyAndTerminalModeIsRestored) {
   EXPECT_EQ(folder.file("before"), folder.file("after"));
 }
 
-TEST(Terminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
+TEST_F(PosixTerminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
   Folder folder;
   PtySession session = startScriptInPty(
       folder.path, "trap : INT; stty -a > before; \"$ZARVEL\"; echo \"rc=$?\"; stty -a > after");
