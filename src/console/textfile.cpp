@@ -77,6 +77,11 @@ bool flushBlock(TextFile& file) {
 }
 
 bool appendBytes(TextFile& file, const char* data, size_t length) {
+  if (length <= file.block.size() - file.end) {
+    std::memcpy(file.block.data() + file.end, data, length);
+    file.end += length;
+    return !file.failed;
+  }
   while (length > 0) {
     if (file.end == file.block.size() && !flushBlock(file)) return false;
     size_t take = std::min(length, file.block.size() - file.end);

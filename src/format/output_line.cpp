@@ -31,8 +31,7 @@ size_t buildOutputLine(std::string_view inputLine, int64_t indentLevel, bool inT
     std::memcpy(out, inputLine.data(), inputLine.size());
     return inputLine.size();
   }
-  size_t blanks = inputLine.find_first_not_of(" \t");
-  if (blanks == std::string_view::npos) blanks = inputLine.size();
+  size_t blanks = skipBlanks(inputLine.data(), 0, inputLine.size());
   std::string_view content = inputLine.substr(blanks);
   size_t prefix = indentOutput ? prefixLength(indentLevel, content.size()) : 0;
   std::memcpy(out, indentSpaces.data(), prefix);

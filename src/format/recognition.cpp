@@ -1,6 +1,7 @@
 #include "format/recognition.h"
 
 #include <array>
+#include <cstring>
 
 namespace zarvel::format {
 namespace {
@@ -46,7 +47,7 @@ char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 // Takes the word that starts at or after `at`, upper-cased in place; moves `at` behind it.
 std::string_view takeWord(char* text, size_t length, size_t& at) {
-  while (at < length && isBlank(text[at])) ++at;
+  at = skipBlanks(text, at, length);
   size_t start = at;
   while (at < length && !isBlank(text[at])) {
     text[at] = upperCase(text[at]);
@@ -66,6 +67,13 @@ bool passes(const KeywordTest& test, const LineWords& words) {
 
 }  // namespace
 
+size_t skipBlanks(const char* text, size_t at, size_t length) {
+  // Indentation is mostly spaces: eight at a time first, then one character at a time.
+  while (length - at >= 8 && std::memcmp(text + at, "        ", 8) == 0) at += 8;
+  while (at < length && isBlank(text[at])) ++at;
+  return at;
+}
+
 LineWords splitWords(char* text, size_t length) {
   size_t at = 0;
   LineWords words;
@@ -81,11 +89,17 @@ bool matchesAbbreviation(std::string_view word, std::string_view keyword) {
 }
 
 LineClass classifyLine(FileRun& run, std::string_view& firstWord) {
-  LineWords words = splitWords(run.workCopy.data(), run.workLength);
+  // Only the tests for DO look at the second word, so no other line needs it taken.
+  size_t at = 0;
+  LineWords words;
+  words.firstWord = takeWord(run.workCopy.data(), run.workLength, at);
+  if (words.firstWord == "DO") words.secondWord = takeWord(run.workCopy.data(), run.workLength, at);
   firstWord = words.firstWord;
+  // A word can match a keyword, whole or abbreviated, only when it begins with its letter.
+  char lead = firstWord.empty() ? '\0' : firstWord[0];
   if (!run.inTextBlock) {
     for (const KeywordTest& test : kStructureTests) {
-      if (passes(test, words)) {
+      if (test.first[0] == lead && passes(test, words)) {
         ++run.stats[test.counter];
         return test.lineClass;
       }
