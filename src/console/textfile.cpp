@@ -164,15 +164,17 @@ size_t readTextLine(TextFile& file, char* out, size_t capacity) {
 }
 
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
-  while (length > 0) {
-    const void* found = std::memchr(text, '\n', length);
-    size_t plain = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text)
-                                    : length;
+  bool newline = length > 0 && text[length - 1] == '\n';
+  size_t plain = newline ? length - 1 : length;
+  if (plain + 2 > file.block.size() - file.end) {
     if (!appendBytes(file, text, plain)) return false;
-    if (found == nullptr) break;
-    if (!appendBytes(file, "\r\n", 2)) return false;
-    text += plain + 1;
-    length -= plain + 1;
+    return !newline || appendBytes(file, "\r\n", 2);
+  }
+  std::memcpy(file.block.data() + file.end, text, plain);
+  file.end += plain;
+  if (newline) {
+    file.block[file.end++] = '\r';
+    file.block[file.end++] = '\n';
   }
   return !file.failed;
 }

@@ -57,7 +57,8 @@ size_t readTextLine(TextFile& file, char* out, size_t capacity);
 /// Raw byte position of the file just after what the line reads consumed.
 inline int64_t filePosition(const TextFile& file) { return file.consumed; }
 
-/// Writes the text, every line feed as carriage return plus line feed. False on failure.
+/// Writes one line piece, text with no line feed but perhaps as its last character, that line
+/// feed as carriage return plus line feed. False on failure.
 bool writeTextLine(TextFile& file, const char* text, size_t length);
 
 /// Writes out what is buffered and closes the file. False when anything failed.

@@ -1,6 +1,7 @@
 #include "format/recognition.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace zarvel::format {
@@ -41,18 +42,77 @@ constexpr std::array<KeywordTest, 12> kStructureTests = {{
     {"DO", Match::Whole, "CASE", Match::Whole, {0, 2, kNone, kDoCase}, kDoCases},
 }};
 
+// For each first letter, the tests (bit i for test i) whose keyword begins with it: every
+// match, whole or abbreviated, begins with the keyword's first letter.
+constexpr std::array<uint16_t, 256> kTestsByLetter = [] {
+  std::array<uint16_t, 256> tests{};
+  for (size_t i = 0; i < kStructureTests.size(); ++i) {
+    tests[static_cast<unsigned char>(kStructureTests[i].first[0])] |= static_cast<uint16_t>(1u << i);
+  }
+  return tests;
+}();
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Takes the word that starts at or after `at`, upper-cased in place; moves `at` behind it.
-std::string_view takeWord(char* text, size_t length, size_t& at) {
-  at = skipBlanks(text, at, length);
-  size_t start = at;
+// Eight characters at once, the first in the lowest byte of a word of 64 bits. The masks below
+// have the high bit set in each byte that qualifies, and in no other.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+uint64_t loadEight(const char* text) {
+  uint64_t bytes;
+  std::memcpy(&bytes, text, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+void storeEight(char* text, uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  std::memcpy(text, &bytes, 8);
+}
+
+// The lowest zero byte is always marked; bytes above it may be marked too.
+uint64_t zeroBytes(uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHighBits; }
+
+// The lowest blank or tab is always marked; bytes above it may be marked too.
+uint64_t blankBytes(uint64_t bytes) {
+  return zeroBytes(bytes ^ (kOnes * ' ')) | zeroBytes(bytes ^ (kOnes * '\t'));
+}
+
+// The bytes from 'a' to 'z', each exactly.
+uint64_t smallLetterBytes(uint64_t bytes) {
+  uint64_t low = bytes & kLowBits;
+  uint64_t fromA = low + kOnes * (0x80 - 'a');
+  uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  return fromA & ~pastZ & ~bytes & kHighBits;
+}
+
+// Upper-cases the word that starts at `at` and returns its end: eight characters at a time
+// while eight remain, then one at a time.
+size_t upperCaseWord(char* text, size_t at, size_t length) {
+  while (length - at >= 8) {
+    uint64_t bytes = loadEight(text + at);
+    uint64_t blanks = blankBytes(bytes);
+    size_t letters = blanks == 0 ? 8 : static_cast<size_t>(std::countr_zero(blanks)) / 8;
+    uint64_t inWord = letters == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * letters)) - 1;
+    storeEight(text + at, bytes ^ ((smallLetterBytes(bytes) & inWord) >> 2));
+    at += letters;
+    if (letters < 8) return at;
+  }
   while (at < length && !isBlank(text[at])) {
     text[at] = upperCase(text[at]);
     ++at;
   }
+  return at;
+}
+
+// Takes the word that starts at or after `at`, upper-cased in place; moves `at` behind it.
+std::string_view takeWord(char* text, size_t length, size_t& at) {
+  size_t start = skipBlanks(text, at, length);
+  at = upperCaseWord(text, start, length);
   return {text + start, at - start};
 }
 
@@ -68,8 +128,16 @@ bool passes(const KeywordTest& test, const LineWords& words) {
 }  // namespace
 
 size_t skipBlanks(const char* text, size_t at, size_t length) {
-  // Indentation is mostly spaces: eight at a time first, then one character at a time.
-  while (length - at >= 8 && std::memcmp(text + at, "        ", 8) == 0) at += 8;
+  // Runs of spaces eight at a time, up to the first other character; tabs and the last few
+  // characters one at a time.
+  while (length - at >= 8) {
+    uint64_t others = loadEight(text + at) ^ (kOnes * ' ');
+    if (others != 0) {
+      at += static_cast<size_t>(std::countr_zero(others)) / 8;
+      break;
+    }
+    at += 8;
+  }
   while (at < length && isBlank(text[at])) ++at;
   return at;
 }
@@ -95,17 +163,17 @@ LineClass classifyLine(FileRun& run, std::string_view& firstWord) {
   words.firstWord = takeWord(run.workCopy.data(), run.workLength, at);
   if (words.firstWord == "DO") words.secondWord = takeWord(run.workCopy.data(), run.workLength, at);
   firstWord = words.firstWord;
-  // A word can match a keyword, whole or abbreviated, only when it begins with its letter.
-  char lead = firstWord.empty() ? '\0' : firstWord[0];
+  unsigned char lead = firstWord.empty() ? 0 : static_cast<unsigned char>(firstWord[0]);
   if (!run.inTextBlock) {
-    for (const KeywordTest& test : kStructureTests) {
-      if (test.first[0] == lead && passes(test, words)) {
+    for (uint16_t tests = kTestsByLetter[lead]; tests != 0; tests &= tests - 1) {
+      const KeywordTest& test = kStructureTests[static_cast<size_t>(std::countr_zero(tests))];
+      if (passes(test, words)) {
         ++run.stats[test.counter];
         return test.lineClass;
       }
     }
   }
-  if (matchesAbbreviation(words.firstWord, "ENDTEXT")) {
+  if (lead == 'E' && matchesAbbreviation(words.firstWord, "ENDTEXT")) {
     ++run.stats[kEndTexts];
     run.inTextBlock = false;
   }

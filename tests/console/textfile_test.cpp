@@ -81,8 +81,9 @@ TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
   std::string path = test::scratchPath("written");
   auto file = std::make_unique<TextFile>();
   ASSERT_TRUE(openForWriting(*file, path, nullptr));
-  std::string text = "a\nb\rc\n\nd";
-  EXPECT_TRUE(writeTextLine(*file, text.data(), text.size()));
+  for (std::string piece : {"a\n", "b\rc\n", "\n", "", "d"}) {
+    EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size())) << piece;
+  }
   EXPECT_TRUE(closeTextFile(*file));
   EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
 
