@@ -148,19 +148,28 @@ bool openForWriting(TextFile& file, std::string_view name, const TextFile* input
 
 int64_t fileSize(const TextFile& file) { return platform::sizeOfFile(file.handle); }
 
-size_t readTextLine(TextFile& file, char* out, size_t capacity) {
+std::string_view takeTextLine(TextFile& file, size_t capacity) {
   LinePiece piece;
   for (;;) {
     piece = findLinePiece(file.block.data() + file.start, file.end - file.start, file.atEnd,
                           capacity);
     if (piece.rawLength > 0) break;
-    if (file.atEnd) return 0;
+    if (file.atEnd) return {};
     refill(file);
   }
-  copyLinePiece(file.block.data() + file.start, piece, out);
+  // A CR LF becomes the one line feed in place: its carriage return is overwritten, and the
+  // consumed bytes are never looked at again.
+  char* raw = file.block.data() + file.start;
+  if (piece.carriageReturn) raw[piece.length - 1] = '\n';
   file.start += piece.rawLength;
   file.consumed += static_cast<int64_t>(piece.rawLength);
-  return piece.length;
+  return {raw, piece.length};
+}
+
+size_t readTextLine(TextFile& file, char* out, size_t capacity) {
+  std::string_view piece = takeTextLine(file, capacity);
+  std::memcpy(out, piece.data(), piece.size());
+  return piece.size();
 }
 
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
@@ -176,6 +185,20 @@ bool writeTextLine(TextFile& file, const char* text, size_t length) {
     file.block[file.end++] = '\r';
     file.block[file.end++] = '\n';
   }
+  return !file.failed;
+}
+
+char* lineRoom(TextFile& file, size_t length) {
+  return file.block.size() - file.end > length ? file.block.data() + file.end : nullptr;
+}
+
+bool commitLine(TextFile& file, size_t length) {
+  char* text = file.block.data() + file.end;
+  if (length > 0 && text[length - 1] == '\n') {
+    text[length - 1] = '\r';
+    text[length++] = '\n';
+  }
+  file.end += length;
   return !file.failed;
 }
 

@@ -50,6 +50,11 @@ bool openForWriting(TextFile& file, std::string_view name, const TextFile* input
 /// Size in bytes of the open file, 0 when it cannot be told.
 int64_t fileSize(const TextFile& file);
 
+/// Takes the next line piece of at most `capacity` characters, the same that readTextLine would
+/// copy, where it stands in the file's block; it stays valid until the next read. Empty at the
+/// end of the file or after a read error.
+std::string_view takeTextLine(TextFile& file, size_t capacity);
+
 /// Reads the next line piece of at most `capacity` characters into out and returns its length;
 /// 0 at the end of the file or after a read error.
 size_t readTextLine(TextFile& file, char* out, size_t capacity);
@@ -60,6 +65,14 @@ inline int64_t filePosition(const TextFile& file) { return file.consumed; }
 /// Writes one line piece, text with no line feed but perhaps as its last character, that line
 /// feed as carriage return plus line feed. False on failure.
 bool writeTextLine(TextFile& file, const char* text, size_t length);
+
+/// Room in the block to build a line piece of up to `length` characters in place, with one
+/// more for the carriage return; nullptr when the block has less room left.
+char* lineRoom(TextFile& file, size_t length);
+
+/// Writes the line piece of `length` characters just built at lineRoom, exactly as
+/// writeTextLine would write it. False when a write has failed.
+bool commitLine(TextFile& file, size_t length);
 
 /// Writes out what is buffered and closes the file. False when anything failed.
 bool closeTextFile(TextFile& file);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/textfile.h"
 
@@ -78,14 +79,13 @@ struct FileRun {
   int64_t cellsDue = 0;
   int64_t nextCellAt = 0;  ///< the least readPosition at which one more cell is due
   int64_t lineNumber = 0;
-  std::array<char, kLineCapacity + 1> inputLine{};
-  size_t inputLength = 0;
+  std::string_view inputLine;  ///< the line piece being processed, in place in the input block
   std::array<char, kLineCapacity + 1> workCopy{};
   size_t workLength = 0;
   bool inTextBlock = false;
   LineClass lineClass;
   int64_t indentLevel = 0;
-  std::array<char, kOutputCapacity + 1> outputLine{};
+  std::array<char, kOutputCapacity + 1> outputLine{};  ///< when the output block lacks room
   size_t outputLength = 0;
   NestingStack nesting;
   bool mismatchSeen = false;

@@ -46,26 +46,31 @@ void sampleLevel(FileRun& run) {
   if (run.indentLevel < run.stats[kMinIndent]) run.stats[kMinIndent] = run.indentLevel;
 }
 
-void writeOrDrop(FileRun& run, std::string_view firstWord) {
+// Writes the line built in place in the output block, or the one built in outputLine.
+void writeOrDrop(FileRun& run, std::string_view firstWord, bool builtInPlace) {
   if (isCommentLine(firstWord) && run::options.removeComments && !run.inTextBlock) {
     ++run.stats[kDeleted];
     return;
   }
-  if (!console::writeTextLine(run.outputFile, run.outputLine.data(), run.outputLength)) {
-    run::fatalExit(run::kExitOutputWrite);
-  }
+  bool written =
+      builtInPlace ? console::commitLine(run.outputFile, run.outputLength)
+                   : console::writeTextLine(run.outputFile, run.outputLine.data(), run.outputLength);
+  if (!written) run::fatalExit(run::kExitOutputWrite);
 }
 
 }  // namespace
 
 void emitLine(FileRun& run, const LineClass& lineClass, std::string_view firstWord) {
   run.indentLevel += lineClass.before;
-  run.outputLength = buildOutputLine({run.inputLine.data(), run.inputLength}, run.indentLevel,
-                                     run.inTextBlock, run::options.indentOutput,
-                                     run.outputLine.data());
+  // Straight into the output block when it has room for the longest line, so that the bytes
+  // are copied once; else into outputLine, written the usual way.
+  char* room = console::lineRoom(run.outputFile, kOutputCapacity);
+  run.outputLength = buildOutputLine(run.inputLine, run.indentLevel, run.inTextBlock,
+                                     run::options.indentOutput,
+                                     room != nullptr ? room : run.outputLine.data());
   if (lineClass.closes != StructureKind::None) popStructure(run, lineClass.closes, run.lineNumber);
   if (lineClass.opens != StructureKind::None) pushStructure(run, lineClass.opens, run.lineNumber);
-  writeOrDrop(run, firstWord);
+  writeOrDrop(run, firstWord, room != nullptr);
   sampleLevel(run);
   if (isTextStart(firstWord) && !run.inTextBlock) {
     run.inTextBlock = true;
