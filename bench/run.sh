@@ -24,15 +24,18 @@ lines=$(wc -l <"$work/BIG.PRG")
 
 now() { date +%s%N; }
 # Wall time of one run of zarvel, in nanoseconds. The report may wait for a key after a
-# faulty file: standard input at its end answers it at once.
+# faulty file: standard input at its end answers it at once. Before each timed command the
+# written-back state of earlier rounds is settled (sync), so that no round pays for another.
 timeZarvel() {
   local start
+  sync
   start=$(now)
   (cd "$work" && "$zarvel" BIG </dev/null >/dev/null)
   echo $(($(now) - start))
 }
 timeCat() {
   local start
+  sync
   start=$(now)
   cat "$work/BIG.PRG" >"$work/COPY"
   echo $(($(now) - start))

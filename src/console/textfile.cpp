@@ -52,7 +52,7 @@ void refill(TextFile& file) {
   std::memmove(file.block.data(), file.block.data() + file.start, held);
   file.start = 0;
   file.end = held;
-  int64_t got = platform::readFile(file.handle, file.block.data() + held, file.block.size() - held);
+  int64_t got = platform::readFile(file.handle, file.block.data() + held, kFileBlockSize - held);
   if (got <= 0) {
     file.atEnd = true;
     return;
@@ -77,14 +77,14 @@ bool flushBlock(TextFile& file) {
 }
 
 bool appendBytes(TextFile& file, const char* data, size_t length) {
-  if (length <= file.block.size() - file.end) {
+  if (length <= kFileBlockSize - file.end) {
     std::memcpy(file.block.data() + file.end, data, length);
     file.end += length;
     return !file.failed;
   }
   while (length > 0) {
-    if (file.end == file.block.size() && !flushBlock(file)) return false;
-    size_t take = std::min(length, file.block.size() - file.end);
+    if (file.end == kFileBlockSize && !flushBlock(file)) return false;
+    size_t take = std::min(length, kFileBlockSize - file.end);
     std::memcpy(file.block.data() + file.end, data, take);
     file.end += take;
     data += take;
@@ -175,7 +175,7 @@ size_t readTextLine(TextFile& file, char* out, size_t capacity) {
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
   bool newline = length > 0 && text[length - 1] == '\n';
   size_t plain = newline ? length - 1 : length;
-  if (plain + 2 > file.block.size() - file.end) {
+  if (plain + 2 > kFileBlockSize - file.end) {
     if (!appendBytes(file, text, plain)) return false;
     return !newline || appendBytes(file, "\r\n", 2);
   }
@@ -189,7 +189,7 @@ bool writeTextLine(TextFile& file, const char* text, size_t length) {
 }
 
 char* lineRoom(TextFile& file, size_t length) {
-  return file.block.size() - file.end > length ? file.block.data() + file.end : nullptr;
+  return kFileBlockSize - file.end > length ? file.block.data() + file.end : nullptr;
 }
 
 bool commitLine(TextFile& file, size_t length) {

@@ -68,7 +68,7 @@ bool readNextLine(FileRun& run) {
 void makeWorkCopy(FileRun& run) {
   run.workLength = run.inputLine.size();
   if (run.workLength > 0 && run.inputLine[run.workLength - 1] == '\n') --run.workLength;
-  std::memcpy(run.workCopy.data(), run.inputLine.data(), run.workLength);
+  console::copyPadded(run.workCopy.data(), run.inputLine.data(), run.workLength);
 }
 
 void processLines(FileRun& run) {

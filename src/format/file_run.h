@@ -80,12 +80,13 @@ struct FileRun {
   int64_t nextCellAt = 0;  ///< the least readPosition at which one more cell is due
   int64_t lineNumber = 0;
   std::string_view inputLine;  ///< the line piece being processed, in place in the input block
-  std::array<char, kLineCapacity + 1> workCopy{};
+  std::array<char, kLineCapacity + 1 + console::kPadding> workCopy{};
   size_t workLength = 0;
   bool inTextBlock = false;
   LineClass lineClass;
   int64_t indentLevel = 0;
-  std::array<char, kOutputCapacity + 1> outputLine{};  ///< when the output block lacks room
+  /// the output line when the output block lacks room for it
+  std::array<char, kOutputCapacity + 1 + console::kPadding> outputLine{};
   size_t outputLength = 0;
   NestingStack nesting;
   bool mismatchSeen = false;

@@ -28,14 +28,19 @@ size_t prefixLength(int64_t indentLevel, size_t contentLength) {
 size_t buildOutputLine(std::string_view inputLine, int64_t indentLevel, bool inTextBlock,
                        bool indentOutput, char* out) {
   if (inTextBlock) {
-    std::memcpy(out, inputLine.data(), inputLine.size());
+    console::copyPadded(out, inputLine.data(), inputLine.size());
     return inputLine.size();
   }
   size_t blanks = skipBlanks(inputLine.data(), 0, inputLine.size());
   std::string_view content = inputLine.substr(blanks);
   size_t prefix = indentOutput ? prefixLength(indentLevel, content.size()) : 0;
-  std::memcpy(out, indentSpaces.data(), prefix);
-  std::memcpy(out + prefix, content.data(), content.size());
+  // The usual short prefix in one fixed step, then the content over the spaces past it.
+  if (prefix <= console::kPadding) {
+    std::memcpy(out, indentSpaces.data(), console::kPadding);
+  } else {
+    std::memcpy(out, indentSpaces.data(), prefix);
+  }
+  console::copyPadded(out + prefix, content.data(), content.size());
   return prefix + content.size();
 }
 
