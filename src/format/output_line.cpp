@@ -53,7 +53,7 @@ void sampleLevel(FileRun& run) {
 
 // Writes the line built in place in the output block, or the one built in outputLine.
 void writeOrDrop(FileRun& run, std::string_view firstWord, bool builtInPlace) {
-  if (isCommentLine(firstWord) && run::options.removeComments && !run.inTextBlock) {
+  if (run::options.removeComments && !run.inTextBlock && isCommentLine(firstWord)) {
     ++run.stats[kDeleted];
     return;
   }

@@ -42,15 +42,28 @@ constexpr std::array<KeywordTest, 12> kStructureTests = {{
     {"DO", Match::Whole, "CASE", Match::Whole, {0, 2, kNone, kDoCase}, kDoCases},
 }};
 
-// For each first letter, the tests (bit i for test i) whose keyword begins with it: every
-// match, whole or abbreviated, begins with the keyword's first letter.
-constexpr std::array<uint16_t, 256> kTestsByLetter = [] {
-  std::array<uint16_t, 256> tests{};
+// Longest first word that any test can match, whole or abbreviated.
+constexpr size_t kLongestKeyword = 9;
+
+// The tests (bit i for test i) that a first word can pass, by its first letter and its length:
+// a whole match has the keyword's length, an abbreviation 4 characters up to it, and both
+// begin with the keyword's first letter. Most lines have none.
+constexpr auto kTestsByWord = [] {
+  std::array<std::array<uint16_t, kLongestKeyword + 1>, 256> tests{};
   for (size_t i = 0; i < kStructureTests.size(); ++i) {
-    tests[static_cast<unsigned char>(kStructureTests[i].first[0])] |= static_cast<uint16_t>(1u << i);
+    std::string_view keyword = kStructureTests[i].first;
+    size_t shortest = kStructureTests[i].firstMatch == Match::Whole ? keyword.size() : 4;
+    for (size_t length = shortest; length <= keyword.size(); ++length) {
+      tests[static_cast<unsigned char>(keyword[0])][length] |= static_cast<uint16_t>(1u << i);
+    }
   }
   return tests;
 }();
+
+uint16_t candidateTests(std::string_view word) {
+  if (word.empty() || word.size() > kLongestKeyword) return 0;
+  return kTestsByWord[static_cast<unsigned char>(word[0])][word.size()];
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -163,9 +176,8 @@ LineClass classifyLine(FileRun& run, std::string_view& firstWord) {
   words.firstWord = takeWord(run.workCopy.data(), run.workLength, at);
   if (words.firstWord == "DO") words.secondWord = takeWord(run.workCopy.data(), run.workLength, at);
   firstWord = words.firstWord;
-  unsigned char lead = firstWord.empty() ? 0 : static_cast<unsigned char>(firstWord[0]);
   if (!run.inTextBlock) {
-    for (uint16_t tests = kTestsByLetter[lead]; tests != 0; tests &= tests - 1) {
+    for (uint16_t tests = candidateTests(firstWord); tests != 0; tests &= tests - 1) {
       const KeywordTest& test = kStructureTests[static_cast<size_t>(std::countr_zero(tests))];
       if (passes(test, words)) {
         ++run.stats[test.counter];
@@ -173,7 +185,7 @@ LineClass classifyLine(FileRun& run, std::string_view& firstWord) {
       }
     }
   }
-  if (lead == 'E' && matchesAbbreviation(words.firstWord, "ENDTEXT")) {
+  if (firstWord.starts_with('E') && matchesAbbreviation(words.firstWord, "ENDTEXT")) {
     ++run.stats[kEndTexts];
     run.inTextBlock = false;
   }
