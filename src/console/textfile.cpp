@@ -168,7 +168,7 @@ std::string_view takeTextLine(TextFile& file, size_t capacity) {
 
 size_t readTextLine(TextFile& file, char* out, size_t capacity) {
   std::string_view piece = takeTextLine(file, capacity);
-  std::memcpy(out, piece.data(), piece.size());
+  if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
   return piece.size();
 }
 
