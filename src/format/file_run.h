@@ -15,8 +15,9 @@ enum class StructureKind : uint8_t { None = 0, If = 1, For = 2, DoWhile = 3, DoC
 
 /// What one line does to the indentation and to the open structures.
 struct LineClass {
-  int before = 0;  ///< change of indentLevel before the line is built: 0, -1 or -2
-  int after = 0;   ///< change of indentLevel once the line is handled: 0, +1 or +2
+  // Four bytes in all: a LineClass is returned in one register, never through memory.
+  int8_t before = 0;  ///< change of indentLevel before the line is built: 0, -1 or -2
+  int8_t after = 0;   ///< change of indentLevel once the line is handled: 0, +1 or +2
   StructureKind closes = StructureKind::None;
   StructureKind opens = StructureKind::None;
 };
