@@ -20,7 +20,7 @@ namespace format = zarvel::format;
 namespace console = zarvel::console;
 
 struct Lines {
-  std::string text;                 ///< every line, then the padding
+  std::string text;  ///< every line, then the padding
   std::vector<std::string_view> pieces;
 };
 

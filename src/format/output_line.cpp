@@ -57,9 +57,10 @@ void writeOrDrop(FileRun& run, std::string_view firstWord, bool builtInPlace) {
     ++run.stats[kDeleted];
     return;
   }
-  bool written =
-      builtInPlace ? console::commitLine(run.outputFile, run.outputLength)
-                   : console::writeTextLine(run.outputFile, run.outputLine.data(), run.outputLength);
+  const char* line = run.outputLine.data();
+  size_t length = run.outputLength;
+  bool written = builtInPlace ? console::commitLine(run.outputFile, length)
+                              : console::writeTextLine(run.outputFile, line, length);
   if (!written) run::fatalExit(run::kExitOutputWrite);
 }
 

@@ -70,7 +70,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Eight characters at once, the first in the lowest byte of a word of 64 bits. The masks below
-// have the high bit set in each byte that qualifies, and in no other.
+// mark a byte by setting its high bit.
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
