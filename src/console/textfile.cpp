@@ -52,7 +52,7 @@ void refill(TextFile& file) {
   std::memmove(file.block.data(), file.block.data() + file.start, held);
   file.start = 0;
   file.end = held;
-  int64_t got = platform::readFile(file.handle, file.block.data() + held, file.block.size() - held);
+  int64_t got = platform::readFile(file.handle, file.block.data() + held, kFileBlockSize - held);
   if (got <= 0) {
     file.atEnd = true;
     return;
@@ -77,9 +77,14 @@ bool flushBlock(TextFile& file) {
 }
 
 bool appendBytes(TextFile& file, const char* data, size_t length) {
+  if (length <= kFileBlockSize - file.end) {
+    std::memcpy(file.block.data() + file.end, data, length);
+    file.end += length;
+    return !file.failed;
+  }
   while (length > 0) {
-    if (file.end == file.block.size() && !flushBlock(file)) return false;
-    size_t take = std::min(length, file.block.size() - file.end);
+    if (file.end == kFileBlockSize && !flushBlock(file)) return false;
+    size_t take = std::min(length, kFileBlockSize - file.end);
     std::memcpy(file.block.data() + file.end, data, take);
     file.end += take;
     data += take;
@@ -143,32 +148,57 @@ bool openForWriting(TextFile& file, std::string_view name, const TextFile* input
 
 int64_t fileSize(const TextFile& file) { return platform::sizeOfFile(file.handle); }
 
-size_t readTextLine(TextFile& file, char* out, size_t capacity) {
+std::string_view takeTextLine(TextFile& file, size_t capacity) {
   LinePiece piece;
   for (;;) {
     piece = findLinePiece(file.block.data() + file.start, file.end - file.start, file.atEnd,
                           capacity);
     if (piece.rawLength > 0) break;
-    if (file.atEnd) return 0;
+    if (file.atEnd) return {};
     refill(file);
   }
-  copyLinePiece(file.block.data() + file.start, piece, out);
+  // A CR LF becomes the one line feed in place: its carriage return is overwritten, and the
+  // consumed bytes are never looked at again.
+  char* raw = file.block.data() + file.start;
+  if (piece.carriageReturn) raw[piece.length - 1] = '\n';
   file.start += piece.rawLength;
   file.consumed += static_cast<int64_t>(piece.rawLength);
-  return piece.length;
+  return {raw, piece.length};
+}
+
+size_t readTextLine(TextFile& file, char* out, size_t capacity) {
+  std::string_view piece = takeTextLine(file, capacity);
+  if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
+  return piece.size();
 }
 
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
-  while (length > 0) {
-    const void* found = std::memchr(text, '\n', length);
-    size_t plain = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text)
-                                    : length;
+  bool newline = length > 0 && text[length - 1] == '\n';
+  size_t plain = newline ? length - 1 : length;
+  if (plain + 2 > kFileBlockSize - file.end) {
     if (!appendBytes(file, text, plain)) return false;
-    if (found == nullptr) break;
-    if (!appendBytes(file, "\r\n", 2)) return false;
-    text += plain + 1;
-    length -= plain + 1;
+    return !newline || appendBytes(file, "\r\n", 2);
   }
+  std::memcpy(file.block.data() + file.end, text, plain);
+  file.end += plain;
+  if (newline) {
+    file.block[file.end++] = '\r';
+    file.block[file.end++] = '\n';
+  }
+  return !file.failed;
+}
+
+char* lineRoom(TextFile& file, size_t length) {
+  return kFileBlockSize - file.end > length ? file.block.data() + file.end : nullptr;
+}
+
+bool commitLine(TextFile& file, size_t length) {
+  char* text = file.block.data() + file.end;
+  if (length > 0 && text[length - 1] == '\n') {
+    text[length - 1] = '\r';
+    text[length++] = '\n';
+  }
+  file.end += length;
   return !file.failed;
 }
 

@@ -59,16 +59,16 @@ void drawCell(FileRun& run) {
   console::putConsoleChar(0xFE);
 }
 
-// Reads the next line piece into inputLine and makes its working copy; false at the end.
+// Takes the next line piece as inputLine; false at the end.
 bool readNextLine(FileRun& run) {
-  run.inputLength = console::readTextLine(run.inputFile, run.inputLine.data(), kLineCapacity);
-  return run.inputLength > 0;
+  run.inputLine = console::takeTextLine(run.inputFile, kLineCapacity);
+  return !run.inputLine.empty();
 }
 
 void makeWorkCopy(FileRun& run) {
-  run.workLength = run.inputLength;
+  run.workLength = run.inputLine.size();
   if (run.workLength > 0 && run.inputLine[run.workLength - 1] == '\n') --run.workLength;
-  std::memcpy(run.workCopy.data(), run.inputLine.data(), run.workLength);
+  console::copyPadded(run.workCopy.data(), run.inputLine.data(), run.workLength);
 }
 
 void processLines(FileRun& run) {

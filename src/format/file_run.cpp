@@ -11,7 +11,7 @@ void resetFileRun(FileRun& run) {
   run.cellsDue = 0;
   run.nextCellAt = 0;
   run.lineNumber = 0;
-  run.inputLength = 0;
+  run.inputLine = {};
   run.workLength = 0;
   run.inTextBlock = false;
   run.lineClass = LineClass{};

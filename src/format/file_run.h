@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/textfile.h"
 
@@ -14,8 +15,9 @@ enum class StructureKind : uint8_t { None = 0, If = 1, For = 2, DoWhile = 3, DoC
 
 /// What one line does to the indentation and to the open structures.
 struct LineClass {
-  int before = 0;  ///< change of indentLevel before the line is built: 0, -1 or -2
-  int after = 0;   ///< change of indentLevel once the line is handled: 0, +1 or +2
+  // Four bytes in all: a LineClass is returned in one register, never through memory.
+  int8_t before = 0;  ///< change of indentLevel before the line is built: 0, -1 or -2
+  int8_t after = 0;   ///< change of indentLevel once the line is handled: 0, +1 or +2
   StructureKind closes = StructureKind::None;
   StructureKind opens = StructureKind::None;
 };
@@ -78,14 +80,14 @@ struct FileRun {
   int64_t cellsDue = 0;
   int64_t nextCellAt = 0;  ///< the least readPosition at which one more cell is due
   int64_t lineNumber = 0;
-  std::array<char, kLineCapacity + 1> inputLine{};
-  size_t inputLength = 0;
-  std::array<char, kLineCapacity + 1> workCopy{};
+  std::string_view inputLine;  ///< the line piece being processed, in place in the input block
+  std::array<char, kLineCapacity + 1 + console::kPadding> workCopy{};
   size_t workLength = 0;
   bool inTextBlock = false;
   LineClass lineClass;
   int64_t indentLevel = 0;
-  std::array<char, kOutputCapacity + 1> outputLine{};
+  /// the output line when the output block lacks room for it
+  std::array<char, kOutputCapacity + 1 + console::kPadding> outputLine{};
   size_t outputLength = 0;
   NestingStack nesting;
   bool mismatchSeen = false;

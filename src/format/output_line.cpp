@@ -28,15 +28,19 @@ size_t prefixLength(int64_t indentLevel, size_t contentLength) {
 size_t buildOutputLine(std::string_view inputLine, int64_t indentLevel, bool inTextBlock,
                        bool indentOutput, char* out) {
   if (inTextBlock) {
-    std::memcpy(out, inputLine.data(), inputLine.size());
+    console::copyPadded(out, inputLine.data(), inputLine.size());
     return inputLine.size();
   }
-  size_t blanks = inputLine.find_first_not_of(" \t");
-  if (blanks == std::string_view::npos) blanks = inputLine.size();
+  size_t blanks = skipBlanks(inputLine.data(), 0, inputLine.size());
   std::string_view content = inputLine.substr(blanks);
   size_t prefix = indentOutput ? prefixLength(indentLevel, content.size()) : 0;
-  std::memcpy(out, indentSpaces.data(), prefix);
-  std::memcpy(out + prefix, content.data(), content.size());
+  // The usual short prefix in one fixed step, then the content over the spaces past it.
+  if (prefix <= console::kPadding) {
+    std::memcpy(out, indentSpaces.data(), console::kPadding);
+  } else {
+    std::memcpy(out, indentSpaces.data(), prefix);
+  }
+  console::copyPadded(out + prefix, content.data(), content.size());
   return prefix + content.size();
 }
 
@@ -47,26 +51,32 @@ void sampleLevel(FileRun& run) {
   if (run.indentLevel < run.stats[kMinIndent]) run.stats[kMinIndent] = run.indentLevel;
 }
 
-void writeOrDrop(FileRun& run, std::string_view firstWord) {
-  if (isCommentLine(firstWord) && run::options.removeComments && !run.inTextBlock) {
+// Writes the line built in place in the output block, or the one built in outputLine.
+void writeOrDrop(FileRun& run, std::string_view firstWord, bool builtInPlace) {
+  if (run::options.removeComments && !run.inTextBlock && isCommentLine(firstWord)) {
     ++run.stats[kDeleted];
     return;
   }
-  if (!console::writeTextLine(run.outputFile, run.outputLine.data(), run.outputLength)) {
-    run::fatalExit(run::kExitOutputWrite);
-  }
+  const char* line = run.outputLine.data();
+  size_t length = run.outputLength;
+  bool written = builtInPlace ? console::commitLine(run.outputFile, length)
+                              : console::writeTextLine(run.outputFile, line, length);
+  if (!written) run::fatalExit(run::kExitOutputWrite);
 }
 
 }  // namespace
 
 void emitLine(FileRun& run, const LineClass& lineClass, std::string_view firstWord) {
   run.indentLevel += lineClass.before;
-  run.outputLength = buildOutputLine({run.inputLine.data(), run.inputLength}, run.indentLevel,
-                                     run.inTextBlock, run::options.indentOutput,
-                                     run.outputLine.data());
+  // Straight into the output block when it has room for the longest line, so that the bytes
+  // are copied once; else into outputLine, written the usual way.
+  char* room = console::lineRoom(run.outputFile, kOutputCapacity);
+  run.outputLength = buildOutputLine(run.inputLine, run.indentLevel, run.inTextBlock,
+                                     run::options.indentOutput,
+                                     room != nullptr ? room : run.outputLine.data());
   if (lineClass.closes != StructureKind::None) popStructure(run, lineClass.closes, run.lineNumber);
   if (lineClass.opens != StructureKind::None) pushStructure(run, lineClass.opens, run.lineNumber);
-  writeOrDrop(run, firstWord);
+  writeOrDrop(run, firstWord, room != nullptr);
   sampleLevel(run);
   if (isTextStart(firstWord) && !run.inTextBlock) {
     run.inTextBlock = true;

@@ -22,7 +22,7 @@ size_t prefixLength(int64_t indentLevel, size_t contentLength);
 
 /// Builds into out (room for 255 characters) the output line of inputLine and returns its
 /// length: untouched inside a TEXT block, else without leading blanks and tabs and, when
-/// indenting, behind its prefix.
+/// indenting, behind its prefix. Both buffers must hold kPadding bytes more (see copyPadded).
 size_t buildOutputLine(std::string_view inputLine, int64_t indentLevel, bool inTextBlock,
                        bool indentOutput, char* out);
 

@@ -13,8 +13,13 @@ struct LineWords {
   std::string_view secondWord;
 };
 
+/// Position of the first character of text at or after `at` that is neither a blank nor a tab;
+/// `length` when there is none.
+size_t skipBlanks(const char* text, size_t at, size_t length);
+
 /// Splits text in place at runs of blanks and tabs and upper-cases (a to z only) its first
-/// two words; a word the line does not have is empty.
+/// word, and its second when the first is DO, the only word whose tests look at the second; a
+/// word the line does not have, or that is not taken, is empty.
 LineWords splitWords(char* text, size_t length);
 
 /// True when word equals keyword, in every character and in length.

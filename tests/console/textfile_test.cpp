@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
   std::string path = test::scratchPath("written");
   auto file = std::make_unique<TextFile>();
   ASSERT_TRUE(openForWriting(*file, path, nullptr));
-  std::string text = "a\nb\rc\n\nd";
-  EXPECT_TRUE(writeTextLine(*file, text.data(), text.size()));
+  for (std::string piece : {"a\n", "b\rc\n", "\n", "", "d"}) {
+    EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size())) << piece;
+  }
   EXPECT_TRUE(closeTextFile(*file));
   EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
 
@@ -91,6 +93,37 @@ TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
   EXPECT_FALSE(openForWriting(*file, path, input.get()));
   closeTextFile(*input);
   EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
+  std::remove(path.c_str());
+}
+
+// Lines built in place in the output block come out as writeTextLine writes them, also
+// where the block fills up and the room runs out.
+TEST(TextFile, LinesBuiltInPlaceMatchWrittenLines) {
+  std::string path = test::scratchPath("in-place");
+  auto file = std::make_unique<TextFile>();
+  ASSERT_TRUE(openForWriting(*file, path, nullptr));
+  std::string expected;
+  size_t builtInPlace = 0;
+  size_t writtenAside = 0;
+  for (size_t i = 0; expected.size() < kFileBlockSize * 2 + 1000; ++i) {
+    std::string piece = std::string(i % 300, static_cast<char>('a' + i % 26)) +
+                        (i % 7 == 0 ? "" : "\n");
+    char* room = lineRoom(*file, 255);
+    if (room != nullptr && piece.size() <= 255) {
+      ++builtInPlace;
+      std::memcpy(room, piece.data(), piece.size());
+      EXPECT_TRUE(commitLine(*file, piece.size()));
+    } else {
+      ++writtenAside;
+      EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size()));
+    }
+    if (piece.ends_with('\n')) piece.insert(piece.size() - 1, "\r");
+    expected += piece;
+  }
+  EXPECT_TRUE(closeTextFile(*file));
+  EXPECT_GT(builtInPlace, 1000u);
+  EXPECT_GT(writtenAside, 10u);
+  EXPECT_EQ(test::readBytes(path), expected);
   std::remove(path.c_str());
 }
 

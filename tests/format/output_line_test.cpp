@@ -7,11 +7,13 @@
 namespace zarvel::format {
 namespace {
 
+// Both buffers with the padding that buildOutputLine may read and write past their ends.
 std::string build(const std::string& line, int64_t level, bool inText = false,
                   bool indent = true) {
   fillIndentSpaces();
-  std::string out(kOutputCapacity, '\0');
-  out.resize(buildOutputLine(line, level, inText, indent, out.data()));
+  std::string padded = line + std::string(console::kPadding, '\x7F');
+  std::string out(kOutputCapacity + console::kPadding, '\0');
+  out.resize(buildOutputLine({padded.data(), line.size()}, level, inText, indent, out.data()));
   return out;
 }
 

@@ -14,9 +14,9 @@ struct RecognitionCase {
 };
 
 // Which counter each test raises, by test number.
-constexpr Stat kCounterOfTest[] = {kStatCount, kIfs,     kElses,    kElseIfs,   kEndIfs,
-                                   kCases,     kEndDos,  kEndCases, kFors,      kNexts,
-                                   kOtherwises, kDoWhiles, kDoCases, kEndTexts};
+constexpr Stat kCounterOfTest[] = {kStatCount,  kIfs,      kElses,    kElseIfs, kEndIfs,
+                                   kCases,      kEndDos,   kEndCases, kFors,    kNexts,
+                                   kOtherwises, kDoWhiles, kDoCases,  kEndTexts};
 
 int recognise(FileRun& run, const std::string& line, std::string_view& firstWord) {
   run.stats = FileStats{};
@@ -31,19 +31,19 @@ int recognise(FileRun& run, const std::string& line, std::string_view& firstWord
 
 TEST(Recognition, TestsOfTheTableInOrder) {
   const RecognitionCase cases[] = {
-      {"", 0},           {" \t ", 0},        {"IF x", 1},        {"if\tx > 1", 1},
-      {"If x", 1},       {"IF(x > 1)", 0},   {"IFX", 0},         {"ELSE", 2},
-      {"ELSE IF x", 2},  {"ElseIf x", 3},    {"ELSEIF(x)", 0},   {"ELSEI", 0},
-      {"endif", 4},      {"EndIf", 4},       {"ENDI", 4},        {"END", 0},
-      {"ENDIFS", 0},     {"CASE a", 5},      {"CASES", 0},       {"CAS", 0},
-      {"ENDD", 6},       {"enddo", 6},       {"ENDDOX", 0},      {"ENDC", 7},
-      {"ENDCASE", 7},    {"FOR i = 1", 8},   {"FORX", 0},        {"NEXT", 9},
-      {"NEXT i", 9},     {"NEX", 0},         {"OTHE", 10},       {"otherwise", 10},
-      {"OTH", 0},        {"DO WHILE x", 11}, {"DO  WHILE x", 11}, {"do\twhil .t.", 11},
-      {"DO WHI x", 0},   {"DO WHILE(x)", 0}, {"DO WHILE.T.", 0}, {"DO CASE", 12},
-      {"do case", 12},   {"DO CASES", 0},    {"DO CAS", 0},      {"DO myproc", 0},
-      {"DO", 0},         {"ENDT", 13},       {"endtext", 13},    {"END TEXT", 0},
-      {"\t  IF x", 1},   {" \t\tENDDO", 6},  {"*IF x", 0},       {"ENDI\x1a", 0},
+      {"", 0},          {" \t ", 0},        {"IF x", 1},         {"if\tx > 1", 1},
+      {"If x", 1},      {"IF(x > 1)", 0},   {"IFX", 0},          {"ELSE", 2},
+      {"ELSE IF x", 2}, {"ElseIf x", 3},    {"ELSEIF(x)", 0},    {"ELSEI", 0},
+      {"endif", 4},     {"EndIf", 4},       {"ENDI", 4},         {"END", 0},
+      {"ENDIFS", 0},    {"CASE a", 5},      {"CASES", 0},        {"CAS", 0},
+      {"ENDD", 6},      {"enddo", 6},       {"ENDDOX", 0},       {"ENDC", 7},
+      {"ENDCASE", 7},   {"FOR i = 1", 8},   {"FORX", 0},         {"NEXT", 9},
+      {"NEXT i", 9},    {"NEX", 0},         {"OTHE", 10},        {"otherwise", 10},
+      {"OTH", 0},       {"DO WHILE x", 11}, {"DO  WHILE x", 11}, {"do\twhil .t.", 11},
+      {"DO WHI x", 0},  {"DO WHILE(x)", 0}, {"DO WHILE.T.", 0},  {"DO CASE", 12},
+      {"do case", 12},  {"DO CASES", 0},    {"DO CAS", 0},       {"DO myproc", 0},
+      {"DO", 0},        {"ENDT", 13},       {"endtext", 13},     {"END TEXT", 0},
+      {"\t  IF x", 1},  {" \t\tENDDO", 6},  {"*IF x", 0},        {"ENDI\x1a", 0},
   };
   FileRun& run = *new FileRun;
   for (const RecognitionCase& c : cases) {
@@ -109,10 +109,12 @@ TEST(Recognition, CommentAndTextStartWords) {
 }
 
 TEST(Recognition, WordsSplitAtBlanksAndTabsOnly) {
-  std::string line = " \tdo;x \t while,y  z";
+  std::string line = " \tdo \t while,y  z";
   LineWords words = splitWords(line.data(), line.size());
-  EXPECT_EQ(words.firstWord, "DO;X");
+  EXPECT_EQ(words.firstWord, "DO");
   EXPECT_EQ(words.secondWord, "WHILE,Y");
+  std::string glued = "do;x while";
+  EXPECT_EQ(splitWords(glued.data(), glued.size()).firstWord, "DO;X");
   std::string accents = "\xe9if x";
   EXPECT_EQ(splitWords(accents.data(), accents.size()).firstWord, "\xe9IF");
 }
