@@ -84,7 +84,8 @@ cp good.PRG folder.PRG
 
 # Runs the program under memcheck with standard input from the named file; the exit code must
 # be the one given (never 1, which memcheck gives on a finding) and memcheck must report
-# nothing: no error and no leak.
+# nothing: no error and no leak. Blocks still reachable at the end (the names of the file list
+# are kept to the end) are no leak.
 memcheck() {
   local expected=$1 input=$2 code=0
   shift 2
@@ -96,7 +97,7 @@ memcheck() {
     cat "$work/memcheck.log"
     exit 1
   fi
-  echo "memcheck clean: zarvel $* (exit code $code)"
+  echo "memcheck clean: zarvel $* <$input (exit code $code)"
 }
 
 memcheck 0 /dev/null good faulty
