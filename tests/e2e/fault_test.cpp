@@ -4,7 +4,9 @@
 // temporary folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -337,6 +339,53 @@ TEST(Faults, OddInputContents) {
     EXPECT_EQ(run.output, kBanner + plainFile("B.PRG", "B.OUT", report(c.figures)));
     EXPECT_EQ(readFile(work / "b.OUT"), c.output);
     EXPECT_EQ(readFile(work / "b.PRG"), c.input);
+  }
+}
+
+// Runs the program in `folder` with standard input, and with `closeStdout` standard output
+// too, closed; returns the exit status, or -1 when it had not ended after 10 seconds.
+int runWithClosedStreams(const std::string& folder, const std::string& word, bool closeStdout) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    close(STDIN_FILENO);
+    if (closeStdout) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    }
+    execl(ZARVEL_BINARY, ZARVEL_BINARY, word.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Closed standard streams are no input and no console: the wait for a key after a faulty file
+// ends at once, and nothing the program opens takes their place.
+TEST(Faults, ClosedStandardStreams) {
+  for (bool closeStdout : {false, true}) {
+    SCOPED_TRACE(closeStdout ? "stdin and stdout closed" : "stdin closed");
+    Folder work;
+    std::string faulty = "IF a\nNEXT\n";
+    for (int i = 0; i < 3000; ++i)
+      faulty += "NEXT\n";  // many messages for the console
+    writeFile(work / "f.PRG", faulty);
+    EXPECT_EQ(runWithClosedStreams(work.path, "f", closeStdout), 0);
+    std::string expected = "IF a\r\nNEXT\r\n";
+    for (int i = 0; i < 3000; ++i)
+      expected += "NEXT\r\n";
+    EXPECT_EQ(readFile(work / "f.OUT"), expected);
+    EXPECT_EQ(readFile(work / "f.PRG"), faulty);
   }
 }
 
