@@ -18,6 +18,7 @@
 //   (each one preceded by a carriage return) equals the number of pieces that end in a newline
 //   less the number of dropped comment pieces that end in one.
 // - TOTAL LINES equals the number of pieces.
+// - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
 // - Formatting the output again gives the same output, for exactly the inputs whose written
 //   outputLines, in order, are read back as the same pieces: every non-empty written
 //   outputLine holds at most 254 characters (its newline counted as one), and every one but
@@ -282,6 +283,33 @@ std::string checkOptions(const std::vector<std::string>& pieces, const run::Opti
   return "";
 }
 
+bool samePiece(const console::LinePiece& a, const console::LinePiece& b) {
+  return a.rawLength == b.rawLength && a.length == b.length && a.newline == b.newline &&
+         a.carriageReturn == b.carriageReturn;
+}
+
+// A text file is read block by block: whenever findLinePiece says that more bytes are needed,
+// readTextLine asks it again with more. So a piece it finds in the first k bytes, for any k,
+// must be the piece it finds once every byte is there.
+std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  for (size_t start = 0; start < bytes.size();) {
+    const char* raw = bytes.data() + start;
+    size_t rest = bytes.size() - start;
+    console::LinePiece whole = console::findLinePiece(raw, rest, true, capacity);
+    if (whole.rawLength == 0) return "no piece found before the end";
+    for (size_t k = 0; k <= std::min(rest, capacity + 2); ++k) {
+      console::LinePiece part = console::findLinePiece(raw, k, false, capacity);
+      if (part.rawLength != 0 && !samePiece(part, whole)) {
+        return "piece found in the first " + std::to_string(k) + " bytes at " +
+               std::to_string(start) + " differs";
+      }
+    }
+    start += whole.rawLength;
+  }
+  return "";
+}
+
 }  // namespace
 
 void startChecks() {
@@ -323,10 +351,11 @@ std::string formatBytes(std::string_view bytes, const run::Options& options) {
 }
 
 std::string checkFilePass(std::string_view bytes) {
+  std::string fault = checkPieceFinding(bytes, kPassCapacity);
+  if (!fault.empty()) return fault;
   writeBytes(path("in.prg"), bytes);
   std::vector<std::string> pieces = linePieces(bytes, kPassCapacity);
   run::Options saved = run::options;
-  std::string fault;
   for (bool indent : {true, false}) {
     for (bool remove : {false, true}) {
       if (fault.empty()) fault = checkOptions(pieces, {indent, remove});
@@ -337,6 +366,8 @@ std::string checkFilePass(std::string_view bytes) {
 }
 
 std::string checkListFile(std::string_view bytes) {
+  std::string fault = checkPieceFinding(bytes, kListCapacity);
+  if (!fault.empty()) return fault;
   std::string list = path("names.clp");
   writeBytes(list, bytes);
   run::fileList = run::FileList{};
