@@ -276,6 +276,18 @@ TEST(Faults, InputsThatCannotBeOpened) {
   }
 }
 
+// A folder given as a list file cannot be opened: code 9, and the names before it are not
+// processed.
+TEST(Faults, ListFileThatIsAFolder) {
+  Folder work;
+  writeFile(work / "a.PRG", kSource);
+  fs::create_directory(work / "jobs.CLP");
+  RunResult run = runProgram(work.path, {"a", "@jobs"}, "");
+  EXPECT_EQ(run.exitCode, 9);
+  EXPECT_EQ(run.output, kBanner + "\r\nCouldn't open .CLP file");
+  EXPECT_FALSE(fileExists(work / "a.OUT"));
+}
+
 // A FIFO as the input waits for its writer, like any reader of a FIFO, and is then read like
 // any file; its size is unknown, so all cells come at the end.
 TEST(Faults, FifoInputIsReadToItsEnd) {
