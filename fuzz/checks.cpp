@@ -19,38 +19,35 @@
 //   less the number of dropped comment pieces that end in one.
 // - TOTAL LINES equals the number of pieces.
 // - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
-// - Formatting the output again gives the same output, for exactly the inputs whose written
-//   outputLines, in order, are read back as the same pieces: every non-empty written
-//   outputLine holds at most 254 characters (its newline counted as one), and every one but
-//   the last ends in its newline or holds exactly 254. Then the second pass reads the same
-//   pieces (the output holds no Ctrl-Z; a lone CR stays a lone CR, since each newline is
-//   written as its own CR LF, and CR LF is read back as the newline); each piece has the same
-//   first two words, since a prefix is only spaces; the dropped comment pieces and the empty
-//   outputLines (a last piece of blanks at level 0 or less) have no effect on levels or TEXT
-//   blocks, so every piece is recognised alike, stands at the same level, lies in the same
-//   TEXT block and comes out the same; and with comments removed no comment line is left
-//   outside a TEXT block. Outside this set the property fails in general: an outputLine of
-//   255 characters is read back as 254 and a newline, which then gets a prefix of its own; a
-//   line split into pieces comes out joined, and read back as one line it is indented once
-//   where the first pass gave each piece its prefix (254 blanks and "x" at level 2 come out as
-//   12 spaces and "x", and then as 6 spaces and "x"). So "every output line shorter than 254
-//   characters" alone does not suffice: the pieces must not have been split either, apart
-//   from the splits that the output itself repeats (a piece of exactly 254 characters).
+// - Formatting the output again gives the same output. This is asserted for exactly the inputs
+//   whose written outputLines, in order, are read back as the same pieces: every non-empty
+//   written outputLine holds at most 254 characters (its newline counted as one), and every one
+//   but the last ends in its newline or holds exactly 254. Then the second pass reads the same
+//   pieces (the output holds no Ctrl-Z; a lone CR stays a lone CR, since each newline is written
+//   as its own CR LF, and CR LF is read back as the newline); each piece has the same first two
+//   words, since a prefix is only spaces; the dropped comment pieces and the empty outputLines
+//   (a piece of blanks without a newline and without a prefix) have no effect on levels or TEXT
+//   blocks, so every piece is recognised alike, stands at the same level, lies in the same TEXT
+//   block and comes out the same; and with comments removed no comment line is left outside a
+//   TEXT block. Outside this set the property fails in general: an outputLine of 255 characters
+//   is read back as 254 and a newline, which then gets a prefix of its own; a line split into
+//   pieces comes out joined, and read back as one line it is indented once where the first pass
+//   gave each piece its prefix (254 blanks and "x" at level 2 come out as 12 spaces and "x", and
+//   then as 6 spaces and "x"). So "every output line shorter than 254 characters" alone does not
+//   suffice: the pieces must not have been split either, apart from the splits that the output
+//   itself repeats (a piece of exactly 254 characters).
 #include "checks.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
-#include "console/console.h"
 #include "console/textfile.h"
 #include "format/file_pass.h"
 #include "format/file_run.h"
