@@ -15,7 +15,7 @@ void quietConsole() {
   int null = open("/dev/null", O_RDWR);
   dup2(null, STDIN_FILENO);
   dup2(null, STDOUT_FILENO);
-  close(null);
+  if (null > STDOUT_FILENO) close(null);
 }
 
 }  // namespace

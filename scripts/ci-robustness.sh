@@ -19,7 +19,9 @@ if ((${#missing[@]} > 0)); then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The file pass target writes its scratch files for every input: keep them in memory.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$scratch"' EXIT
 
 # --- Fuzzing ---
 
@@ -28,13 +30,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$jobs"
 
 cp -r fuzz/corpus "$work/corpus"
-# The file pass target writes its scratch files for every input: keep them in memory.
-if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 
 fuzz() {
   local target=$1
   shift
-  "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=4096 \
+  TMPDIR=$scratch "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=4096 \
     -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/$target-" \
     "$@" "$work/corpus/$target" >"$work/$target.log" 2>&1
 }

@@ -24,14 +24,18 @@ class FuzzChecks : public testing::Test {
   void SetUp() override {
     savedStdin = dup(STDIN_FILENO);
     int null = open("/dev/null", O_RDONLY);
-    dup2(null, STDIN_FILENO);
-    close(null);
+    if (null != STDIN_FILENO) {
+      dup2(null, STDIN_FILENO);
+      close(null);
+    }
     startChecks();
   }
   void TearDown() override {
     stopChecks();
-    dup2(savedStdin, STDIN_FILENO);
-    close(savedStdin);
+    if (savedStdin >= 0) {
+      dup2(savedStdin, STDIN_FILENO);
+      close(savedStdin);
+    }
   }
   int savedStdin = -1;
 };
