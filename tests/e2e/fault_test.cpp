@@ -472,14 +472,17 @@ TEST(Faults, ListFileWithNulInAName) {
 
 // --- Big files: counters, levels and line numbers far past 16 bits ---
 
+// In CR LF lines, so that line ends fall across the blocks in which the file is read (the
+// first block of 256 KiB ends between the CR and the LF of an ENDIF line).
 TEST(Faults, MillionLines) {
   Folder work;
   std::string input;
   std::string output;
   for (int i = 0; i < 250000; ++i) {
-    input += "IF a\nx = 1\nENDIF\n* c\n";
+    input += "IF a\r\nx = 1\r\nENDIF\r\n* c\r\n";
     output += "IF a\r\n   x = 1\r\nENDIF\r\n* c\r\n";
   }
+  ASSERT_EQ(input.substr(262142, 3), "F\r\n");
   writeFile(work / "m.PRG", input);
   RunResult run = runProgram(work.path, {"m"}, "");
   EXPECT_EQ(run.exitCode, 0);
