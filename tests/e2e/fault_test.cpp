@@ -470,6 +470,34 @@ TEST(Faults, ListFileWithNulInAName) {
   EXPECT_FALSE(fileExists(work / "a.OUT"));
 }
 
+// Answers that do not fit or end early: an answer takes at most 127 characters and loses its
+// last one; a Ctrl-Z ends standard input for good, and at its end an option counts as Enter.
+TEST(Faults, InteractiveAnswersAtTheLimits) {
+  auto prompts = [](const std::string& shownDefault) {
+    return kUsage + "\rInput file (ENTER to quit): \rOutput file (ENTER for " + shownDefault +
+           "): \rIndent output file (ENTER for YES): \r\r\n\rRemove comments (ENTER for NO): "
+           "\r\r\n\r";
+  };
+  {
+    SCOPED_TRACE("answers of 300 characters");
+    Folder work;
+    RunResult run = runProgram(work.path, {}, std::string(300, 'a') + "\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, kBanner + prompts(std::string(126, 'A') + ".OUT") + kInputOpen);
+    EXPECT_TRUE(fs::is_empty(work.path));
+  }
+  {
+    SCOPED_TRACE("Ctrl-Z in the first answer");
+    Folder work;
+    writeFile(work / "m.pr", kSource);
+    RunResult run = runProgram(work.path, {}, "m.prg\x1Aresult\nn\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output,
+              kBanner + prompts("M.OUT") + plainFile("M.PR", "M.OUT", report(kSourceFigures)));
+    EXPECT_EQ(readFile(work / "m.OUT"), kSourceOut);
+  }
+}
+
 // --- Big files: counters, levels and line numbers far past 16 bits ---
 
 // In CR LF lines, so that line ends fall across the blocks in which the file is read (the
