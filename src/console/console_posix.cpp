@@ -72,9 +72,25 @@ bool ensureBreakPipe() {
   return pipe2(posix.breakPipe, O_NONBLOCK | O_CLOEXEC) == 0;
 }
 
+// A standard stream closed at start is opened on /dev/null, so that no descriptor the program
+// opens later (the break pipe, a file) takes its number; otherwise a wait for a key polled the
+// program's own break pipe for ever, and console text went into whatever got the number.
+void openClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void start() {
+  openClosedStandardStreams();
   signal(SIGPIPE, SIG_IGN);
   posix.stdinTerminal = isatty(STDIN_FILENO) != 0;
   posix.stdoutTerminal = isatty(STDOUT_FILENO) != 0;

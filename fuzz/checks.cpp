@@ -1,0 +1,401 @@
+// What must hold for every input file and every list file, whatever bytes they hold.
+//
+// The file pass is run twice on each input: once through processFile itself, and once through
+// the same per-line steps driven here (readTextLine, advanceProgress, classifyLine, emitLine)
+// so that every outputLine can be looked at. The two must write the same file and the same
+// figures. Against a model of the line pieces and of comment lines and TEXT blocks made here
+// from the raw bytes, the checks are:
+//
+// - Every outputLine holds at most 255 characters.
+// - Outside TEXT blocks and dropped comment lines, every character of a piece after its
+//   leading blanks and tabs reaches the output unchanged and in order, behind a prefix made
+//   of spaces only (no prefix when indenting is off); inside a TEXT block the piece comes out
+//   whole. The output file is exactly the written outputLines, each newline as CR LF.
+// - A piece is dropped exactly when comments are removed, it lies outside a TEXT block and
+//   its first word begins with "*" or is NOTE.
+// - Line ends: a piece holds a newline only as its last character, and every written
+//   outputLine keeps the newline of its piece, so the number of line feeds in the output file
+//   (each one preceded by a carriage return) equals the number of pieces that end in a newline
+//   less the number of dropped comment pieces that end in one.
+// - TOTAL LINES equals the number of pieces.
+// - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
+// - Formatting the output again gives the same output. This is asserted for exactly the inputs
+//   whose written outputLines, in order, are read back as the same pieces: every non-empty
+//   written outputLine holds at most 254 characters (its newline counted as one), and every one
+//   but the last ends in its newline or holds exactly 254. Then the second pass reads the same
+//   pieces (the output holds no Ctrl-Z; a lone CR stays a lone CR, since each newline is written
+//   as its own CR LF, and CR LF is read back as the newline); each piece has the same first two
+//   words, since a prefix is only spaces; the dropped comment pieces and the empty outputLines
+//   (a piece of blanks without a newline and without a prefix) have no effect on levels or TEXT
+//   blocks, so every piece is recognised alike, stands at the same level, lies in the same TEXT
+//   block and comes out the same; and with comments removed no comment line is left outside a
+//   TEXT block. Outside this set the property fails in general: an outputLine of 255 characters
+//   is read back as 254 and a newline, which then gets a prefix of its own; a line split into
+//   pieces comes out joined, and read back as one line it is indented once where the first pass
+//   gave each piece its prefix (254 blanks and "x" at level 2 come out as 12 spaces and "x", and
+//   then as 6 spaces and "x"). So "every output line shorter than 254 characters" alone does not
+//   suffice: the pieces must not have been split either, apart from the splits that the output
+//   itself repeats (a piece of exactly 254 characters).
+#include "checks.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "console/textfile.h"
+#include "format/file_pass.h"
+#include "format/file_run.h"
+#include "format/output_line.h"
+#include "format/recognition.h"
+#include "run/list_file.h"
+
+namespace zarvel::fuzz {
+namespace {
+
+using format::FileRun;
+
+constexpr size_t kPassCapacity = 254;
+constexpr size_t kListCapacity = 127;
+constexpr size_t kMaxNames = 255;
+
+std::string scratch;
+
+std::string path(const char* name) {
+  return scratch + "/" + name;
+}
+
+void writeBytes(const std::string& name, std::string_view bytes) {
+  std::ofstream file(name, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// The first word of a piece, upper-cased: after leading blanks and tabs, up to the next blank,
+// tab or the piece's newline.
+std::string firstWordOf(std::string_view piece) {
+  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
+  size_t start = std::min(piece.find_first_not_of(" \t"), piece.size());
+  size_t end = std::min(piece.find_first_of(" \t", start), piece.size());
+  return upper(piece.substr(start, end - start));
+}
+
+std::string_view contentOf(std::string_view piece) {
+  return piece.substr(std::min(piece.find_first_not_of(" \t"), piece.size()));
+}
+
+// What the model expects of one piece: whether it lies in a TEXT block and whether it is a
+// comment line.
+struct ModelLine {
+  bool inTextBlock = false;
+  bool comment = false;
+};
+
+std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces) {
+  std::vector<ModelLine> lines;
+  bool inBlock = false;
+  for (const std::string& piece : pieces) {
+    std::string word = firstWordOf(piece);
+    bool endsBlock = word.size() >= 4 && std::string_view("ENDTEXT").starts_with(word);
+    if (endsBlock) inBlock = false;
+    lines.push_back({inBlock, !word.empty() && (word[0] == '*' || word == "NOTE")});
+    if (word == "TEXT") inBlock = true;
+  }
+  return lines;
+}
+
+// What the driven pass saw of one piece.
+struct SeenLine {
+  std::string inputLine;
+  std::string outputLine;
+  bool inTextBlock = false;
+  bool dropped = false;
+};
+
+FileRun& drivenRun() {
+  static std::unique_ptr<FileRun> run = std::make_unique<FileRun>();
+  return *run;
+}
+
+// The outputLine that emitLine built: in outputLine, or in place in the output block at `room`
+// when the block had room. A line written there has its line feed as CR LF already; one that
+// was dropped stands there as built.
+std::string builtLine(const FileRun& run, const char* room, size_t endBefore) {
+  if (room == nullptr) return {run.outputLine.data(), run.outputLength};
+  size_t committed = run.outputFile.end - endBefore;
+  if (committed == run.outputLength + 1) {
+    return std::string(room, run.outputLength - 1) + '\n';
+  }
+  return {room, run.outputLength};
+}
+
+// The per-line steps of the file pass, driven one piece at a time.
+std::vector<SeenLine> drivePass(const std::string& input, const std::string& output) {
+  FileRun& run = drivenRun();
+  format::resetFileRun(run);
+  std::vector<SeenLine> seen;
+  if (!console::openForReading(run.inputFile, input)) return seen;
+  if (!console::openForWriting(run.outputFile, output, &run.inputFile)) {
+    console::closeTextFile(run.inputFile);
+    return seen;
+  }
+  run.inputSize = console::fileSize(run.inputFile);
+  run.nextCellAt = run.inputSize > 0 ? format::cellThreshold(1, run.inputSize) : INT64_MAX;
+  for (;;) {
+    run.inputLine = console::takeTextLine(run.inputFile, format::kLineCapacity);
+    if (run.inputLine.empty()) break;
+    format::advanceProgress(run);
+    ++run.lineNumber;
+    run.workLength = run.inputLine.size() - (run.inputLine.back() == '\n' ? 1 : 0);
+    std::copy_n(run.inputLine.data(), run.workLength, run.workCopy.data());
+    std::string_view firstWord;
+    format::LineClass lineClass = format::classifyLine(run, firstWord);
+    SeenLine line;
+    line.inputLine.assign(run.inputLine);
+    line.inTextBlock = run.inTextBlock;
+    int64_t deleted = run.stats[format::kDeleted];
+    const char* room = console::lineRoom(run.outputFile, format::kOutputCapacity);
+    size_t endBefore = run.outputFile.end;
+    format::emitLine(run, lineClass, firstWord);
+    line.outputLine = builtLine(run, room, endBefore);
+    line.dropped = run.stats[format::kDeleted] != deleted;
+    seen.push_back(std::move(line));
+  }
+  run.stats[format::kTotalLines] = run.lineNumber;
+  format::completeProgress(run);
+  console::closeTextFile(run.inputFile);
+  console::closeTextFile(run.outputFile);
+  return seen;
+}
+
+// processFile itself on the named input into the named output; its figures stay in fileRun.
+void realPass(const std::string& input, std::string output) {
+  run::NameBlock name;
+  name.text = std::make_unique<char[]>(input.size() + 5);
+  std::copy_n(input.c_str(), input.size() + 1, name.text.get());
+  name.length = input.size();
+  format::processFile(name, &output);
+}
+
+std::string describe(const char* what, size_t piece, const run::Options& options) {
+  return std::string(what) + " (piece " + std::to_string(piece + 1) + ", indent " +
+         (options.indentOutput ? "on" : "off") + ", remove comments " +
+         (options.removeComments ? "on" : "off") + ")";
+}
+
+std::string checkPiece(const SeenLine& line, const std::string& piece, const ModelLine& model,
+                       const run::Options& options) {
+  if (line.inputLine != piece) return "piece read differs from the model";
+  if (line.outputLine.size() > format::kOutputCapacity) return "outputLine over 255";
+  if (line.inTextBlock != model.inTextBlock) return "TEXT block differs from the model";
+  if (line.dropped != (options.removeComments && !model.inTextBlock && model.comment)) {
+    return "comment line dropped wrongly";
+  }
+  if (line.inTextBlock) return line.outputLine == piece ? "" : "TEXT block line changed";
+  std::string_view content = contentOf(piece);
+  std::string_view out = line.outputLine;
+  if (!out.ends_with(content)) return "content of the piece lost or changed";
+  std::string_view prefix = out.substr(0, out.size() - content.size());
+  if (prefix.find_first_not_of(' ') != std::string_view::npos) return "prefix not spaces";
+  if (!options.indentOutput && !prefix.empty()) return "prefix while indenting is off";
+  return "";
+}
+
+std::string writtenBytes(const std::vector<SeenLine>& seen) {
+  std::string bytes;
+  for (const SeenLine& line : seen) {
+    if (line.dropped) continue;
+    for (char c : line.outputLine) {
+      if (c == '\n') bytes += '\r';
+      bytes += c;
+    }
+  }
+  return bytes;
+}
+
+// True when the written outputLines are read back as the same pieces (see the top).
+bool readBackAlike(const std::vector<SeenLine>& seen) {
+  std::vector<const std::string*> written;
+  for (const SeenLine& line : seen) {
+    if (!line.dropped && !line.outputLine.empty()) written.push_back(&line.outputLine);
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
+    const std::string& out = *written[i];
+    if (out.size() > kPassCapacity) return false;
+    bool last = i + 1 == written.size();
+    if (!last && out.back() != '\n' && out.size() != kPassCapacity) return false;
+  }
+  return true;
+}
+
+std::string checkLineEnds(const std::string& output, const std::vector<std::string>& pieces,
+                          const std::vector<SeenLine>& seen) {
+  size_t lineFeeds = 0;
+  for (size_t at = 0; at < output.size(); ++at) {
+    if (output[at] != '\n') continue;
+    if (at == 0 || output[at - 1] != '\r') return "line feed without carriage return";
+    ++lineFeeds;
+  }
+  size_t ended = 0;
+  size_t droppedEnded = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].back() != '\n') continue;
+    ++ended;
+    if (seen[i].dropped) ++droppedEnded;
+  }
+  return lineFeeds == ended - droppedEnded ? "" : "line ends written != pieces ended - dropped";
+}
+
+std::string checkOptions(const std::vector<std::string>& pieces, const run::Options& options) {
+  run::options = options;
+  std::vector<ModelLine> model = modelLines(pieces);
+  std::vector<SeenLine> seen = drivePass(path("in.prg"), path("driven.out"));
+  if (seen.size() != pieces.size()) return describe("number of pieces differs", 0, options);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string fault = checkPiece(seen[i], pieces[i], model[i], options);
+    if (!fault.empty()) return describe(fault.c_str(), i, options);
+  }
+  std::string expected = writtenBytes(seen);
+  if (readBytes(path("driven.out")) != expected) return describe("driven output", 0, options);
+  realPass(path("in.prg"), path("in.out"));
+  std::string output = readBytes(path("in.out"));
+  if (output != expected) return describe("output file is not the outputLines", 0, options);
+  if (format::fileRun.stats.value != drivenRun().stats.value) {
+    return describe("figures differ from the driven pass", 0, options);
+  }
+  if (format::fileRun.stats[format::kTotalLines] != static_cast<int64_t>(pieces.size())) {
+    return describe("TOTAL LINES is not the number of pieces", 0, options);
+  }
+  std::string fault = checkLineEnds(output, pieces, seen);
+  if (!fault.empty()) return describe(fault.c_str(), 0, options);
+  if (readBackAlike(seen) && formatBytes(output, options) != output) {
+    return describe("formatting the output again changes it", 0, options);
+  }
+  return "";
+}
+
+bool samePiece(const console::LinePiece& a, const console::LinePiece& b) {
+  return a.rawLength == b.rawLength && a.length == b.length && a.newline == b.newline &&
+         a.carriageReturn == b.carriageReturn;
+}
+
+// A text file is read block by block: whenever findLinePiece says that more bytes are needed,
+// readTextLine asks it again with more. So a piece it finds in the first k bytes, for any k,
+// must be the piece it finds once every byte is there.
+std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  for (size_t start = 0; start < bytes.size();) {
+    const char* raw = bytes.data() + start;
+    size_t rest = bytes.size() - start;
+    console::LinePiece whole = console::findLinePiece(raw, rest, true, capacity);
+    if (whole.rawLength == 0) return "no piece found before the end";
+    for (size_t k = 0; k <= std::min(rest, capacity + 2); ++k) {
+      console::LinePiece part = console::findLinePiece(raw, k, false, capacity);
+      if (part.rawLength != 0 && !samePiece(part, whole)) {
+        return "piece found in the first " + std::to_string(k) + " bytes at " +
+               std::to_string(start) + " differs";
+      }
+    }
+    start += whole.rawLength;
+  }
+  return "";
+}
+
+}  // namespace
+
+void startChecks() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zarvel-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  scratch = pattern;
+  format::fillIndentSpaces();
+}
+
+void stopChecks() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
+std::vector<std::string> linePieces(std::string_view bytes, size_t capacity) {
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+    if (crlf) ++at;
+    piece += bytes[at];
+    if (piece.back() == '\n' || piece.size() == capacity) {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+std::string formatBytes(std::string_view bytes, const run::Options& options) {
+  run::Options saved = run::options;
+  run::options = options;
+  writeBytes(path("again.prg"), bytes);
+  realPass(path("again.prg"), path("again.out"));
+  run::options = saved;
+  return readBytes(path("again.out"));
+}
+
+std::string checkFilePass(std::string_view bytes) {
+  std::string fault = checkPieceFinding(bytes, kPassCapacity);
+  if (!fault.empty()) return fault;
+  writeBytes(path("in.prg"), bytes);
+  std::vector<std::string> pieces = linePieces(bytes, kPassCapacity);
+  run::Options saved = run::options;
+  for (bool indent : {true, false}) {
+    for (bool remove : {false, true}) {
+      if (fault.empty()) fault = checkOptions(pieces, {indent, remove});
+    }
+  }
+  run::options = saved;
+  return fault;
+}
+
+std::string checkListFile(std::string_view bytes) {
+  std::string fault = checkPieceFinding(bytes, kListCapacity);
+  if (!fault.empty()) return fault;
+  std::string list = path("names.clp");
+  writeBytes(list, bytes);
+  run::fileList = run::FileList{};
+  run::addName("@" + list);
+  std::vector<std::string> expected;
+  for (std::string& piece : linePieces(bytes, kListCapacity)) {
+    if (piece.back() == '\n') piece.pop_back();
+    if (!piece.empty() && expected.size() < kMaxNames) expected.push_back(std::move(piece));
+  }
+  if (run::listFileName() != list) return "list file name changed";
+  if (run::nameCount() != expected.size()) return "number of names differs";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const run::NameBlock& block = run::fileList.entries[i + 1];
+    if (block.view() != expected[i]) return "name " + std::to_string(i + 1) + " differs";
+    if (block.text[block.length] != '\0') return "name " + std::to_string(i + 1) + " unended";
+  }
+  run::fileList = run::FileList{};
+  return "";
+}
+
+}  // namespace zarvel::fuzz

@@ -1,0 +1,35 @@
+// The properties the fuzz targets check on every input, kept apart from the libFuzzer entry
+// points so that the unit tests can replay the seed corpus and the regression cases.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/file_list.h"
+
+namespace zarvel::fuzz {
+
+/// Makes the scratch folder in which the checks keep their files. Call once before them.
+void startChecks();
+
+/// Removes the scratch folder.
+void stopChecks();
+
+/// The line pieces a text file of these bytes is read in: everything from the first Ctrl-Z
+/// on is gone, CR LF arrives as one newline, and a piece ends after its newline or once it
+/// holds `capacity` characters.
+std::vector<std::string> linePieces(std::string_view bytes, size_t capacity);
+
+/// The output file the program writes for an input file of these bytes with these options.
+std::string formatBytes(std::string_view bytes, const run::Options& options);
+
+/// Runs the file pass over the bytes as an input file, under every combination of the two
+/// options, and returns a description of the first property that does not hold, or "".
+std::string checkFilePass(std::string_view bytes);
+
+/// Reads the bytes as a list file and returns a description of the first property that does
+/// not hold, or "".
+std::string checkListFile(std::string_view bytes);
+
+}  // namespace zarvel::fuzz

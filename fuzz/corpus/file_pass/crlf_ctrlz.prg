@@ -1,0 +1,5 @@
+if a
+	b = 1
+ cd
+endif
+IF lost

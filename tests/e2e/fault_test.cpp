@@ -1,0 +1,595 @@
+// The built program on inputs and outputs that go wrong: full disks, outputs that are the
+// input, folders, FIFOs, binary bytes, huge names, lists and files. Each case checks the exit
+// code, every byte on the console and what is left on disk. Big inputs are made here, in a
+// temporary folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "e2e/process.h"
+
+namespace zarvel::test {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+const std::string kBanner = "ZARVEL 3.8 (8086)\r\r\n\r\n";
+const std::string kUsage = "Usage: ZARVEL [filespec1 ... filespecN]\r\r\n\r\n";
+const std::string kRuler =
+    "\r\n\r   0%   25   50   75   100%\r\n\r   "
+    "\xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\r\n\r   ";
+const std::string kInputOpen = "\r\nCouldn't open input file";
+const std::string kOutputOpen = "\r\nCouldn't open output file";
+const std::string kOutputWrite = "\r\nError writing output file";
+
+std::string cells(int64_t count) {
+  return std::string(static_cast<size_t>(count), '\xFE');
+}
+
+std::string namesLine(const std::string& input, const std::string& output) {
+  return "\r\n\r" + input + " -> " + output + kRuler;
+}
+
+// The figures of one file by label; the ones not named are 0.
+using Figures = std::map<std::string, int64_t>;
+
+// The report: the warnings, then the seven rows of cells "   %-11s%5d", then a line end.
+std::string report(const Figures& figures, bool unbalanced = false, bool mismatched = false) {
+  static const std::array<std::array<const char*, 4>, 7> rows = {{
+      {"IFs", "ELSEs", "ELSEIFs", "ENDIFs"},
+      {"DO WHILEs", "ENDDOs", nullptr, nullptr},
+      {"DO CASEs", "CASEs", "OTHERWISEs", "ENDCASEs"},
+      {"FORs", "NEXTs", nullptr, nullptr},
+      {"TEXTs", "ENDTEXTs", nullptr, nullptr},
+      {"MIN INDENT", "MAX INDENT", nullptr, nullptr},
+      {"TOTAL LINES", "* DELETED", nullptr, nullptr},
+  }};
+  std::string text;
+  if (unbalanced) text += "\r\n\r   Non-balanced control structures";
+  if (mismatched) text += "\r\n\r   Mismatched control structures";
+  text += "\r\n\r";
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0) text += "\r\n\r";
+    for (const char* label : rows[row]) {
+      if (label == nullptr) break;
+      auto found = figures.find(label);
+      long long value = found == figures.end() ? 0 : found->second;
+      std::array<char, 64> cell;
+      std::snprintf(cell.data(), cell.size(), "   %-11s%5lld", label, value);
+      text += cell.data();
+    }
+  }
+  return text + "\r\n";
+}
+
+// The console of one file that goes through without a message during the pass.
+std::string plainFile(const std::string& input, const std::string& output,
+                      const std::string& tail) {
+  return namesLine(input, output) + cells(21) + tail;
+}
+
+// Every line feed as CR LF, as output files are written.
+std::string crlf(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+// The output line of one input line at a level: the leading blanks and tabs go, and from level
+// 1 on three spaces a level come first, cut when the line would pass 255 characters.
+std::string indented(const std::string& line, int64_t level) {
+  std::string content = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+  if (level < 1) return content;
+  int64_t prefix = 3 * level;
+  int64_t length = static_cast<int64_t>(content.size());
+  if (prefix + length > 255) prefix = 254 - length;
+  return std::string(static_cast<size_t>(prefix), ' ') + content;
+}
+
+struct Folder {
+  Folder() : path(makeTempFolder()) {}
+  ~Folder() { removeFolder(path); }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
+
+bool isSymlinkTo(const std::string& link, const std::string& target) {
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(link, error)) && fs::read_symlink(link, error) == target;
+}
+
+const std::string kSource = "IF x\n  y\nENDIF\n";
+const std::string kSourceOut = "IF x\r\n   y\r\nENDIF\r\n";
+const Figures kSourceFigures = {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}};
+
+// --- Outputs that cannot be written ---
+
+TEST(Faults, FullDiskFoundAtCloseEndsWithCode3) {
+  Folder work;
+  writeFile(work / "a.PRG", kSource);
+  fs::create_symlink("/dev/full", work / "a.OUT");
+  RunResult run = runProgram(work.path, {"a"}, "");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.output, kBanner + plainFile("A.PRG", "A.OUT", kOutputWrite));
+  EXPECT_TRUE(isSymlinkTo(work / "a.OUT", "/dev/full"));
+  EXPECT_EQ(readFile(work / "a.PRG"), kSource);
+}
+
+TEST(Faults, FullDiskDuringThePassEndsAtOnce) {
+  Folder work;
+  std::string big;
+  for (int i = 0; i < 300000; ++i)
+    big += "x\n";
+  writeFile(work / "big.PRG", big);
+  fs::create_symlink("/dev/full", work / "big.OUT");
+  writeFile(work / "next.PRG", kSource);
+  RunResult run = runProgram(work.path, {"big", "next"}, "");
+  EXPECT_EQ(run.exitCode, 3);
+  // The buffered lines fail to go out somewhere during the pass: some cells, then the message
+  // and nothing more (no report, no second file).
+  std::string start = kBanner + namesLine("BIG.PRG", "BIG.OUT");
+  ASSERT_TRUE(run.output.starts_with(start)) << run.output;
+  ASSERT_TRUE(run.output.ends_with(kOutputWrite)) << run.output;
+  size_t drawn = run.output.size() - start.size() - kOutputWrite.size();
+  EXPECT_LT(drawn, 21u);
+  EXPECT_EQ(run.output.substr(start.size(), drawn), cells(static_cast<int64_t>(drawn)));
+  EXPECT_TRUE(isSymlinkTo(work / "big.OUT", "/dev/full"));
+  EXPECT_TRUE(readFile(work / "big.PRG") == big);
+  EXPECT_FALSE(fileExists(work / "next.OUT"));
+}
+
+// Outputs that are refused with code 2 before anything is written or emptied.
+TEST(Faults, OutputsThatCannotBeOpened) {
+  struct Case {
+    const char* name;
+    std::function<void(const Folder&)> setUp;
+    std::vector<std::string> words;
+    std::string input;  ///< standard input
+    std::string console;
+    std::function<void(const Folder&)> check;
+  };
+  const std::string interactive =
+      kUsage +
+      "\rInput file (ENTER to quit): \rOutput file (ENTER for M.OUT): "
+      "\rIndent output file (ENTER for YES): \r\r\n\rRemove comments (ENTER for NO): "
+      "\r\r\n\r";
+  auto source = [](const std::string& name) {
+    return [name](const Folder& work) { writeFile(work / name, kSource); };
+  };
+  auto unchanged = [](const std::string& name) {
+    return [name](const Folder& work) { EXPECT_EQ(readFile(work / name), kSource) << name; };
+  };
+  const Case cases[] = {
+      {"hard link to the input",
+       [](const Folder& work) {
+         writeFile(work / "a.PRG", kSource);
+         fs::create_hard_link(work / "a.PRG", work / "a.OUT");
+       },
+       {"a"},
+       "",
+       kOutputOpen,
+       unchanged("a.PRG")},
+      {"symbolic link to the input",
+       [](const Folder& work) {
+         writeFile(work / "a.PRG", kSource);
+         fs::create_symlink("a.PRG", work / "a.OUT");
+       },
+       {"a"},
+       "",
+       kOutputOpen,
+       [](const Folder& work) {
+         EXPECT_EQ(readFile(work / "a.PRG"), kSource);
+         EXPECT_TRUE(isSymlinkTo(work / "a.OUT", "a.PRG"));
+       }},
+      {"chosen output of the same name",
+       source("m.prg"),
+       {},
+       "m.prg\nm.prg\n",
+       interactive + kOutputOpen,
+       unchanged("m.prg")},
+      {"chosen output naming the input another way",
+       source("m.prg"),
+       {},
+       "m.prg\n./m.prg\n",
+       interactive + kOutputOpen,
+       unchanged("m.prg")},
+      {"chosen output in a missing folder",
+       source("m.prg"),
+       {},
+       "m.prg\nnodir/r.OUT\n",
+       interactive + kOutputOpen,
+       [](const Folder& work) {
+         EXPECT_EQ(readFile(work / "m.prg"), kSource);
+         EXPECT_FALSE(fileExists(work / "nodir"));
+       }},
+      {"output name that is a folder",
+       [](const Folder& work) {
+         writeFile(work / "a.PRG", kSource);
+         fs::create_directory(work / "a.OUT");
+       },
+       {"a"},
+       "",
+       kOutputOpen,
+       [](const Folder& work) {
+         EXPECT_EQ(readFile(work / "a.PRG"), kSource);
+         EXPECT_TRUE(fs::is_empty(work / "a.OUT"));
+       }},
+      {"FIFO that nobody reads",
+       [](const Folder& work) {
+         writeFile(work / "a.PRG", kSource);
+         ASSERT_EQ(mkfifo((work / "a.OUT").c_str(), 0600), 0);
+       },
+       {"a"},
+       "",
+       kOutputOpen,
+       [](const Folder& work) {
+         EXPECT_EQ(readFile(work / "a.PRG"), kSource);
+         struct stat info {};
+         EXPECT_EQ(lstat((work / "a.OUT").c_str(), &info), 0);
+         EXPECT_TRUE(S_ISFIFO(info.st_mode));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Wine maps a POSIX FIFO to no Windows file kind of its own.
+    if (testingWindowsBuild() && std::string_view(c.name).starts_with("FIFO")) continue;
+    Folder work;
+    c.setUp(work);
+    RunResult run = runProgram(work.path, c.words, c.input);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, kBanner + c.console);
+    c.check(work);
+  }
+}
+
+// --- Inputs ---
+
+TEST(Faults, InputsThatCannotBeOpened) {
+  {
+    Folder work;
+    fs::create_directory(work / "d.PRG");
+    RunResult run = runProgram(work.path, {"d"}, "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, kBanner + kInputOpen);
+    EXPECT_FALSE(fileExists(work / "d.OUT"));
+  }
+  {
+    Folder work;
+    writeFile(work / "m.OUT", "kept\r\n");
+    RunResult run = runProgram(work.path, {"m"}, "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, kBanner + kInputOpen);
+    EXPECT_EQ(readFile(work / "m.OUT"), "kept\r\n");
+  }
+}
+
+// A folder given as a list file cannot be opened: code 9, and the names before it are not
+// processed.
+TEST(Faults, ListFileThatIsAFolder) {
+  Folder work;
+  writeFile(work / "a.PRG", kSource);
+  fs::create_directory(work / "jobs.CLP");
+  RunResult run = runProgram(work.path, {"a", "@jobs"}, "");
+  EXPECT_EQ(run.exitCode, 9);
+  EXPECT_EQ(run.output, kBanner + "\r\nCouldn't open .CLP file");
+  EXPECT_FALSE(fileExists(work / "a.OUT"));
+}
+
+// A FIFO as the input waits for its writer, like any reader of a FIFO, and is then read like
+// any file; its size is unknown, so all cells come at the end.
+TEST(Faults, FifoInputIsReadToItsEnd) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "no FIFOs for the Windows build under wine";
+  Folder work;
+  std::string fifo = work / "f.PRG";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int fd = -1;
+    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, 0);
+    [[maybe_unused]] ssize_t put = write(fd, kSource.data(), kSource.size());
+    close(fd);
+  });
+  RunResult run = runProgram(work.path, {"f"}, "");
+  writer.join();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, kBanner + plainFile("F.PRG", "F.OUT", report(kSourceFigures)));
+  EXPECT_EQ(readFile(work / "f.OUT"), kSourceOut);
+}
+
+// Every byte value but Ctrl-Z and the line feed, in one line of 254 characters (a tab, a lone
+// CR and NULs among them), at level 1: the line fills its piece, so it gets no prefix, and its
+// newline comes as a piece of its own, which does.
+std::string everyByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != 0x1A) bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+TEST(Faults, OddInputContents) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+    Figures figures;
+  };
+  const Case cases[] = {
+      {"empty file", "", "", {}},
+      {"only Ctrl-Z", "\x1A", "", {}},
+      {"Ctrl-Z first", "\x1AIF x\nENDIF\n", "", {}},
+      {"NUL bytes", "\0\0\n  \0IF\n\0"s, "\0\0\r\n\0IF\r\n\0"s, {{"TOTAL LINES", 3}}},
+      {"every byte value",
+       "IF x\n" + everyByte() + "\nENDIF\n\x1A" + "ENDIF\n",
+       "IF x\r\n" + everyByte() + "   \r\nENDIF\r\n",
+       {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder work;
+    writeFile(work / "b.PRG", c.input);
+    RunResult run = runProgram(work.path, {"b"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, kBanner + plainFile("B.PRG", "B.OUT", report(c.figures)));
+    EXPECT_EQ(readFile(work / "b.OUT"), c.output);
+    EXPECT_EQ(readFile(work / "b.PRG"), c.input);
+  }
+}
+
+// Runs the program in `folder` with standard input, and with `closeStdout` standard output
+// too, closed; returns the exit status, or -1 when it had not ended after 10 seconds.
+int runWithClosedStreams(const std::string& folder, const std::string& word, bool closeStdout) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    close(STDIN_FILENO);
+    if (closeStdout) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    }
+    execl(ZARVEL_BINARY, ZARVEL_BINARY, word.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Closed standard streams are no input and no console: the wait for a key after a faulty file
+// ends at once, and nothing the program opens takes their place.
+TEST(Faults, ClosedStandardStreams) {
+  for (bool closeStdout : {false, true}) {
+    SCOPED_TRACE(closeStdout ? "stdin and stdout closed" : "stdin closed");
+    Folder work;
+    std::string faulty = "IF a\nNEXT\n";
+    for (int i = 0; i < 3000; ++i)
+      faulty += "NEXT\n";  // many messages for the console
+    writeFile(work / "f.PRG", faulty);
+    EXPECT_EQ(runWithClosedStreams(work.path, "f", closeStdout), 0);
+    std::string expected = "IF a\r\nNEXT\r\n";
+    for (int i = 0; i < 3000; ++i)
+      expected += "NEXT\r\n";
+    EXPECT_EQ(readFile(work / "f.OUT"), expected);
+    EXPECT_EQ(readFile(work / "f.PRG"), faulty);
+  }
+}
+
+// --- Names and list files ---
+
+TEST(Faults, NameOf5000CharactersOnTheCommandLine) {
+  Folder work;
+  RunResult run = runProgram(work.path, {std::string(5000, 'n')}, "");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, kBanner + kInputOpen);
+  EXPECT_TRUE(fs::is_empty(work.path));
+}
+
+// A list line of 5,000 characters is cut into names of 127: the first is processed, the
+// second does not exist and ends the run.
+TEST(Faults, NameOf5000CharactersInAListFile) {
+  Folder work;
+  std::string line;
+  for (size_t i = 0; i < 5000; ++i)
+    line += static_cast<char>('a' + (i / 127) % 26);
+  writeFile(work / "long.CLP", line + "\n");
+  std::string first(127, 'a');
+  writeFile(work / (first + ".PRG"), kSource);
+  RunResult run = runProgram(work.path, {"@long"}, "");
+  EXPECT_EQ(run.exitCode, 1);
+  std::string shown(127, 'A');
+  EXPECT_EQ(
+      run.output,
+      kBanner + plainFile(shown + ".PRG", shown + ".OUT", report(kSourceFigures)) + kInputOpen);
+  EXPECT_EQ(readFile(work / (first + ".OUT")), kSourceOut);
+  EXPECT_FALSE(fileExists(work / (std::string(127, 'b') + ".OUT")));
+}
+
+// Of 300 names in a list file the first 255 are processed, in order; the others are ignored.
+TEST(Faults, ListOf300Names) {
+  Folder work;
+  std::string list;
+  for (int i = 1; i <= 300; ++i) {
+    std::string name = "f" + std::to_string(i);
+    list += name + "\n";
+    writeFile(work / (name + ".PRG"), "x\n");
+  }
+  writeFile(work / "many.CLP", list);
+  RunResult run = runProgram(work.path, {"@many"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  std::string expected = kBanner;
+  for (int i = 1; i <= 255; ++i) {
+    std::string name = "F" + std::to_string(i);
+    expected += plainFile(name + ".PRG", name + ".OUT", report({{"TOTAL LINES", 1}}));
+  }
+  EXPECT_EQ(run.output, expected);
+  for (int i = 1; i <= 300; ++i) {
+    std::string out = work / ("f" + std::to_string(i) + ".OUT");
+    if (i <= 255) {
+      EXPECT_EQ(readFile(out), "x\r\n") << i;
+    } else {
+      EXPECT_FALSE(fileExists(out)) << i;
+    }
+  }
+}
+
+// A NUL is a character of the name like any other: "a\0b" names no file (and not a.PRG).
+TEST(Faults, ListFileWithNulInAName) {
+  Folder work;
+  // (Not named nul.CLP: on Windows NUL, whatever its extension, is the null device.)
+  writeFile(work / "names.CLP", "a\0b\na\n"s);
+  writeFile(work / "a.PRG", kSource);
+  RunResult run = runProgram(work.path, {"@names"}, "");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, kBanner + kInputOpen);
+  EXPECT_FALSE(fileExists(work / "a.OUT"));
+}
+
+// Answers that do not fit or end early: an answer takes at most 127 characters and loses its
+// last one; a Ctrl-Z ends standard input for good, and at its end an option counts as Enter.
+TEST(Faults, InteractiveAnswersAtTheLimits) {
+  auto prompts = [](const std::string& shownDefault) {
+    return kUsage + "\rInput file (ENTER to quit): \rOutput file (ENTER for " + shownDefault +
+           "): \rIndent output file (ENTER for YES): \r\r\n\rRemove comments (ENTER for NO): "
+           "\r\r\n\r";
+  };
+  {
+    SCOPED_TRACE("answers of 300 characters");
+    Folder work;
+    RunResult run = runProgram(work.path, {}, std::string(300, 'a') + "\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, kBanner + prompts(std::string(126, 'A') + ".OUT") + kInputOpen);
+    EXPECT_TRUE(fs::is_empty(work.path));
+  }
+  {
+    SCOPED_TRACE("Ctrl-Z in the first answer");
+    Folder work;
+    writeFile(work / "m.pr", kSource);
+    RunResult run = runProgram(work.path, {}, "m.prg\x1Aresult\nn\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output,
+              kBanner + prompts("M.OUT") + plainFile("M.PR", "M.OUT", report(kSourceFigures)));
+    EXPECT_EQ(readFile(work / "m.OUT"), kSourceOut);
+  }
+}
+
+// --- Big files: counters, levels and line numbers far past 16 bits ---
+
+// In CR LF lines, so that line ends fall across the blocks in which the file is read (the
+// first block of 256 KiB ends between the CR and the LF of an ENDIF line).
+TEST(Faults, MillionLines) {
+  Folder work;
+  std::string input;
+  std::string output;
+  for (int i = 0; i < 250000; ++i) {
+    input += "IF a\r\nx = 1\r\nENDIF\r\n* c\r\n";
+    output += "IF a\r\n   x = 1\r\nENDIF\r\n* c\r\n";
+  }
+  ASSERT_EQ(input.substr(262142, 3), "F\r\n");
+  writeFile(work / "m.PRG", input);
+  RunResult run = runProgram(work.path, {"m"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  Figures figures = {
+      {"IFs", 250000}, {"ENDIFs", 250000}, {"MAX INDENT", 1}, {"TOTAL LINES", 1000000}};
+  EXPECT_EQ(run.output, kBanner + plainFile("M.PRG", "M.OUT", report(figures)));
+  EXPECT_TRUE(readFile(work / "m.OUT") == output);
+}
+
+// 40,000 plain lines, 50,000 nested IF lines, 49,936 ENDIF lines back to depth 64, a NEXT
+// that meets the IF recorded there, and 63 ENDIF lines.
+TEST(Faults, FiftyThousandNestedIfs) {
+  Folder work;
+  std::string input;
+  std::string output;
+  int64_t level = 0;
+  int64_t lineNumber = 0;
+  int64_t messageAt = 0;  // bytes of input up to and with the NEXT line
+  auto add = [&](const std::string& line, int before, int after) {
+    level += before;
+    input += line;
+    output += crlf(indented(line, level));
+    level += after;
+    ++lineNumber;
+  };
+  for (int i = 0; i < 40000; ++i)
+    add("x\n", 0, 0);
+  for (int i = 0; i < 50000; ++i)
+    add("IF c\n", 0, 1);
+  for (int i = 0; i < 49936; ++i)
+    add("ENDIF\n", -1, 0);
+  add("NEXT\n", -1, 0);
+  int64_t nextLine = lineNumber;
+  messageAt = static_cast<int64_t>(input.size());
+  for (int i = 0; i < 63; ++i)
+    add("ENDIF\n", -1, 0);
+  ASSERT_EQ(nextLine, 139937);
+  writeFile(work / "n.PRG", input);
+  RunResult run = runProgram(work.path, {"n"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  int64_t size = static_cast<int64_t>(input.size());
+  int64_t before = messageAt * 21 / size;
+  Figures figures = {{"IFs", 50000},
+                     {"ENDIFs", 49999},
+                     {"NEXTs", 1},
+                     {"MAX INDENT", 49999},
+                     {"TOTAL LINES", 140000}};
+  EXPECT_EQ(run.output, kBanner + namesLine("N.PRG", "N.OUT") + cells(before) +
+                            "\r\n\r   NEXT in line 139937 doesn't match IF in line 40064..." +
+                            cells(21 - before) + report(figures, true, true));
+  EXPECT_TRUE(readFile(work / "n.OUT") == output);
+}
+
+// One line of 10,000,000 characters and its newline, at level 1, in units of two tabs and 252
+// letters: every 254-character piece loses its tabs and gets three spaces in their place.
+TEST(Faults, TenMegabyteLine) {
+  Folder work;
+  std::string unit = "\t\t" + std::string(252, 'a');
+  std::string input = "IF x\n";
+  std::string output = "IF x\r\n";
+  for (int i = 0; i < 39370; ++i) {
+    input += unit;
+    output += "   " + std::string(252, 'a');
+  }
+  input += "\t\t" + std::string(18, 'b') + "\nENDIF\n";
+  output += "   " + std::string(18, 'b') + "\r\nENDIF\r\n";
+  ASSERT_EQ(input.size(), 5u + 10000001u + 6u);
+  writeFile(work / "t.PRG", input);
+  RunResult run = runProgram(work.path, {"t"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  Figures figures = {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 39373}};
+  EXPECT_EQ(run.output, kBanner + plainFile("T.PRG", "T.OUT", report(figures)));
+  EXPECT_TRUE(readFile(work / "t.OUT") == output);
+  EXPECT_TRUE(readFile(work / "t.PRG") == input);
+}
+
+}  // namespace
+}  // namespace zarvel::test

@@ -1,0 +1,114 @@
+// Replays the fuzz targets' checks on their seed corpus and on the cases that mark the edges
+// of what they promise, so that every build runs them, not only a fuzzing run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "checks.h"
+#include "test_support.h"
+
+#ifndef ZARVEL_FUZZ_CORPUS
+#error "ZARVEL_FUZZ_CORPUS must name the seed corpus folder"
+#endif
+
+namespace zarvel::fuzz {
+namespace {
+
+using namespace std::string_literals;
+
+// The checks run the whole file pass: its text is captured and a wait for a key ends at once.
+class FuzzChecks : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedStdin = dup(STDIN_FILENO);
+    int null = open("/dev/null", O_RDONLY);
+    if (null != STDIN_FILENO) {
+      dup2(null, STDIN_FILENO);
+      close(null);
+    }
+    startChecks();
+  }
+  void TearDown() override {
+    stopChecks();
+    if (savedStdin >= 0) {
+      dup2(savedStdin, STDIN_FILENO);
+      close(savedStdin);
+    }
+  }
+  int savedStdin = -1;
+};
+
+std::vector<std::string> corpus(const std::string& target) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ZARVEL_FUZZ_CORPUS "/" + target)) {
+    files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+std::string quietly(const std::function<std::string()>& check) {
+  std::string fault;
+  test::captureStdout([&] { fault = check(); });
+  return fault;
+}
+
+TEST_F(FuzzChecks, SeedCorpusOfTheFilePass) {
+  std::vector<std::string> files = corpus("file_pass");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    std::string bytes = test::readBytes(file);
+    EXPECT_EQ(quietly([&] { return checkFilePass(bytes); }), "") << file;
+  }
+}
+
+TEST_F(FuzzChecks, SeedCorpusOfListFiles) {
+  std::vector<std::string> files = corpus("list_file");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    std::string bytes = test::readBytes(file);
+    EXPECT_EQ(quietly([&] { return checkListFile(bytes); }), "") << file;
+  }
+}
+
+// The model of line pieces is what the checks judge the program by.
+TEST_F(FuzzChecks, LinePiecesModel) {
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(linePieces("", 4), Pieces{});
+  EXPECT_EQ(linePieces("a\r\nb\rc\n\nd", 9), (Pieces{"a\n", "b\rc\n", "\n", "d"}));
+  EXPECT_EQ(linePieces("abc\r\nd", 4), (Pieces{"abc\n", "d"}));
+  EXPECT_EQ(linePieces("abcd\r\n", 4), (Pieces{"abcd", "\n"}));
+  EXPECT_EQ(linePieces("abcd\n", 4), (Pieces{"abcd", "\n"}));
+  EXPECT_EQ(linePieces("ab\r\r\n\x1a"
+                       "cd\n",
+                       9),
+            (Pieces{"ab\r\n"}));
+  EXPECT_EQ(linePieces("a\0b\n"s, 9), (Pieces{"a\0b\n"s}));
+}
+
+// Formatting twice changes nothing for the inputs the file pass target covers; just outside
+// them, it does.
+TEST_F(FuzzChecks, FormattingTwiceAtTheEdgesOfTheCoveredInputs) {
+  run::Options options;
+  auto twice = [&](const std::string& bytes) {
+    return quietly([&] {
+      std::string once = formatBytes(bytes, options);
+      return formatBytes(once, options) == once ? "same"s : "changed"s;
+    });
+  };
+  std::string fits = "IF a\n" + std::string(250, 'c') + "\nENDIF\n";       // 3 + 251 = 254
+  std::string over = "IF a\n" + std::string(251, 'c') + "\nENDIF\n";       // 3 + 252 = 255
+  std::string full = std::string(254, 'f') + std::string(20, 'g') + "\n";  // split, kept at 254
+  std::string split = "IF a\nIF b\n" + std::string(254, ' ') + "x\nENDIF\nENDIF\n";
+  EXPECT_EQ(twice(fits), "same");
+  EXPECT_EQ(twice(full), "same");
+  EXPECT_EQ(twice(over), "changed");
+  EXPECT_EQ(twice(split), "changed");
+  for (const std::string& bytes : {fits, over, full, split}) {
+    EXPECT_EQ(quietly([&] { return checkFilePass(bytes); }), "");
+  }
+}
+
+}  // namespace
+}  // namespace zarvel::fuzz
