@@ -8,15 +8,7 @@ root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${ZARVEL_FUZZ_SECONDS:-60}
 
-packages=(clang valgrind)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh clang valgrind
 
 work=$(mktemp -d)
 # The file pass target writes its scratch files for every input: keep them in memory.

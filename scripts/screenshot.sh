@@ -7,16 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 output=${1:-doc/screenshot.png}
 
-packages=(xvfb xterm x11-apps imagemagick fonts-dejavu-core)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
-    --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh xvfb xterm x11-apps imagemagick fonts-dejavu-core
 
 cmake -S . -B build-screenshot -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF >/dev/null
 cmake --build build-screenshot >/dev/null
