@@ -23,6 +23,24 @@ size_t count(const std::string& text, const std::string& part) {
   return found;
 }
 
+// Types the keys once `text` has appeared after what was seen so far.
+void answer(PtySession& session, const std::string& text, const std::string& keys) {
+  size_t from = session.seen.size();
+  ASSERT_TRUE(waitFor(session, text, from)) << "never saw [" << text << "] in:\n" << session.seen;
+  typeKeys(session, keys);
+}
+
+// One step of a dialogue: what the terminal must show, then the keys typed.
+struct Step {
+  std::string shown;
+  std::string keys;
+};
+
+void play(PtySession& session, const std::vector<Step>& steps) {
+  for (const Step& step : steps)
+    answer(session, step.shown, step.keys);
+}
+
 TEST(Terminal, EnterAtFirstPromptEnds) {
   std::string work = makeTempFolder();
   PtySession session = startInPty(work, {});
@@ -36,14 +54,10 @@ TEST(Terminal, AnswersKeysWithoutEchoAndShowsTheBoxGlyphs) {
   std::string work = makeTempFolder();
   writeFile(work + "/main.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
-  typeKeys(session, "main\r");
-  ASSERT_TRUE(waitFor(session, "Output file (ENTER for MAIN.OUT): "));
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
-  typeKeys(session, "xn");  // x is no answer: neither taken nor shown
-  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
-  typeKeys(session, "\r");
+  play(session, {{"Input file (ENTER to quit): ", "main\r"},
+                 {"Output file (ENTER for MAIN.OUT): ", "\r"},
+                 {"Indent output file (ENTER for YES): ", "xn"},  // x: neither taken nor shown
+                 {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(count(session.seen, "Indent output file (ENTER for YES): n"), 1u) << session.seen;
   EXPECT_EQ(count(session.seen,
@@ -71,14 +85,10 @@ TEST(Terminal, TypedNamesMayHoldAnyLetter) {
   std::string work = makeTempFolder();
   writeFile(work + "/na\xC3\xAFve.PRG", kBalanced);  // naïve
   PtySession session = startInPty(work, {});
-  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
-  typeKeys(session, "na\xC3\xAFve\r");
-  ASSERT_TRUE(waitFor(session, "Output file (ENTER for NA\xC3\xAFVE.OUT): ")) << session.seen;
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
-  typeKeys(session, "\r");
+  play(session, {{"Input file (ENTER to quit): ", "na\xC3\xAFve\r"},
+                 {"Output file (ENTER for NA\xC3\xAFVE.OUT): ", "\r"},
+                 {"Indent output file (ENTER for YES): ", "\r"},
+                 {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_TRUE(fileExists(work + "/na\xC3\xAFve.OUT"));
   removeFolder(work);
@@ -107,18 +117,12 @@ TEST(Terminal, BreakWhileWaitingForAKeyGoesOnWaiting) {
   std::string work = makeTempFolder();
   writeFile(work + "/k.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
-  typeKeys(session, "k\r");
-  ASSERT_TRUE(waitFor(session, "Output file (ENTER for K.OUT): "));
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
-  typeKeys(session, "\x03");
-  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
-  typeKeys(session, "N");
-  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? N"));
-  typeKeys(session, "n");
-  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
-  typeKeys(session, "\r");
+  play(session, {{"Input file (ENTER to quit): ", "k\r"},
+                 {"Output file (ENTER for K.OUT): ", "\r"},
+                 {"Indent output file (ENTER for YES): ", "\x03"},
+                 {"Abort ZARVEL? ", "N"},
+                 {"N", "n"},
+                 {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(count(session.seen, "Indent output file (ENTER for YES): "), 1u) << session.seen;
   EXPECT_EQ(readFile(work + "/k.OUT"), kBalanced);
@@ -129,20 +133,13 @@ TEST(Terminal, BreakDropsTheLineBeingTyped) {
   std::string work = makeTempFolder();
   writeFile(work + "/in.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
-  typeKeys(session, "ma");
-  ASSERT_TRUE(waitFor(session, "ma"));
-  typeKeys(session, "\x03");
-  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
-  typeKeys(session, "n");
-  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
-  typeKeys(session, "in\r");
-  ASSERT_TRUE(waitFor(session, "Output file (ENTER for IN.OUT): ")) << session.seen;
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Indent output file (ENTER for YES): "));
-  typeKeys(session, "\r");
-  ASSERT_TRUE(waitFor(session, "Remove comments (ENTER for NO): "));
-  typeKeys(session, "\r");
+  play(session, {{"Input file (ENTER to quit): ", "ma"},
+                 {"ma", "\x03"},
+                 {"Abort ZARVEL? ", "n"},
+                 {"n", "in\r"},
+                 {"Output file (ENTER for IN.OUT): ", "\r"},
+                 {"Indent output file (ENTER for YES): ", "\r"},
+                 {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_TRUE(fileExists(work + "/in.OUT"));
   removeFolder(work);
@@ -174,24 +171,6 @@ struct Folder {
   ~Folder() { removeFolder(path); }
   std::string file(const std::string& name) const { return readFile(path + "/" + name); }
 };
-
-// Types the keys once `text` has appeared after what was seen so far.
-void answer(PtySession& session, const std::string& text, const std::string& keys) {
-  size_t from = session.seen.size();
-  ASSERT_TRUE(waitFor(session, text, from)) << "never saw [" << text << "] in:\n" << session.seen;
-  typeKeys(session, keys);
-}
-
-// One step of a dialogue: what the terminal must show, then the keys typed.
-struct Step {
-  std::string shown;
-  std::string keys;
-};
-
-void play(PtySession& session, const std::vector<Step>& steps) {
-  for (const Step& step : steps)
-    answer(session, step.shown, step.keys);
-}
 
 // Keys other than y, Y, n, N and Enter are dropped without echo; the accepted one is echoed.
 TEST_F(PosixTerminal, PromptsTakeAnswersAndDropOtherKeys) {
