@@ -2,22 +2,22 @@
 //   cmake -S . -B build-bench -G Ninja -DZARVEL_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/zarvel_line_core_bench
 // The lines come from the generator (4 MB, seed 1) and are fed as the file pass feeds them,
-// each in a padded buffer; the output lines go to /dev/null through the usual output block.
+// where they stand in a padded buffer; each output line is copied into one line buffer.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "console/textfile.h"
-#include "format/file_run.h"
+#include "format/line.h"
 #include "format/output_line.h"
 #include "format/recognition.h"
 #include "source_gen.h"
+#include "system/textfile.h"
 
 namespace {
 
 namespace format = zarvel::format;
-namespace console = zarvel::console;
+namespace system = zarvel::system;
 
 struct Lines {
   std::string text;  ///< every line, then the padding
@@ -35,7 +35,7 @@ const Lines& sampleLines() {
     options.bytes = 4'000'000;
     zarvel::bench::generateSource(options, appendBlock, &made.text);
     size_t length = made.text.size();
-    made.text.append(console::kPadding, ' ');
+    made.text.append(system::kPadding, ' ');
     for (size_t at = 0; at < length;) {
       size_t end = made.text.find('\n', at);
       end = end == std::string::npos || end >= length ? length : end + 1;
@@ -47,44 +47,29 @@ const Lines& sampleLines() {
   return lines;
 }
 
-void startFile(format::FileRun& run) {
-  format::resetFileRun(run);
-  format::fillIndentSpaces();
-  if (run.outputFile.handle < 0) console::openForWriting(run.outputFile, "/dev/null", nullptr);
-}
-
-// Makes the working copy of the line, as the file pass does before recognising it.
-void takeLine(format::FileRun& run, std::string_view piece) {
-  run.inputLine = piece;
-  ++run.lineNumber;
-  run.workLength = piece.size() - (piece.ends_with('\n') ? 1 : 0);
-  console::copyPadded(run.workCopy.data(), piece.data(), run.workLength);
-}
-
 void classifyOnly(benchmark::State& state) {
   const Lines& lines = sampleLines();
-  format::FileRun& run = format::fileRun;
-  startFile(run);
+  format::FileState file;
   for (auto _ : state) {
     for (std::string_view piece : lines.pieces) {
-      takeLine(run, piece);
-      std::string_view firstWord;
-      benchmark::DoNotOptimize(format::classifyLine(run, firstWord));
+      benchmark::DoNotOptimize(format::classifyLine(file, format::readWords(piece)));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.pieces.size()));
 }
 
-void classifyAndEmit(benchmark::State& state) {
+// The whole per-line function, and the output line copied where the file pass would put it.
+void formatLines(benchmark::State& state) {
   const Lines& lines = sampleLines();
-  format::FileRun& run = format::fileRun;
-  startFile(run);
+  format::Options options;
+  std::string out(format::kOutputCapacity + 1 + system::kPadding, ' ');
   for (auto _ : state) {
+    format::FileState file;
     for (std::string_view piece : lines.pieces) {
-      takeLine(run, piece);
-      std::string_view firstWord;
-      format::LineClass lineClass = format::classifyLine(run, firstWord);
-      format::emitLine(run, lineClass, firstWord);
+      format::LineResult placed = format::formatLine(file, options, piece);
+      system::copyPadded(out.data() + placed.prefix, piece.data() + placed.contentStart,
+                         piece.size() - placed.contentStart);
+      benchmark::DoNotOptimize(out.data());
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.pieces.size()));
@@ -93,6 +78,6 @@ void classifyAndEmit(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(classifyOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(classifyAndEmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(formatLines)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@ include(GNUInstallDirs)
 set(ZARVEL_PACKAGE_MAINTAINER "ZARVEL developers <zarvel@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
-# The banner, the changelog and the manual page all carry the version; a drift from the project's version
+# The changelog and the manual page carry the version too (the program takes it from the
+# generated version header); a drift from the project's version
 # stops the configuration instead of shipping a package that names the wrong one.
 function(zarvel_check_version file pattern what)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
@@ -16,7 +17,6 @@ function(zarvel_check_version file pattern what)
                         "${PROJECT_VERSION}")
   endif()
 endfunction()
-zarvel_check_version(src/run/start.cpp "\"ZARVEL ([0-9.]+) \\(8086\\)\"" "The banner's version")
 zarvel_check_version(doc/changelog "^zarvel \\(([0-9.]+)\\)" "The latest changelog entry")
 zarvel_check_version(doc/zarvel.1 "^\\.TH ZARVEL 1 [0-9-]+ \"ZARVEL ([0-9.]+)\"" "The manual's version")
 
@@ -56,7 +56,9 @@ else()
   # table of relocations. Left out of the sanitizer builds, which bring their own checks.
   if(NOT ZARVEL_SANITIZE AND NOT ZARVEL_FUZZ)
     set(zarvel_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
-    target_compile_definitions(zarvel_core PRIVATE "$<${zarvel_optimized}:_FORTIFY_SOURCE=2>")
+    foreach(library zarvel_system zarvel_format zarvel_app)
+      target_compile_definitions(${library} PRIVATE "$<${zarvel_optimized}:_FORTIFY_SOURCE=2>")
+    endforeach()
     target_compile_definitions(zarvel PRIVATE "$<${zarvel_optimized}:_FORTIFY_SOURCE=2>")
     target_link_options(zarvel PRIVATE "LINKER:-z,relro,-z,now")
   endif()

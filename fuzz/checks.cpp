@@ -1,8 +1,8 @@
 // What must hold for every input file and every list file, whatever bytes they hold.
 //
 // The file pass is run twice on each input: once through processFile itself, and once through
-// the same per-line steps driven here (readTextLine, advanceProgress, classifyLine, emitLine)
-// so that every outputLine can be looked at. The two must write the same file and the same
+// the core's per-line function driven here on the lines as the text file gives them, so that
+// every output line can be looked at. The two must write the same file and the same
 // figures. Against a model of the line pieces and of comment lines and TEXT blocks made here
 // from the raw bytes, the checks are:
 //
@@ -48,17 +48,16 @@
 #include <memory>
 #include <sstream>
 
-#include "console/textfile.h"
-#include "format/file_pass.h"
-#include "format/file_run.h"
+#include "app/file_pass.h"
+#include "app/list_file.h"
+#include "format/line.h"
 #include "format/output_line.h"
-#include "format/recognition.h"
-#include "run/list_file.h"
+#include "system/textfile.h"
 
 namespace zarvel::fuzz {
 namespace {
 
-using format::FileRun;
+using format::Options;
 
 constexpr size_t kPassCapacity = 254;
 constexpr size_t kListCapacity = 127;
@@ -131,79 +130,49 @@ struct SeenLine {
   bool dropped = false;
 };
 
-FileRun& drivenRun() {
-  static std::unique_ptr<FileRun> run = std::make_unique<FileRun>();
-  return *run;
+app::PassFiles& passFiles() {
+  static std::unique_ptr<app::PassFiles> files = std::make_unique<app::PassFiles>();
+  return *files;
 }
 
-// The outputLine that emitLine built: in outputLine, or in place in the output block at `room`
-// when the block had room. A line written there has its line feed as CR LF already; one that
-// was dropped stands there as built.
-std::string builtLine(const FileRun& run, const char* room, size_t endBefore) {
-  if (room == nullptr) return {run.outputLine.data(), run.outputLength};
-  size_t committed = run.outputFile.end - endBefore;
-  if (committed == run.outputLength + 1) {
-    return std::string(room, run.outputLength - 1) + '\n';
-  }
-  return {room, run.outputLength};
-}
+// The state the driven pass ended with.
+format::FileState drivenState;
 
-// The per-line steps of the file pass, driven one piece at a time.
-std::vector<SeenLine> drivePass(const std::string& input, const std::string& output) {
-  FileRun& run = drivenRun();
-  format::resetFileRun(run);
+// The core's per-line function driven one line at a time, on the lines the text file gives.
+std::vector<SeenLine> drivePass(const std::string& input, const Options& options) {
+  system::TextFile& file = passFiles().input;
   std::vector<SeenLine> seen;
-  if (!console::openForReading(run.inputFile, input)) return seen;
-  if (!console::openForWriting(run.outputFile, output, &run.inputFile)) {
-    console::closeTextFile(run.inputFile);
-    return seen;
-  }
-  run.inputSize = console::fileSize(run.inputFile);
-  run.nextCellAt = run.inputSize > 0 ? format::cellThreshold(1, run.inputSize) : INT64_MAX;
+  drivenState = format::FileState{};
+  if (!system::openForReading(file, input)) return seen;
   for (;;) {
-    run.inputLine = console::takeTextLine(run.inputFile, format::kLineCapacity);
-    if (run.inputLine.empty()) break;
-    format::advanceProgress(run);
-    ++run.lineNumber;
-    run.workLength = run.inputLine.size() - (run.inputLine.back() == '\n' ? 1 : 0);
-    std::copy_n(run.inputLine.data(), run.workLength, run.workCopy.data());
-    std::string_view firstWord;
-    format::LineClass lineClass = format::classifyLine(run, firstWord);
+    std::string_view piece = system::takeTextLine(file, app::kLineCapacity);
+    if (piece.empty()) break;
+    format::LineResult placed = format::formatLine(drivenState, options, piece);
     SeenLine line;
-    line.inputLine.assign(run.inputLine);
-    line.inTextBlock = run.inTextBlock;
-    int64_t deleted = run.stats[format::kDeleted];
-    const char* room = console::lineRoom(run.outputFile, format::kOutputCapacity);
-    size_t endBefore = run.outputFile.end;
-    format::emitLine(run, lineClass, firstWord);
-    line.outputLine = builtLine(run, room, endBefore);
-    line.dropped = run.stats[format::kDeleted] != deleted;
+    line.inputLine.assign(piece);
+    line.outputLine = format::outputLineOf(piece, placed.prefix, placed.contentStart);
+    line.inTextBlock = placed.verbatim;
+    line.dropped = !placed.written;
     seen.push_back(std::move(line));
   }
-  run.stats[format::kTotalLines] = run.lineNumber;
-  format::completeProgress(run);
-  console::closeTextFile(run.inputFile);
-  console::closeTextFile(run.outputFile);
+  format::finishFile(drivenState);
+  system::closeTextFile(file);
   return seen;
 }
 
-// processFile itself on the named input into the named output; its figures stay in fileRun.
-void realPass(const std::string& input, std::string output) {
-  run::NameBlock name;
-  name.text = std::make_unique<char[]>(input.size() + 5);
-  std::copy_n(input.c_str(), input.size() + 1, name.text.get());
-  name.length = input.size();
-  format::processFile(name, &output);
+// processFile itself on the named input into the named output.
+void realPass(const std::string& input, const std::string& output, const Options& options) {
+  app::processFile(passFiles(), input, output, options);
 }
 
-std::string describe(const char* what, size_t piece, const run::Options& options) {
+std::string describe(const char* what, size_t piece, const Options& options) {
   return std::string(what) + " (piece " + std::to_string(piece + 1) + ", indent " +
          (options.indentOutput ? "on" : "off") + ", remove comments " +
          (options.removeComments ? "on" : "off") + ")";
 }
 
 std::string checkPiece(const SeenLine& line, const std::string& piece, const ModelLine& model,
-                       const run::Options& options) {
+                       const Options& options) {
   if (line.inputLine != piece) return "piece read differs from the model";
   if (line.outputLine.size() > format::kOutputCapacity) return "outputLine over 255";
   if (line.inTextBlock != model.inTextBlock) return "TEXT block differs from the model";
@@ -265,24 +234,19 @@ std::string checkLineEnds(const std::string& output, const std::vector<std::stri
   return lineFeeds == ended - droppedEnded ? "" : "line ends written != pieces ended - dropped";
 }
 
-std::string checkOptions(const std::vector<std::string>& pieces, const run::Options& options) {
-  run::options = options;
+std::string checkOptions(const std::vector<std::string>& pieces, const Options& options) {
   std::vector<ModelLine> model = modelLines(pieces);
-  std::vector<SeenLine> seen = drivePass(path("in.prg"), path("driven.out"));
+  std::vector<SeenLine> seen = drivePass(path("in.prg"), options);
   if (seen.size() != pieces.size()) return describe("number of pieces differs", 0, options);
   for (size_t i = 0; i < pieces.size(); ++i) {
     std::string fault = checkPiece(seen[i], pieces[i], model[i], options);
     if (!fault.empty()) return describe(fault.c_str(), i, options);
   }
   std::string expected = writtenBytes(seen);
-  if (readBytes(path("driven.out")) != expected) return describe("driven output", 0, options);
-  realPass(path("in.prg"), path("in.out"));
+  realPass(path("in.prg"), path("in.out"), options);
   std::string output = readBytes(path("in.out"));
   if (output != expected) return describe("output file is not the outputLines", 0, options);
-  if (format::fileRun.stats.value != drivenRun().stats.value) {
-    return describe("figures differ from the driven pass", 0, options);
-  }
-  if (format::fileRun.stats[format::kTotalLines] != static_cast<int64_t>(pieces.size())) {
+  if (drivenState.stats[format::kTotalLines] != static_cast<int64_t>(pieces.size())) {
     return describe("TOTAL LINES is not the number of pieces", 0, options);
   }
   std::string fault = checkLineEnds(output, pieces, seen);
@@ -293,7 +257,7 @@ std::string checkOptions(const std::vector<std::string>& pieces, const run::Opti
   return "";
 }
 
-bool samePiece(const console::LinePiece& a, const console::LinePiece& b) {
+bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
   return a.rawLength == b.rawLength && a.length == b.length && a.newline == b.newline &&
          a.carriageReturn == b.carriageReturn;
 }
@@ -306,10 +270,10 @@ std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
   for (size_t start = 0; start < bytes.size();) {
     const char* raw = bytes.data() + start;
     size_t rest = bytes.size() - start;
-    console::LinePiece whole = console::findLinePiece(raw, rest, true, capacity);
+    system::LinePiece whole = system::findLinePiece(raw, rest, true, capacity);
     if (whole.rawLength == 0) return "no piece found before the end";
     for (size_t k = 0; k <= std::min(rest, capacity + 2); ++k) {
-      console::LinePiece part = console::findLinePiece(raw, k, false, capacity);
+      system::LinePiece part = system::findLinePiece(raw, k, false, capacity);
       if (part.rawLength != 0 && !samePiece(part, whole)) {
         return "piece found in the first " + std::to_string(k) + " bytes at " +
                std::to_string(start) + " differs";
@@ -326,7 +290,6 @@ void startChecks() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zarvel-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   scratch = pattern;
-  format::fillIndentSpaces();
 }
 
 void stopChecks() {
@@ -351,12 +314,9 @@ std::vector<std::string> linePieces(std::string_view bytes, size_t capacity) {
   return pieces;
 }
 
-std::string formatBytes(std::string_view bytes, const run::Options& options) {
-  run::Options saved = run::options;
-  run::options = options;
+std::string formatBytes(std::string_view bytes, const Options& options) {
   writeBytes(path("again.prg"), bytes);
-  realPass(path("again.prg"), path("again.out"));
-  run::options = saved;
+  realPass(path("again.prg"), path("again.out"), options);
   return readBytes(path("again.out"));
 }
 
@@ -365,13 +325,11 @@ std::string checkFilePass(std::string_view bytes) {
   if (!fault.empty()) return fault;
   writeBytes(path("in.prg"), bytes);
   std::vector<std::string> pieces = linePieces(bytes, kPassCapacity);
-  run::Options saved = run::options;
   for (bool indent : {true, false}) {
     for (bool remove : {false, true}) {
       if (fault.empty()) fault = checkOptions(pieces, {indent, remove});
     }
   }
-  run::options = saved;
   return fault;
 }
 
@@ -380,21 +338,18 @@ std::string checkListFile(std::string_view bytes) {
   if (!fault.empty()) return fault;
   std::string list = path("names.clp");
   writeBytes(list, bytes);
-  run::fileList = run::FileList{};
-  run::addName("@" + list);
+  app::FileList names;
+  app::addName(names, "@" + list);
   std::vector<std::string> expected;
   for (std::string& piece : linePieces(bytes, kListCapacity)) {
     if (piece.back() == '\n') piece.pop_back();
     if (!piece.empty() && expected.size() < kMaxNames) expected.push_back(std::move(piece));
   }
-  if (run::listFileName() != list) return "list file name changed";
-  if (run::nameCount() != expected.size()) return "number of names differs";
+  if (names.listFileName != list) return "list file name changed";
+  if (names.names.size() != expected.size()) return "number of names differs";
   for (size_t i = 0; i < expected.size(); ++i) {
-    const run::NameBlock& block = run::fileList.entries[i + 1];
-    if (block.view() != expected[i]) return "name " + std::to_string(i + 1) + " differs";
-    if (block.text[block.length] != '\0') return "name " + std::to_string(i + 1) + " unended";
+    if (names.names[i] != expected[i]) return "name " + std::to_string(i + 1) + " differs";
   }
-  run::fileList = run::FileList{};
   return "";
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/file_list.h"
+#include "format/file_state.h"
 
 namespace zarvel::fuzz {
 
@@ -22,7 +22,7 @@ void stopChecks();
 std::vector<std::string> linePieces(std::string_view bytes, size_t capacity);
 
 /// The output file the program writes for an input file of these bytes with these options.
-std::string formatBytes(std::string_view bytes, const run::Options& options);
+std::string formatBytes(std::string_view bytes, const format::Options& options);
 
 /// Runs the file pass over the bytes as an input file, under every combination of the two
 /// options, and returns a description of the first property that does not hold, or "".

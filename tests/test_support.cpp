@@ -8,19 +8,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
+#include "system/console.h"
 
 namespace zarvel::test {
 
 std::string captureStdout(const std::function<void()>& work) {
-  console::flushConsole();
+  system::flushConsole();
   std::string path = scratchPath("stdout");
   int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int saved = dup(1);
   dup2(file, 1);
   close(file);
   work();
-  console::flushConsole();
+  system::flushConsole();
   dup2(saved, 1);
   close(saved);
   std::string bytes = readBytes(path);

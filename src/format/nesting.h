@@ -4,9 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "format/file_run.h"
+#include "format/file_state.h"
 
 namespace zarvel::format {
+
+/// A closing keyword that did not match the innermost recorded structure.
+struct Mismatch {
+  StructureKind closer = StructureKind::None;  ///< None when there was no mismatch
+  int64_t line = 0;                            ///< the closing line
+  StructureKind opener = StructureKind::None;
+  int64_t openedAt = 0;  ///< the line that opened (or last re-opened) the structure
+};
 
 /// The closing keywords of a kind, as the mismatch message names them.
 std::string_view closerText(StructureKind kind);
@@ -15,10 +23,10 @@ std::string_view closerText(StructureKind kind);
 std::string_view openerText(StructureKind kind);
 
 /// Notes that line `line` opens a structure of `kind`; recorded while depth is 1 to 64.
-void pushStructure(FileRun& run, StructureKind kind, int64_t line);
+void pushStructure(NestingStack& stack, StructureKind kind, int64_t line);
 
 /// Checks that line `line`, closing a structure of `kind`, closes the innermost recorded one,
-/// prints the mismatch message and sets mismatchSeen when not, and removes it in every case.
-void popStructure(FileRun& run, StructureKind kind, int64_t line);
+/// and removes it in every case. Gives the mismatch, or one whose closer is None.
+Mismatch popStructure(NestingStack& stack, StructureKind kind, int64_t line);
 
 }  // namespace zarvel::format

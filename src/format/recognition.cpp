@@ -73,11 +73,8 @@ char upperCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Eight characters at once, the first in the lowest byte of a word of 64 bits. The masks below
-// mark a byte by setting its high bit.
+// Eight characters at once, the first in the lowest byte of a word of 64 bits.
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
 
 uint64_t loadEight(const char* text) {
   uint64_t bytes;
@@ -86,53 +83,15 @@ uint64_t loadEight(const char* text) {
   return bytes;
 }
 
-void storeEight(char* text, uint64_t bytes) {
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  std::memcpy(text, &bytes, 8);
-}
-
-// The lowest zero byte is always marked; bytes above it may be marked too.
-uint64_t zeroBytes(uint64_t bytes) {
-  return (bytes - kOnes) & ~bytes & kHighBits;
-}
-
-// The lowest blank or tab is always marked; bytes above it may be marked too.
-uint64_t blankBytes(uint64_t bytes) {
-  return zeroBytes(bytes ^ (kOnes * ' ')) | zeroBytes(bytes ^ (kOnes * '\t'));
-}
-
-// The bytes from 'a' to 'z', each exactly.
-uint64_t smallLetterBytes(uint64_t bytes) {
-  uint64_t low = bytes & kLowBits;
-  uint64_t fromA = low + kOnes * (0x80 - 'a');
-  uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
-  return fromA & ~pastZ & ~bytes & kHighBits;
-}
-
-// Upper-cases the word that starts at `at` and returns its end: eight characters at a time
-// while eight remain, then one at a time.
-size_t upperCaseWord(char* text, size_t at, size_t length) {
-  while (length - at >= 8) {
-    uint64_t bytes = loadEight(text + at);
-    uint64_t blanks = blankBytes(bytes);
-    size_t letters = blanks == 0 ? 8 : static_cast<size_t>(std::countr_zero(blanks)) / 8;
-    uint64_t inWord = letters == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * letters)) - 1;
-    storeEight(text + at, bytes ^ ((smallLetterBytes(bytes) & inWord) >> 2));
-    at += letters;
-    if (letters < 8) return at;
+// Takes the word that starts at or after `at` into word, upper-cased and cut at kWordRoom
+// characters; moves `at` behind what was looked at.
+void takeWord(std::string_view text, size_t& at, Word& word) {
+  at = skipBlanks(text, at);
+  size_t length = 0;
+  while (at < text.size() && !isBlank(text[at]) && length < kWordRoom) {
+    word.text[length++] = upperCase(text[at++]);
   }
-  while (at < length && !isBlank(text[at])) {
-    text[at] = upperCase(text[at]);
-    ++at;
-  }
-  return at;
-}
-
-// Takes the word that starts at or after `at`, upper-cased in place; moves `at` behind it.
-std::string_view takeWord(char* text, size_t length, size_t& at) {
-  size_t start = skipBlanks(text, at, length);
-  at = upperCaseWord(text, start, length);
-  return {text + start, at - start};
+  word.length = static_cast<uint8_t>(length);
 }
 
 bool matches(std::string_view word, std::string_view keyword, Match how) {
@@ -140,34 +99,34 @@ bool matches(std::string_view word, std::string_view keyword, Match how) {
 }
 
 bool passes(const KeywordTest& test, const LineWords& words) {
-  if (!matches(words.firstWord, test.first, test.firstMatch)) return false;
-  return test.second.empty() || matches(words.secondWord, test.second, test.secondMatch);
+  if (!matches(words.first.view(), test.first, test.firstMatch)) return false;
+  return test.second.empty() || matches(words.second.view(), test.second, test.secondMatch);
 }
 
 }  // namespace
 
-size_t skipBlanks(const char* text, size_t at, size_t length) {
+size_t skipBlanks(std::string_view text, size_t at) {
   // Runs of spaces eight at a time, up to the first other character; tabs and the last few
   // characters one at a time.
-  while (length - at >= 8) {
-    uint64_t others = loadEight(text + at) ^ (kOnes * ' ');
+  while (text.size() - at >= 8) {
+    uint64_t others = loadEight(text.data() + at) ^ (kOnes * ' ');
     if (others != 0) {
       at += static_cast<size_t>(std::countr_zero(others)) / 8;
       break;
     }
     at += 8;
   }
-  while (at < length && isBlank(text[at]))
+  while (at < text.size() && isBlank(text[at]))
     ++at;
   return at;
 }
 
-LineWords splitWords(char* text, size_t length) {
+LineWords readWords(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
   size_t at = 0;
   LineWords words;
-  words.firstWord = takeWord(text, length, at);
-  // Only the tests for DO look at the second word, so no other line needs it taken.
-  if (words.firstWord == "DO") words.secondWord = takeWord(text, length, at);
+  takeWord(line, at, words.first);
+  if (words.first.view() == "DO") takeWord(line, at, words.second);
   return words;
 }
 
@@ -179,21 +138,20 @@ bool matchesAbbreviation(std::string_view word, std::string_view keyword) {
   return word.size() >= 4 && word.size() <= keyword.size() && keyword.starts_with(word);
 }
 
-LineClass classifyLine(FileRun& run, std::string_view& firstWord) {
-  LineWords words = splitWords(run.workCopy.data(), run.workLength);
-  firstWord = words.firstWord;
-  if (!run.inTextBlock) {
+LineClass classifyLine(FileState& state, const LineWords& words) {
+  std::string_view firstWord = words.first.view();
+  if (!state.inTextBlock) {
     for (uint16_t tests = candidateTests(firstWord); tests != 0; tests &= tests - 1) {
       const KeywordTest& test = kStructureTests[static_cast<size_t>(std::countr_zero(tests))];
       if (passes(test, words)) {
-        ++run.stats[test.counter];
+        ++state.stats[test.counter];
         return test.lineClass;
       }
     }
   }
-  if (firstWord.starts_with('E') && matchesAbbreviation(words.firstWord, "ENDTEXT")) {
-    ++run.stats[kEndTexts];
-    run.inTextBlock = false;
+  if (firstWord.starts_with('E') && matchesAbbreviation(firstWord, "ENDTEXT")) {
+    ++state.stats[kEndTexts];
+    state.inTextBlock = false;
   }
   return LineClass{};
 }

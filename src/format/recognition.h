@@ -1,26 +1,41 @@
 // Recognising the structure keywords of a line from its first word, and after DO its second.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
-#include "format/file_run.h"
+#include "format/file_state.h"
 
 namespace zarvel::format {
 
-/// The first two words of a line, upper-cased in place in the line's working copy.
+/// Characters of a word kept for matching: every keyword is shorter, so a word that fills them
+/// matches none.
+constexpr size_t kWordRoom = 10;
+
+/// The head of one word, upper-cased (a to z only); a word longer than kWordRoom is cut there.
+struct Word {
+  std::array<char, kWordRoom> text{};
+  uint8_t length = 0;
+
+  std::string_view view() const { return {text.data(), length}; }
+};
+
+/// The first two words of a line; the second is taken only after DO, the only first word
+/// whose tests look at it. A word the line does not have is empty.
 struct LineWords {
-  std::string_view firstWord;
-  std::string_view secondWord;
+  Word first;
+  Word second;
 };
 
 /// Position of the first character of text at or after `at` that is neither a blank nor a tab;
-/// `length` when there is none.
-size_t skipBlanks(const char* text, size_t at, size_t length);
+/// text.size() when there is none.
+size_t skipBlanks(std::string_view text, size_t at);
 
-/// Splits text in place at runs of blanks and tabs and upper-cases (a to z only) its first
-/// word, and its second when the first is DO, the only word whose tests look at the second; a
-/// word the line does not have, or that is not taken, is empty.
-LineWords splitWords(char* text, size_t length);
+/// Splits the line (its newline, if any, excluded) at runs of blanks and tabs and takes its
+/// words.
+LineWords readWords(std::string_view line);
 
 /// True when word equals keyword, in every character and in length.
 bool matchesWhole(std::string_view word, std::string_view keyword);
@@ -28,9 +43,9 @@ bool matchesWhole(std::string_view word, std::string_view keyword);
 /// True when word has at least 4 characters, is no longer than keyword and begins it.
 bool matchesAbbreviation(std::string_view word, std::string_view keyword);
 
-/// Recognises the line in run.workCopy: gives its LineClass, raises its keyword counter, and
-/// ends a TEXT block on an ENDTEXT line. Inside a TEXT block only ENDTEXT is recognised.
-LineClass classifyLine(FileRun& run, std::string_view& firstWord);
+/// Recognises a line from its words: gives its LineClass, raises its keyword counter, and ends
+/// a TEXT block on an ENDTEXT line. Inside a TEXT block only ENDTEXT is recognised.
+LineClass classifyLine(FileState& state, const LineWords& words);
 
 /// True for a comment line: the first word begins with "*" or is the whole word NOTE.
 bool isCommentLine(std::string_view firstWord);

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-
-#include "test_support.h"
 
 namespace zarvel::format {
 namespace {
@@ -24,18 +21,29 @@ struct Outcome {
   bool mismatchSeen;
 };
 
+// The mismatch as the console shows it.
+std::string message(const Mismatch& found) {
+  if (found.closer == K::None) return "";
+  return "\r\n\r   " + std::string(closerText(found.closer)) + " in line " +
+         std::to_string(found.line) + " doesn't match " + std::string(openerText(found.opener)) +
+         " in line " + std::to_string(found.openedAt) + "...";
+}
+
 Outcome runSteps(std::initializer_list<Step> steps, int64_t firstLine = 1) {
-  auto run = std::make_unique<FileRun>();
-  resetFileRun(*run);
-  std::string messages = test::captureStdout([&] {
-    int64_t line = firstLine;
-    for (const Step& step : steps) {
-      if (step.closes != K::None) popStructure(*run, step.closes, line);
-      if (step.opens != K::None) pushStructure(*run, step.opens, line);
-      ++line;
+  NestingStack stack;
+  Outcome out{"", 0, false};
+  int64_t line = firstLine;
+  for (const Step& step : steps) {
+    if (step.closes != K::None) {
+      Mismatch found = popStructure(stack, step.closes, line);
+      out.messages += message(found);
+      if (found.closer != K::None) out.mismatchSeen = true;
     }
-  });
-  return {messages, run->nesting.depth, run->mismatchSeen};
+    if (step.opens != K::None) pushStructure(stack, step.opens, line);
+    ++line;
+  }
+  out.depth = stack.depth;
+  return out;
 }
 
 constexpr Step kOpenIf{K::None, K::If};
@@ -60,8 +68,8 @@ TEST(Nesting, CrossedClosingsGiveTwoMessages) {
 }
 
 TEST(Nesting, BranchLinesReopenUnderTheirOwnLine) {
-  Outcome out = runSteps({kOpenIf, kNothing, kNothing, kNothing, kElse, kNothing, kNothing,
-                          kNothing, kNext});
+  Outcome out =
+      runSteps({kOpenIf, kNothing, kNothing, kNothing, kElse, kNothing, kNothing, kNothing, kNext});
   EXPECT_EQ(out.messages, "\r\n\r   NEXT in line 9 doesn't match IF in line 5...");
   Outcome crossed = runSteps({kOpenIf, kCase, kEndIf});
   EXPECT_EQ(crossed.messages,
@@ -81,15 +89,13 @@ TEST(Nesting, MatchedAndUnderflowingSequencesStaySilent) {
 }
 
 TEST(Nesting, OnlySixtyFourEntriesAreRecorded) {
-  auto run = std::make_unique<FileRun>();
-  resetFileRun(*run);
-  std::string messages = test::captureStdout([&] {
-    for (int64_t line = 1; line <= 65; ++line) pushStructure(*run, K::For, line);
-    popStructure(*run, K::If, 66);  // the 65th FOR: not recorded, not compared
-    popStructure(*run, K::If, 67);  // the 64th FOR
-  });
+  NestingStack stack;
+  for (int64_t line = 1; line <= 65; ++line)
+    pushStructure(stack, K::For, line);
+  std::string messages = message(popStructure(stack, K::If, 66));  // the 65th FOR: not compared
+  messages += message(popStructure(stack, K::If, 67));             // the 64th FOR
   EXPECT_EQ(messages, "\r\n\r   ENDIF, ELSE or ELSEIF in line 67 doesn't match FOR in line 64...");
-  EXPECT_EQ(run->nesting.depth, 63);
+  EXPECT_EQ(stack.depth, 63);
 }
 
 TEST(Nesting, LineNumbersPastSixteenBits) {

@@ -18,13 +18,11 @@ constexpr Stat kCounterOfTest[] = {kStatCount,  kIfs,      kElses,    kElseIfs, 
                                    kCases,      kEndDos,   kEndCases, kFors,    kNexts,
                                    kOtherwises, kDoWhiles, kDoCases,  kEndTexts};
 
-int recognise(FileRun& run, const std::string& line, std::string_view& firstWord) {
-  run.stats = FileStats{};
-  std::memcpy(run.workCopy.data(), line.data(), line.size());
-  run.workLength = line.size();
-  classifyLine(run, firstWord);
+int recognise(FileState& state, const std::string& line) {
+  state.stats = FileStats{};
+  classifyLine(state, readWords(line));
   for (int test = 1; test <= 13; ++test) {
-    if (run.stats[kCounterOfTest[test]] == 1) return test;
+    if (state.stats[kCounterOfTest[test]] == 1) return test;
   }
   return 0;
 }
@@ -45,22 +43,15 @@ TEST(Recognition, TestsOfTheTableInOrder) {
       {"DO", 0},        {"ENDT", 13},       {"endtext", 13},     {"END TEXT", 0},
       {"\t  IF x", 1},  {" \t\tENDDO", 6},  {"*IF x", 0},        {"ENDI\x1a", 0},
   };
-  FileRun& run = *new FileRun;
+  FileState state;
   for (const RecognitionCase& c : cases) {
-    std::string_view firstWord;
-    EXPECT_EQ(recognise(run, c.line, firstWord), c.test) << '"' << c.line << '"';
+    EXPECT_EQ(recognise(state, c.line), c.test) << '"' << c.line << '"';
   }
-  delete &run;
 }
 
 TEST(Recognition, LineClassOfEachKind) {
-  FileRun& run = *new FileRun;
-  std::string_view firstWord;
-  auto classOf = [&](const std::string& line) {
-    std::memcpy(run.workCopy.data(), line.data(), line.size());
-    run.workLength = line.size();
-    return classifyLine(run, firstWord);
-  };
+  FileState state;
+  auto classOf = [&](const std::string& line) { return classifyLine(state, readWords(line)); };
   LineClass endCase = classOf("ENDCASE");
   EXPECT_EQ(endCase.before, -2);
   EXPECT_EQ(endCase.closes, StructureKind::DoCase);
@@ -72,51 +63,44 @@ TEST(Recognition, LineClassOfEachKind) {
   EXPECT_EQ(orElse.after, 1);
   EXPECT_EQ(orElse.closes, StructureKind::If);
   EXPECT_EQ(orElse.opens, StructureKind::If);
-  EXPECT_EQ(firstWord, "ELSE");
-  delete &run;
+  EXPECT_EQ(readWords("else\n").first.view(), "ELSE");
 }
 
 TEST(Recognition, InsideTextBlockOnlyEndTextCounts) {
-  FileRun& run = *new FileRun;
-  run.inTextBlock = true;
-  std::string_view firstWord;
+  FileState state;
+  state.inTextBlock = true;
   for (const char* line : {"IF x", "CASE", "ENDCASE", "TEXT", "DO WHILE x"}) {
-    EXPECT_EQ(recognise(run, line, firstWord), 0) << line;
-    EXPECT_TRUE(run.inTextBlock);
+    EXPECT_EQ(recognise(state, line), 0) << line;
+    EXPECT_TRUE(state.inTextBlock);
   }
-  EXPECT_EQ(recognise(run, "  endt", firstWord), 13);
-  EXPECT_FALSE(run.inTextBlock);
-  EXPECT_EQ(recognise(run, "ENDTEXT", firstWord), 13);  // also with no block open
-  delete &run;
+  EXPECT_EQ(recognise(state, "  endt"), 13);
+  EXPECT_FALSE(state.inTextBlock);
+  EXPECT_EQ(recognise(state, "ENDTEXT"), 13);  // also with no block open
 }
 
 TEST(Recognition, CommentAndTextStartWords) {
-  auto firstOf = [](std::string line) {
-    static std::string keep;
-    keep = line;
-    return splitWords(keep.data(), keep.size()).firstWord;
-  };
+  auto firstOf = [](const std::string& line) { return readWords(line).first; };
   for (const char* line : {"*", "**", "*IF x", "  * text", "note x", "NOTE", "\tNote"}) {
-    EXPECT_TRUE(isCommentLine(firstOf(line))) << line;
+    EXPECT_TRUE(isCommentLine(firstOf(line).view())) << line;
   }
   for (const char* line : {"NOTES", "NOTE:", "&& x", "x = 1 && y", "", "   "}) {
-    EXPECT_FALSE(isCommentLine(firstOf(line))) << line;
+    EXPECT_FALSE(isCommentLine(firstOf(line).view())) << line;
   }
-  EXPECT_TRUE(isTextStart(firstOf("text")));
-  EXPECT_TRUE(isTextStart(firstOf("  TEXT  ")));
-  EXPECT_FALSE(isTextStart(firstOf("TEXTS")));
-  EXPECT_FALSE(isTextStart(firstOf("TEXT:")));
+  EXPECT_TRUE(isTextStart(firstOf("text").view()));
+  EXPECT_TRUE(isTextStart(firstOf("  TEXT  ").view()));
+  EXPECT_FALSE(isTextStart(firstOf("TEXTS").view()));
+  EXPECT_FALSE(isTextStart(firstOf("TEXT:").view()));
 }
 
 TEST(Recognition, WordsSplitAtBlanksAndTabsOnly) {
-  std::string line = " \tdo \t while,y  z";
-  LineWords words = splitWords(line.data(), line.size());
-  EXPECT_EQ(words.firstWord, "DO");
-  EXPECT_EQ(words.secondWord, "WHILE,Y");
-  std::string glued = "do;x while";
-  EXPECT_EQ(splitWords(glued.data(), glued.size()).firstWord, "DO;X");
-  std::string accents = "\xe9if x";
-  EXPECT_EQ(splitWords(accents.data(), accents.size()).firstWord, "\xe9IF");
+  LineWords words = readWords(" \tdo \t while,y  z");
+  EXPECT_EQ(words.first.view(), "DO");
+  EXPECT_EQ(words.second.view(), "WHILE,Y");
+  EXPECT_EQ(readWords("do;x while").first.view(), "DO;X");
+  EXPECT_EQ(readWords("\xe9if x").first.view(), "\xe9IF");
+  EXPECT_EQ(readWords("ENDIF\n").first.view(), "ENDIF");  // the newline is no part of a word
+  EXPECT_EQ(readWords("IF x\n").second.view(), "");       // taken only after DO
+  EXPECT_EQ(readWords("otherwisefoo").first.length, kWordRoom);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(FuzzChecks, LinePiecesModel) {
 // Formatting twice changes nothing for the inputs the file pass target covers; just outside
 // them, it does.
 TEST_F(FuzzChecks, FormattingTwiceAtTheEdgesOfTheCoveredInputs) {
-  run::Options options;
+  format::Options options;
   auto twice = [&](const std::string& bytes) {
     return quietly([&] {
       std::string once = formatBytes(bytes, options);

@@ -1,0 +1,14 @@
+// The break key: asks whether to abort, and ends the run or lets the work go on.
+#pragma once
+
+namespace zarvel::app {
+
+/// Run when the break key is noticed: asks "Abort ZARVEL? "; a yes mutes the console, which
+/// every loop of the run sees as the order to end with code 6; anything else re-arms the
+/// handler and returns to the interrupted work.
+void onBreak();
+
+/// Arms onBreak as the break key's handler; false when the platform refuses.
+bool armBreakHandler();
+
+}  // namespace zarvel::app

@@ -1,0 +1,51 @@
+// The pass over one input file: names, opening, the progress bar, the line loop, the report.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/status.h"
+#include "format/file_state.h"
+#include "system/textfile.h"
+
+namespace zarvel::app {
+
+/// Cells of the progress bar.
+constexpr int64_t kBarCells = 21;
+
+/// The longest line piece read at once.
+constexpr size_t kLineCapacity = 254;
+
+/// The least read position at which cell `cell` (counted from 1) of the bar is due for a file
+/// of `size` bytes: the bar shows position * 21 / size cells, truncated.
+int64_t cellThreshold(int64_t cell, int64_t size);
+
+/// The progress bar of one file.
+struct ProgressBar {
+  int64_t size = 0;        ///< the input's size; 0 when it cannot be told
+  int64_t cellsShown = 0;  ///< cells drawn so far
+  int64_t nextCellAt = 0;  ///< the least read position at which one more cell is due
+};
+
+/// Prints the ruler and starts an empty bar for an input of `size` bytes.
+void beginProgress(ProgressBar& bar, int64_t size);
+
+/// Draws the cells due at read position `position`; never more than 21.
+void advanceProgress(ProgressBar& bar, int64_t position);
+
+/// Draws the cells still missing from the 21.
+void completeProgress(ProgressBar& bar);
+
+/// The two files of a pass, kept for every file of the run so that their blocks are reused.
+struct PassFiles {
+  system::TextFile input;
+  system::TextFile output;
+};
+
+/// Processes one input file: completes the names (".PRG", derived output name when `chosen`
+/// is empty, ".OUT"), opens both files, shows the names and the bar, formats every line, closes
+/// and reports. Gives the code that ends the run (1, 2, 3 or 6), or kExitOk.
+ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
+                     const format::Options& options);
+
+}  // namespace zarvel::app

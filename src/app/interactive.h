@@ -1,0 +1,19 @@
+// Interactive mode: the questions asked when the program is started without command words.
+#pragma once
+
+#include "app/file_pass.h"
+#include "app/status.h"
+#include "format/file_state.h"
+
+namespace zarvel::app {
+
+/// Waits for one of y, Y, n, N or Enter (13), echoes it and returns it; other keys are
+/// dropped without output. -1 when the run is being aborted.
+int askKey();
+
+/// Asks for the input file (or "@" list file), the output file when the answer adds exactly
+/// one name, and the two options; then runs the names. An empty first answer processes
+/// nothing. Gives the code that ends the run.
+ExitCode interactiveMode(PassFiles& files, format::Options& options);
+
+}  // namespace zarvel::app

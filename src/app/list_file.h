@@ -1,0 +1,16 @@
+// List files: text files that name one input file per line.
+#pragma once
+
+#include <string_view>
+
+#include "app/file_list.h"
+#include "app/status.h"
+
+namespace zarvel::app {
+
+/// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
+/// in the list, and stores each of its non-empty line pieces of at most 127 characters as a
+/// name. kExitListOpen when the file cannot be opened.
+ExitCode readListFile(FileList& list, std::string_view name);
+
+}  // namespace zarvel::app

@@ -1,0 +1,30 @@
+// Every rule about the names of files: the extensions added, the output name derived, and the
+// forms in which names are shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zarvel::app {
+
+/// The input name as opened: ".PRG" appended when the name holds no dot.
+std::string completeInputName(std::string_view name);
+
+/// The default output name of an input: the name up to its first dot, without extension.
+std::string deriveOutputName(std::string_view inputName);
+
+/// The output name as opened: the chosen name, or the derived one when none was chosen (empty),
+/// with ".OUT" appended when it holds no dot.
+std::string completeOutputName(std::string_view inputName, std::string_view chosen);
+
+/// The list file's name as opened: ".CLP" appended when the name holds no dot.
+std::string completeListName(std::string_view name);
+
+/// The output name offered at the prompt for one input: the base text (the answer, or the
+/// list file's name as opened) up to its first dot, followed by ".OUT".
+std::string defaultOutputName(std::string_view baseText);
+
+/// The text with the letters a to z in capitals and every other byte unchanged.
+std::string upperCased(std::string_view text);
+
+}  // namespace zarvel::app

@@ -1,0 +1,44 @@
+#include "app/report.h"
+
+#include <array>
+
+#include "app/status.h"
+#include "format/line.h"
+#include "system/console.h"
+
+namespace zarvel::app {
+
+using namespace format;
+namespace {
+
+constexpr std::array<std::string_view, kStatCount> kStatLabel = {
+    "IFs",      "ELSEs",    "ELSEIFs",    "ENDIFs",     "DO WHILEs",   "ENDDOs",
+    "DO CASEs", "CASEs",    "OTHERWISEs", "ENDCASEs",   "FORs",        "NEXTs",
+    "TEXTs",    "ENDTEXTs", "MIN INDENT", "MAX INDENT", "TOTAL LINES", "* DELETED"};
+
+// The first figure of each of the seven rows, and the end of the last.
+constexpr std::array<size_t, 8> kRowStart = {kIfs,   kDoWhiles,  kDoCases,    kFors,
+                                             kTexts, kMinIndent, kTotalLines, kStatCount};
+
+}  // namespace
+
+void printStatCell(std::string_view label, int64_t value) {
+  system::writeText("   %-11s%5d", {label, value});
+}
+
+void printReport(const FileState& state) {
+  bool unbalanced = judgeUnbalanced(state.stats);
+  if (unbalanced) printWarning(kWarnUnbalanced);
+  if (state.mismatchSeen) printWarning(kWarnMismatched);
+  system::writeText("\n\r");
+  for (size_t row = 0; row + 1 < kRowStart.size(); ++row) {
+    if (row > 0) system::writeText("\n\r");
+    for (size_t stat = kRowStart[row]; stat < kRowStart[row + 1]; ++stat) {
+      printStatCell(kStatLabel[stat], state.stats.value[stat]);
+    }
+  }
+  if (unbalanced || state.mismatchSeen) system::readKey();
+  system::writeText("\n");
+}
+
+}  // namespace zarvel::app

@@ -1,0 +1,17 @@
+// The end of a file's work on the console: the verdict, the warnings and the statistics.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "format/file_state.h"
+
+namespace zarvel::app {
+
+/// Prints one cell of the table: three spaces, the label in 11 columns, the value in 5.
+void printStatCell(std::string_view label, int64_t value);
+
+/// Prints the warnings of the file's verdict and its table, and waits for a key after a fault.
+void printReport(const format::FileState& state);
+
+}  // namespace zarvel::app

@@ -1,0 +1,34 @@
+#include "app/status.h"
+
+#include <array>
+
+#include "system/console.h"
+
+namespace zarvel::app {
+namespace {
+
+constexpr std::array<std::string_view, 10> kMessageText = {
+    "",
+    "\nCouldn't open input file",
+    "\nCouldn't open output file",
+    "\nError writing output file",
+    "Mismatched control structures",
+    "Non-balanced control structures",
+    "\rZARVEL aborted by user",
+    "\nCouldn't install interrupt handler",
+    "\nCouldn't allocate memory for file list",
+    "\nCouldn't open .CLP file",
+};
+
+}  // namespace
+
+std::string_view messageText(int code) {
+  if (code < 0 || code >= static_cast<int>(kMessageText.size())) return {};
+  return kMessageText[static_cast<size_t>(code)];
+}
+
+void printWarning(int code) {
+  system::writeText("\n\r   %s", {messageText(code)});
+}
+
+}  // namespace zarvel::app

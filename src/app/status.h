@@ -1,0 +1,28 @@
+// The exit codes of the program and their messages.
+#pragma once
+
+#include <string_view>
+
+namespace zarvel::app {
+
+/// Exit statuses of the program; 4 and 5 are only ever printed as warnings.
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitInputOpen = 1,
+  kExitOutputOpen = 2,
+  kExitOutputWrite = 3,
+  kWarnMismatched = 4,
+  kWarnUnbalanced = 5,
+  kExitAborted = 6,
+  kExitBreakHandler = 7,
+  kExitNoMemory = 8,
+  kExitListOpen = 9,
+};
+
+/// The message of a code from 1 to 9; empty for 0.
+std::string_view messageText(int code);
+
+/// Prints the code's message as an indented warning line.
+void printWarning(int code);
+
+}  // namespace zarvel::app

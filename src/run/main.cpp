@@ -1,3 +1,0 @@
-#include "run/start.h"
-
-int main(int argc, char** argv) { zarvel::run::startProgram(argc, argv); }

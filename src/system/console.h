@@ -1,0 +1,76 @@
+// Console and keyboard services: the program's only way to the user.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace zarvel::system {
+
+/// Prepares the console once, before anything is written.
+void startConsole();
+
+/// One value substituted into a writeText format: a text for "%s" or a number for "%d".
+struct TextArg {
+  TextArg(std::string_view value) : isText(true), text(value) {}
+  TextArg(const char* value) : isText(true), text(value) {}
+  TextArg(int64_t value) : isText(false), number(value) {}
+  TextArg(int value) : isText(false), number(value) {}
+
+  bool isText;
+  std::string_view text;
+  int64_t number = 0;
+};
+
+/// Writes the format to standard output with its values substituted ("%s", "%d", widths such
+/// as "%-11s" and "%5d", "%%"); every line feed goes out as carriage return plus line feed.
+/// The text is complete on a terminal when the call returns. Notices the break key.
+void writeText(std::string_view format, std::initializer_list<TextArg> values = {});
+
+/// Writes one byte to standard output as a text stream (line feed as CR LF). Notices the break.
+void writeChar(unsigned char byte);
+
+/// Writes one byte straight to the console after everything written before it. Never notices
+/// the break key.
+void putConsoleChar(unsigned char byte);
+
+/// Waits for one key and returns its byte without echo; Enter arrives as 13. At the end of a
+/// redirected input it returns 13; -1 once the console is muted. Notices the break key, also
+/// while waiting.
+int readKey();
+
+/// Reads at most capacity - 1 bytes of standard input through the first line feed into buffer
+/// (carriage return plus line feed arrives as line feed), terminates it with NUL and returns
+/// its length; 0 at the end of input or once the console is muted. A byte 0x1A ends the input for
+/// good. Notices the break.
+size_t readLine(char* buffer, size_t capacity);
+
+/// What the break key does: end the program, nothing, or call a handler.
+enum class BreakAction { Default, Ignore, Handler };
+
+/// The handler run when the break key is noticed; the setting is back at Default while it runs.
+using BreakHandler = void (*)();
+
+/// Sets what the break key does from now on. Returns false when the platform refuses.
+bool setBreakHandler(BreakAction action, BreakHandler handler = nullptr);
+
+/// Runs the break handler when the break key was pressed since the last look. The file pass
+/// calls it once per line; the console operations above call it themselves.
+void pollBreak();
+
+/// Writes out all buffered standard output.
+void flushConsole();
+
+/// From now on console text is dropped, and key and line reads give nothing at once: the run
+/// is being ended (the user chose to abort) and nothing more may reach the screen.
+void muteConsole();
+
+/// True once muteConsole was called.
+bool consoleMuted();
+
+/// Writes out standard output and puts the terminal back, at the end of the program; console
+/// text is no longer muted, so that the last message can be written.
+void finishConsole();
+
+}  // namespace zarvel::system

@@ -1,0 +1,442 @@
+// The console services on Windows: file handles opened by wide names, the console's modes
+// and its UTF-16 text, the console control handler, and the raw command line.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "system/platform.h"
+
+namespace zarvel::system::platform {
+namespace {
+
+// How many bytes of console text are turned into UTF-16 at once.
+constexpr size_t kConsoleChunk = 4096;
+
+struct Win32State {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  bool stdinConsole = false;
+  bool stdinPipe = false;
+  bool stdoutConsole = false;
+  DWORD savedMode = 0;
+  bool modeChanged = false;
+  bool lineUnfinished = false;    ///< the console still holds the rest of a line read in part
+  wchar_t highSurrogate = 0;      ///< first half of a key typed as a surrogate pair
+  std::array<char, 4> pending{};  ///< start of a UTF-8 sequence the last console write cut
+  size_t pendingLength = 0;
+  bool handlerInstalled = false;
+  HANDLE breakEvent = nullptr;
+  std::atomic<int> breakMode{0};
+  std::atomic<bool> breakPressed{false};
+  std::atomic<bool> readingLine{false};  ///< inside a line read of the console's line mode
+  std::atomic<bool> enterInjected{false};
+};
+
+Win32State win32;
+
+// Ends a line read of the console's line mode by typing Enter behind it, for consoles whose
+// line read goes on through the break key (wine's does); the line is then dropped.
+void injectEnter() {
+  INPUT_RECORD keys[2] = {};
+  for (INPUT_RECORD& key : keys) {
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    key.Event.KeyEvent.wVirtualScanCode = 0x1C;
+    key.Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  keys[0].Event.KeyEvent.bKeyDown = TRUE;
+  DWORD written = 0;
+  WriteConsoleInputW(win32.in, keys, 2, &written);
+  win32.enterInjected.store(true);
+}
+
+// The console control handler runs on a thread of its own: it only records the break, wakes
+// a wait for input and ends a line read.
+BOOL WINAPI onControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+  int mode = win32.breakMode.load();
+  if (mode == 0) return FALSE;
+  if (mode == 2) {
+    win32.breakPressed.store(true);
+    SetEvent(win32.breakEvent);
+    if (win32.readingLine.exchange(false)) injectEnter();
+  }
+  return TRUE;
+}
+
+HANDLE handleOf(intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+intptr_t numberOf(HANDLE handle) {
+  return reinterpret_cast<intptr_t>(handle);
+}
+
+// The name as UTF-16: read as UTF-8, or in the ANSI code page when it is not well-formed
+// UTF-8, so that the names of older list files still open.
+std::wstring wideName(const char* name) {
+  for (UINT page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
+    DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    int length = MultiByteToWideChar(page, flags, name, -1, nullptr, 0);
+    if (length <= 0) continue;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(page, flags, name, -1, wide.data(), length);
+    wide.pop_back();
+    return wide;
+  }
+  return {};
+}
+
+std::string utf8Of(const wchar_t* text, size_t count) {
+  if (count == 0) return {};
+  int length = static_cast<int>(count);
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+bool sameFile(HANDLE file, HANDLE other) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (other == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &a) ||
+      !GetFileInformationByHandle(other, &b)) {
+    return false;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Length of the front of bytes[0, n) that does not end inside a UTF-8 sequence.
+size_t wholeSequences(const char* bytes, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    auto byte = static_cast<unsigned char>(bytes[n - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return needed > back ? n - back : n;
+  }
+  return n;
+}
+
+void writeWide(const wchar_t* text, size_t length) {
+  while (length > 0) {
+    DWORD put = 0;
+    if (!WriteConsoleW(win32.out, text, static_cast<DWORD>(length), &put, nullptr) || put == 0) {
+      return;
+    }
+    text += put;
+    length -= put;
+  }
+}
+
+// Shows UTF-8 text on the console as the characters it encodes, whatever the console's code
+// page; a sequence cut at the end waits for the rest in the next write.
+void writeConsole(const char* bytes, size_t n) {
+  std::array<char, kConsoleChunk + 4> staging;
+  std::array<wchar_t, kConsoleChunk + 4> wide;
+  while (n > 0) {
+    size_t held = win32.pendingLength;
+    std::copy_n(win32.pending.data(), held, staging.data());
+    size_t take = std::min(n, kConsoleChunk);
+    std::copy_n(bytes, take, staging.data() + held);
+    bytes += take;
+    n -= take;
+    size_t total = held + take;
+    size_t whole = wholeSequences(staging.data(), total);
+    win32.pendingLength = total - whole;
+    std::copy_n(staging.data() + whole, win32.pendingLength, win32.pending.data());
+    if (whole == 0) continue;
+    int length = MultiByteToWideChar(CP_UTF8, 0, staging.data(), static_cast<int>(whole),
+                                     wide.data(), static_cast<int>(wide.size()));
+    if (length > 0) writeWide(wide.data(), static_cast<size_t>(length));
+  }
+}
+
+void flushPending() {
+  if (win32.pendingLength == 0) return;
+  std::array<wchar_t, 4> wide;
+  int length = MultiByteToWideChar(CP_UTF8, 0, win32.pending.data(),
+                                   static_cast<int>(win32.pendingLength), wide.data(), 4);
+  win32.pendingLength = 0;
+  if (length > 0) writeWide(wide.data(), static_cast<size_t>(length));
+}
+
+void setConsoleMode(bool keyMode) {
+  if (!win32.stdinConsole) return;
+  DWORD mode = win32.savedMode | ENABLE_PROCESSED_INPUT;
+  if (keyMode) {
+    mode &= ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+  } else {
+    mode |= ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+  }
+  if (SetConsoleMode(win32.in, mode)) win32.modeChanged = true;
+}
+
+// Waits until the console has input or the break key was pressed; false on the break or
+// when the wait fails.
+bool waitForConsole() {
+  for (;;) {
+    if (win32.breakPressed.load()) return false;
+    HANDLE waits[2] = {win32.in, win32.breakEvent};
+    DWORD count = win32.breakEvent != nullptr ? 2 : 1;
+    DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    if (!win32.breakPressed.load()) ResetEvent(win32.breakEvent);
+  }
+}
+
+// Encodes the character as UTF-8 into buffer (room for 4 bytes); returns the byte count.
+size_t encodeUtf8(uint32_t c, char* buffer) {
+  auto put = [&](size_t at, uint32_t bits) { buffer[at] = static_cast<char>(bits); };
+  if (c < 0x80) {
+    put(0, c);
+    return 1;
+  }
+  if (c < 0x800) {
+    put(0, 0xC0 | (c >> 6));
+    put(1, 0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    put(0, 0xE0 | (c >> 12));
+    put(1, 0x80 | ((c >> 6) & 0x3F));
+    put(2, 0x80 | (c & 0x3F));
+    return 3;
+  }
+  put(0, 0xF0 | (c >> 18));
+  put(1, 0x80 | ((c >> 12) & 0x3F));
+  put(2, 0x80 | ((c >> 6) & 0x3F));
+  put(3, 0x80 | (c & 0x3F));
+  return 4;
+}
+
+// One key from the console, without echo, as the UTF-8 bytes of its character (Enter is 13).
+int64_t readConsoleKey(char* buffer) {
+  for (;;) {
+    if (!waitForConsole()) return win32.breakPressed.load() ? -1 : 0;
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (!ReadConsoleInputW(win32.in, &record, 1, &got)) return 0;
+    if (got == 0 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    wchar_t c = record.Event.KeyEvent.uChar.UnicodeChar;
+    if (c == 0) continue;
+    if (c >= 0xD800 && c < 0xDC00) {
+      win32.highSurrogate = c;
+      continue;
+    }
+    uint32_t character = c;
+    if (c >= 0xDC00 && c < 0xE000 && win32.highSurrogate != 0) {
+      character = 0x10000 + ((static_cast<uint32_t>(win32.highSurrogate) - 0xD800) << 10) +
+                  (static_cast<uint32_t>(c) - 0xDC00);
+    }
+    win32.highSurrogate = 0;
+    return static_cast<int64_t>(encodeUtf8(character, buffer));
+  }
+}
+
+// A line read that the control handler ended by typing Enter: waits until that Enter is
+// in, then drops it with whatever else is waiting. The line itself is dropped by the caller.
+int64_t dropInjectedEnter() {
+  for (int wait = 0; wait < 1000 && !win32.enterInjected.load(); ++wait)
+    Sleep(1);
+  win32.enterInjected.store(false);
+  FlushConsoleInputBuffer(win32.in);
+  win32.lineUnfinished = false;
+  return -1;
+}
+
+// Up to n bytes of a line typed in the console's line mode, with its CR LF.
+int64_t readConsoleLine(char* buffer, size_t n) {
+  std::array<wchar_t, 1024> wide;
+  for (;;) {
+    if (!win32.lineUnfinished && !waitForConsole()) return win32.breakPressed.load() ? -1 : 0;
+    DWORD room = static_cast<DWORD>(std::min(wide.size(), n / 3));
+    DWORD got = 0;
+    win32.readingLine.store(true);
+    BOOL ok = ReadConsoleW(win32.in, wide.data(), room, &got, nullptr);
+    // Whoever clears the flag first decides: the control handler types Enter only when it does.
+    if (!win32.readingLine.exchange(false)) return dropInjectedEnter();
+    if (win32.breakPressed.load()) return -1;
+    // A read the break key cut short: the control handler is about to record the break.
+    if ((!ok && GetLastError() == ERROR_OPERATION_ABORTED) || (ok && got == 0)) continue;
+    if (!ok) return 0;
+    win32.lineUnfinished = wide[got - 1] != L'\n';
+    std::string bytes = utf8Of(wide.data(), got);
+    size_t length = std::min(bytes.size(), n);
+    std::copy_n(bytes.data(), length, buffer);
+    return static_cast<int64_t>(length);
+  }
+}
+
+// Standard input that is a file or a pipe; a pipe is watched so that the break key is
+// noticed while nothing arrives.
+int64_t readRedirected(char* buffer, size_t n) {
+  for (;;) {
+    if (win32.breakPressed.load()) return -1;
+    DWORD available = 0;
+    if (!win32.stdinPipe || !PeekNamedPipe(win32.in, nullptr, 0, nullptr, &available, nullptr) ||
+        available > 0) {
+      break;
+    }
+    if (win32.breakEvent != nullptr) {
+      WaitForSingleObject(win32.breakEvent, 20);
+    } else {
+      Sleep(20);
+    }
+  }
+  DWORD got = 0;
+  DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 20));
+  if (!ReadFile(win32.in, buffer, room, &got, nullptr)) return 0;
+  return got;
+}
+
+}  // namespace
+
+void start() {
+  win32.in = GetStdHandle(STD_INPUT_HANDLE);
+  win32.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  win32.stdoutConsole = GetConsoleMode(win32.out, &mode) != 0;
+  win32.stdinConsole = GetConsoleMode(win32.in, &win32.savedMode) != 0;
+  win32.stdinPipe = !win32.stdinConsole && GetFileType(win32.in) == FILE_TYPE_PIPE;
+}
+
+intptr_t openRead(const char* name) {
+  HANDLE file = CreateFileW(wideName(name).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return numberOf(file);
+}
+
+intptr_t openWrite(const char* name, intptr_t other) {
+  // Opened without emptying, so that the input itself is refused before anything is lost.
+  HANDLE file =
+      CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  bool ok = !sameFile(file, handleOf(other));
+  if (ok && GetFileType(file) == FILE_TYPE_DISK) ok = SetEndOfFile(file) != 0;
+  if (!ok) {
+    CloseHandle(file);
+    return -1;
+  }
+  return numberOf(file);
+}
+
+int64_t readFile(intptr_t handle, char* buffer, size_t n) {
+  DWORD got = 0;
+  DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 30));
+  if (ReadFile(handleOf(handle), buffer, room, &got, nullptr)) return got;
+  DWORD error = GetLastError();
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+bool writeFile(intptr_t handle, const char* buffer, size_t n) {
+  while (n > 0) {
+    DWORD put = 0;
+    DWORD piece = static_cast<DWORD>(std::min<size_t>(n, 1 << 30));
+    if (!WriteFile(handleOf(handle), buffer, piece, &put, nullptr) || put == 0) return false;
+    buffer += put;
+    n -= put;
+  }
+  return true;
+}
+
+bool closeFile(intptr_t handle) {
+  return CloseHandle(handleOf(handle)) != 0;
+}
+
+int64_t sizeOfFile(intptr_t handle) {
+  LARGE_INTEGER size{};
+  if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK || !GetFileSizeEx(handleOf(handle), &size)) {
+    return 0;
+  }
+  return size.QuadPart;
+}
+
+void writeStdout(const char* buffer, size_t n) {
+  if (win32.stdoutConsole) {
+    writeConsole(buffer, n);
+  } else {
+    // Looked up at each write, so that a redirection made since the start is followed.
+    writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
+  }
+}
+
+bool stdoutIsTerminal() {
+  return win32.stdoutConsole;
+}
+
+// The console is written in UTF-16 from UTF-8, so it shows UTF-8 whatever its code page.
+bool stdoutShowsUtf8() {
+  return win32.stdoutConsole;
+}
+
+int64_t readStdin(char* buffer, size_t n, InputMode mode) {
+  if (!win32.stdinConsole) return readRedirected(buffer, n);
+  bool keyMode = mode == InputMode::Key;
+  setConsoleMode(keyMode);
+  int64_t result = keyMode ? readConsoleKey(buffer) : readConsoleLine(buffer, n);
+  restoreTerminal();
+  return result;
+}
+
+bool setBreakMode(int mode) {
+  if (win32.breakEvent == nullptr) {
+    win32.breakEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (win32.breakEvent == nullptr) return false;
+  }
+  if (!win32.handlerInstalled) {
+    // Ctrl-C reaches the handler even when the parent started the program with it disabled.
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    if (!SetConsoleCtrlHandler(onControl, TRUE)) return false;
+    win32.handlerInstalled = true;
+  }
+  win32.breakMode.store(mode);
+  return true;
+}
+
+bool takeBreak() {
+  if (!win32.breakPressed.exchange(false)) return false;
+  ResetEvent(win32.breakEvent);
+  return true;
+}
+
+void restoreTerminal() {
+  flushPending();
+  if (!win32.modeChanged) return;
+  SetConsoleMode(win32.in, win32.savedMode);
+  win32.modeChanged = false;
+}
+
+bool rawCommandLine(std::string& line) {
+  const wchar_t* command = GetCommandLineW();
+  line = utf8Of(command, wcslen(command));
+  return true;
+}
+
+bool listDirectory(const std::string& directory, std::vector<std::string>& names) {
+  std::wstring pattern = wideName(directory.c_str()) + L"*";
+  WIN32_FIND_DATAW entry{};
+  HANDLE find =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    names.push_back(utf8Of(entry.cFileName, wcslen(entry.cFileName)));
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return true;
+}
+
+}  // namespace zarvel::system::platform

@@ -1,0 +1,195 @@
+// Buffered DOS text files: CR LF in and out, Ctrl-Z ends the input, lines in pieces.
+#include "system/textfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "system/platform.h"
+
+namespace zarvel::system {
+namespace {
+
+// A name holding a NUL byte names nothing the platform can open.
+bool platformName(std::string_view name, std::string& out) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  out.assign(name);
+  return true;
+}
+
+void resetFile(TextFile& file, intptr_t handle, bool writing) {
+  file.handle = handle;
+  file.writing = writing;
+  file.atEnd = false;
+  file.failed = false;
+  file.start = 0;
+  file.end = 0;
+  file.consumed = 0;
+}
+
+// Moves the unread bytes to the front of the block and reads more behind them. A Ctrl-Z
+// ends the input there; a read error counts as the end of the input.
+void refill(TextFile& file) {
+  size_t held = file.end - file.start;
+  std::memmove(file.block.data(), file.block.data() + file.start, held);
+  file.start = 0;
+  file.end = held;
+  int64_t got = platform::readFile(file.handle, file.block.data() + held, kFileBlockSize - held);
+  if (got <= 0) {
+    file.atEnd = true;
+    return;
+  }
+  const char* fresh = file.block.data() + held;
+  const void* stop = std::memchr(fresh, 0x1A, static_cast<size_t>(got));
+  if (stop != nullptr) {
+    file.end = held + static_cast<size_t>(static_cast<const char*>(stop) - fresh);
+    file.atEnd = true;
+    return;
+  }
+  file.end = held + static_cast<size_t>(got);
+}
+
+bool flushBlock(TextFile& file) {
+  if (!file.failed && file.end > 0 &&
+      !platform::writeFile(file.handle, file.block.data(), file.end)) {
+    file.failed = true;
+  }
+  file.end = 0;
+  return !file.failed;
+}
+
+bool appendBytes(TextFile& file, const char* data, size_t length) {
+  if (length <= kFileBlockSize - file.end) {
+    std::memcpy(file.block.data() + file.end, data, length);
+    file.end += length;
+    return !file.failed;
+  }
+  while (length > 0) {
+    if (file.end == kFileBlockSize && !flushBlock(file)) return false;
+    size_t take = std::min(length, kFileBlockSize - file.end);
+    std::memcpy(file.block.data() + file.end, data, take);
+    file.end += take;
+    data += take;
+    length -= take;
+  }
+  return !file.failed;
+}
+
+}  // namespace
+
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
+  LinePiece piece;
+  size_t window = std::min(available, capacity + 1);
+  const void* found = std::memchr(raw, '\n', window);
+  if (found != nullptr) {
+    size_t at = static_cast<size_t>(static_cast<const char*>(found) - raw);
+    if (at > 0 && raw[at - 1] == '\r') {
+      piece = {at + 1, at, true, true};
+    } else if (at < capacity) {
+      piece = {at + 1, at + 1, true, false};
+    } else {
+      piece = {capacity, capacity, false, false};
+    }
+    return piece;
+  }
+  if (available > capacity || atEnd) {
+    size_t take = std::min(available, capacity);
+    piece = {take, take, false, false};
+  }
+  return piece;
+}
+
+void copyLinePiece(const char* raw, const LinePiece& piece, char* out) {
+  if (piece.carriageReturn) {
+    std::memcpy(out, raw, piece.length - 1);
+    out[piece.length - 1] = '\n';
+  } else {
+    std::memcpy(out, raw, piece.length);
+  }
+}
+
+bool openForReading(TextFile& file, std::string_view name) {
+  std::string path;
+  if (!platformName(name, path)) return false;
+  intptr_t handle = platform::openRead(path.c_str());
+  if (handle < 0) return false;
+  resetFile(file, handle, false);
+  return true;
+}
+
+bool openForWriting(TextFile& file, std::string_view name, const TextFile* input) {
+  std::string path;
+  if (!platformName(name, path)) return false;
+  intptr_t handle = platform::openWrite(path.c_str(), input != nullptr ? input->handle : -1);
+  if (handle < 0) return false;
+  resetFile(file, handle, true);
+  return true;
+}
+
+int64_t fileSize(const TextFile& file) {
+  return platform::sizeOfFile(file.handle);
+}
+
+std::string_view takeTextLine(TextFile& file, size_t capacity) {
+  LinePiece piece;
+  for (;;) {
+    piece =
+        findLinePiece(file.block.data() + file.start, file.end - file.start, file.atEnd, capacity);
+    if (piece.rawLength > 0) break;
+    if (file.atEnd) return {};
+    refill(file);
+  }
+  // A CR LF becomes the one line feed in place: its carriage return is overwritten, and the
+  // consumed bytes are never looked at again.
+  char* raw = file.block.data() + file.start;
+  if (piece.carriageReturn) raw[piece.length - 1] = '\n';
+  file.start += piece.rawLength;
+  file.consumed += static_cast<int64_t>(piece.rawLength);
+  return {raw, piece.length};
+}
+
+size_t readTextLine(TextFile& file, char* out, size_t capacity) {
+  std::string_view piece = takeTextLine(file, capacity);
+  if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
+  return piece.size();
+}
+
+bool writeTextLine(TextFile& file, const char* text, size_t length) {
+  bool newline = length > 0 && text[length - 1] == '\n';
+  size_t plain = newline ? length - 1 : length;
+  if (plain + 2 > kFileBlockSize - file.end) {
+    if (!appendBytes(file, text, plain)) return false;
+    return !newline || appendBytes(file, "\r\n", 2);
+  }
+  std::memcpy(file.block.data() + file.end, text, plain);
+  file.end += plain;
+  if (newline) {
+    file.block[file.end++] = '\r';
+    file.block[file.end++] = '\n';
+  }
+  return !file.failed;
+}
+
+char* lineRoom(TextFile& file, size_t length) {
+  return kFileBlockSize - file.end > length ? file.block.data() + file.end : nullptr;
+}
+
+bool commitLine(TextFile& file, size_t length) {
+  char* text = file.block.data() + file.end;
+  if (length > 0 && text[length - 1] == '\n') {
+    text[length - 1] = '\r';
+    text[length++] = '\n';
+  }
+  file.end += length;
+  return !file.failed;
+}
+
+bool closeTextFile(TextFile& file) {
+  if (file.handle < 0) return true;
+  bool ok = !file.writing || flushBlock(file);
+  if (!platform::closeFile(file.handle)) ok = false;
+  file.handle = -1;
+  return ok;
+}
+
+}  // namespace zarvel::system

@@ -1,0 +1,96 @@
+// Text files as their users expect them: DOS text files, read and written in large blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace zarvel::system {
+
+/// Size of the block in which a text file is read or written.
+constexpr size_t kFileBlockSize = 256 * 1024;
+
+/// Bytes past the end of a block, and of every line buffer, that can be read and written: a
+/// line is then copied in whole steps, with no check for its exact end.
+constexpr size_t kPadding = 64;
+
+/// Copies `length` bytes, 64 at once and then 32 at a time: reads and writes up to kPadding
+/// bytes past the end, which both buffers must hold.
+inline void copyPadded(char* out, const char* in, size_t length) {
+  std::memcpy(out, in, kPadding);
+  for (size_t at = kPadding; at < length; at += kPadding / 2) {
+    std::memcpy(out + at, in + at, kPadding / 2);
+  }
+}
+
+/// One open text file, for reading or for writing, with its block buffer.
+struct TextFile {
+  intptr_t handle = -1;  ///< platform handle, -1 when closed
+  bool writing = false;
+  bool atEnd = false;    ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
+  bool failed = false;   ///< writing: a write has failed
+  size_t start = 0;      ///< reading: first unconsumed byte of `block`
+  size_t end = 0;        ///< bytes held in `block`
+  int64_t consumed = 0;  ///< reading: raw bytes of the file consumed by the line reads so far
+  std::array<char, kFileBlockSize + kPadding> block;
+};
+
+/// What one line read takes from raw text: `length` characters (the last one a newline when
+/// `newline` is set) out of `rawLength` raw bytes; rawLength 0 means more bytes are needed.
+struct LinePiece {
+  size_t rawLength = 0;
+  size_t length = 0;
+  bool newline = false;
+  bool carriageReturn = false;  ///< the newline came as carriage return plus line feed
+};
+
+/// Finds the next line piece of at most `capacity` characters in raw[0, available): through the
+/// first newline, CR LF counted as one newline. Asks for more (rawLength 0) unless the piece is
+/// settled or `atEnd` says no more bytes will come. Nothing at all available gives length 0.
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity);
+
+/// Copies a found piece from raw into out, turning CR LF into LF.
+void copyLinePiece(const char* raw, const LinePiece& piece, char* out);
+
+/// Opens the named file for reading. False when it cannot be opened or is a directory.
+bool openForReading(TextFile& file, std::string_view name);
+
+/// Creates or empties the named file for writing. False when it cannot be opened, or when it
+/// is the file that `input` has open (then it is left untouched).
+bool openForWriting(TextFile& file, std::string_view name, const TextFile* input);
+
+/// Size in bytes of the open file, 0 when it cannot be told.
+int64_t fileSize(const TextFile& file);
+
+/// Takes the next line piece of at most `capacity` characters, the same that readTextLine would
+/// copy, where it stands in the file's block; it stays valid until the next read, and kPadding
+/// bytes past it can be read. Empty at the end of the file or after a read error.
+std::string_view takeTextLine(TextFile& file, size_t capacity);
+
+/// Reads the next line piece of at most `capacity` characters into out and returns its length;
+/// 0 at the end of the file or after a read error.
+size_t readTextLine(TextFile& file, char* out, size_t capacity);
+
+/// Raw byte position of the file just after what the line reads consumed.
+inline int64_t filePosition(const TextFile& file) {
+  return file.consumed;
+}
+
+/// Writes one line piece, text with no line feed but perhaps as its last character, that line
+/// feed as carriage return plus line feed. False on failure.
+bool writeTextLine(TextFile& file, const char* text, size_t length);
+
+/// Room in the block to build a line piece of up to `length` characters in place, with one
+/// more for the carriage return and kPadding more behind; nullptr when the block has less room.
+char* lineRoom(TextFile& file, size_t length);
+
+/// Writes the line piece of `length` characters just built at lineRoom, exactly as
+/// writeTextLine would write it. False when a write has failed.
+bool commitLine(TextFile& file, size_t length);
+
+/// Writes out what is buffered and closes the file. False when anything failed.
+bool closeTextFile(TextFile& file);
+
+}  // namespace zarvel::system

@@ -1,0 +1,18 @@
+#include "app/status.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvel::app {
+namespace {
+
+TEST(Status, MessageTable) {
+  EXPECT_EQ(messageText(0), "");
+  EXPECT_EQ(messageText(1), "\nCouldn't open input file");
+  EXPECT_EQ(messageText(4), "Mismatched control structures");
+  EXPECT_EQ(messageText(5), "Non-balanced control structures");
+  EXPECT_EQ(messageText(6), "\rZARVEL aborted by user");
+  EXPECT_EQ(messageText(9), "\nCouldn't open .CLP file");
+}
+
+}  // namespace
+}  // namespace zarvel::app

@@ -1,0 +1,150 @@
+#include "format/line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/output_line.h"
+
+namespace zarvel::format {
+namespace {
+
+// The output line of one line formatted at the level, in or out of a TEXT block.
+std::string build(const std::string& line, int64_t level, bool inText = false, bool indent = true) {
+  FileState state;
+  state.indentLevel = level;
+  state.inTextBlock = inText;
+  LineResult placed = formatLine(state, {indent, false}, line);
+  return outputLineOf(line, placed.prefix, placed.contentStart);
+}
+
+// What a file of these lines comes to: each written output line, and each mismatch as
+// "closing line:opening line".
+struct Formatted {
+  std::vector<std::string> lines;
+  std::vector<std::string> mismatches;
+  FileState state;
+};
+
+Formatted formatAll(const std::vector<std::string>& lines, Options options = {}) {
+  Formatted out;
+  for (const std::string& line : lines) {
+    LineResult placed = formatLine(out.state, options, line);
+    if (placed.written) out.lines.push_back(outputLineOf(line, placed.prefix, placed.contentStart));
+    const Mismatch& m = placed.mismatch;
+    if (m.closer != StructureKind::None) {
+      out.mismatches.push_back(std::to_string(m.line) + ":" + std::to_string(m.openedAt));
+    }
+  }
+  finishFile(out.state);
+  return out;
+}
+
+TEST(Line, PrefixByLevelAndBlanksRemoved) {
+  struct Case {
+    const char* line;
+    int64_t level;
+    bool inText;
+    bool indent;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"  IF x\n", 0, false, true, "IF x\n"},    {"\t y = 1\n", 1, false, true, "   y = 1\n"},
+      {"\n", 2, false, true, "      \n"},        {"\n", 0, false, true, "\n"},
+      {" \t \n", 0, false, true, "\n"},          {" \t ", 0, false, true, ""},
+      {"x\ty \n", 1, false, true, "   x\ty \n"}, {"   x\n", -3, false, true, "x\n"},
+      {"   x\n", 4, false, false, "x\n"},        {"  raw\t\n", 3, true, true, "  raw\t\n"},
+      {"last", 1, false, true, "   last"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(build(c.line, c.level, c.inText, c.indent), c.expected) << '"' << c.line << '"';
+  }
+}
+
+TEST(Line, PrefixCutKeepsLineWithin255) {
+  struct Case {
+    size_t content;  // characters after the leading blanks, newline included
+    int64_t level;
+    size_t prefix;
+  };
+  const Case cases[] = {
+      {252, 1, 3}, {253, 1, 1},  {254, 1, 0},  {251, 2, 3},          {250, 2, 4},       {249, 2, 6},
+      {248, 2, 6}, {1, 85, 253}, {1, 86, 253}, {10, INT64_MAX, 244}, {0, 1000000, 254},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(prefixLength(c.level, c.content), c.prefix) << c.content << " at " << c.level;
+  }
+  std::string line(252, 'a');
+  line.back() = '\n';
+  EXPECT_EQ(build(line, 1).size(), 255u);
+  line.insert(0, "a");
+  EXPECT_EQ(build(line, 1).size(), 254u);
+  EXPECT_EQ(build(std::string(254, 'z'), 9).size(), 254u);
+}
+
+TEST(Line, StructuresMoveTheLevel) {
+  Formatted f = formatAll({"  IF x\n", "  y = 1\n", "ENDIF\n", "DO CASE\n", "CASE a\n", "b\n",
+                           "OTHERWISE\n", "c\n", "ENDCASE\n"});
+  std::vector<std::string> expected = {"IF x\n",         "   y = 1\n",  "ENDIF\n",
+                                       "DO CASE\n",      "   CASE a\n", "      b\n",
+                                       "   OTHERWISE\n", "      c\n",   "ENDCASE\n"};
+  EXPECT_EQ(f.lines, expected);
+  EXPECT_EQ(f.state.stats[kMaxIndent], 2);
+  EXPECT_EQ(f.state.stats[kMinIndent], 0);
+  EXPECT_EQ(f.state.stats[kTotalLines], 9);
+  EXPECT_TRUE(f.mismatches.empty());
+  EXPECT_FALSE(judgeUnbalanced(f.state.stats));
+}
+
+TEST(Line, MismatchesNameBothLines) {
+  Formatted f = formatAll({"IF a\n", "DO WHILE b\n", "ENDIF\n", "ENDDO\n"});
+  EXPECT_EQ(f.mismatches, (std::vector<std::string>{"3:2", "4:1"}));
+  EXPECT_TRUE(f.state.mismatchSeen);
+  EXPECT_FALSE(judgeUnbalanced(f.state.stats));
+}
+
+TEST(Line, TextBlocksAndComments) {
+  Formatted f = formatAll({"IF a\n", "TEXT\n", "  * keep\n", " IF x\n", "ENDTEXT\n", "* gone\n",
+                           "note gone\n", "ENDIF\n"},
+                          {true, true});
+  std::vector<std::string> expected = {"IF a\n",  "   TEXT\n",    "  * keep\n",
+                                       " IF x\n", "   ENDTEXT\n", "ENDIF\n"};
+  EXPECT_EQ(f.lines, expected);
+  EXPECT_EQ(f.state.stats[kDeleted], 2);
+  EXPECT_EQ(f.state.stats[kTexts], 1);
+  EXPECT_EQ(f.state.stats[kEndTexts], 1);
+  EXPECT_EQ(f.state.stats[kIfs], 1);
+}
+
+TEST(Line, LoneClosersTakeTheLevelBelowZero) {
+  Formatted f = formatAll({"ENDCASE\n", "  IF x\n", "  y\n"});
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"ENDCASE\n", "IF x\n", "y\n"}));
+  EXPECT_EQ(f.state.stats[kMinIndent], -2);
+  EXPECT_EQ(f.state.stats[kMaxIndent], 0);
+  EXPECT_TRUE(judgeUnbalanced(f.state.stats));
+}
+
+TEST(Line, VerdictRules) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool unbalanced;
+  };
+  const Case cases[] = {
+      {{"IF a", "ELSE", "ENDIF"}, false},
+      {{"IF a", "ELSE", "ELSE", "ENDIF"}, true},
+      {{"IF a", "ELSEIF b", "ELSEIF c", "ENDIF"}, false},
+      {{"ELSEIF b"}, true},
+      {{"DO CASE", "OTHERWISE", "OTHERWISE", "ENDCASE"}, true},
+      {{"CASE", "CASE"}, false},
+      {{"ENDTEXT"}, true},
+      {{"FOR i", "ENDDO"}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(judgeUnbalanced(formatAll(c.lines).state.stats), c.unbalanced)
+        << c.lines[1 % c.lines.size()];
+  }
+}
+
+}  // namespace
+}  // namespace zarvel::format

@@ -1,0 +1,142 @@
+#include "system/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace zarvel::system {
+namespace {
+
+using namespace std::string_literals;
+
+// Every line piece of the bytes read as a text file with the capacity.
+std::vector<std::string> piecesOf(const std::string& bytes, size_t capacity) {
+  std::string path = test::scratchPath("pieces");
+  test::writeBytes(path, bytes);
+  auto file = std::make_unique<TextFile>();
+  EXPECT_TRUE(openForReading(*file, path));
+  std::vector<std::string> pieces;
+  std::string out(capacity, '\0');
+  while (size_t length = readTextLine(*file, out.data(), capacity)) {
+    pieces.emplace_back(out.data(), length);
+  }
+  closeTextFile(*file);
+  std::remove(path.c_str());
+  return pieces;
+}
+
+using Pieces = std::vector<std::string>;
+
+TEST(TextFile, LinePiecesOfDosText) {
+  EXPECT_EQ(piecesOf("a\r\nb\nc", 10), (Pieces{"a\n", "b\n", "c"}));
+  EXPECT_EQ(piecesOf("a\rb\r\r\n", 10), (Pieces{"a\rb\r\n"}));
+  EXPECT_EQ(piecesOf("abc\x1a"
+                     "def\n",
+                     10),
+            (Pieces{"abc"}));
+  EXPECT_EQ(piecesOf("\x1a", 10), Pieces{});
+  EXPECT_EQ(piecesOf("", 10), Pieces{});
+  EXPECT_EQ(piecesOf("a\0b\n"s, 10), (Pieces{"a\0b\n"s}));
+  EXPECT_EQ(piecesOf("abcdef\n", 3), (Pieces{"abc", "def", "\n"}));
+  EXPECT_EQ(piecesOf("abcde\n", 3), (Pieces{"abc", "de\n"}));
+  EXPECT_EQ(piecesOf("ab\r\n", 3), (Pieces{"ab\n"}));
+  EXPECT_EQ(piecesOf("abc\r\n", 3), (Pieces{"abc", "\n"}));
+  EXPECT_EQ(piecesOf("\n\n", 3), (Pieces{"\n", "\n"}));
+}
+
+TEST(TextFile, PiecesAcrossBlockBoundaries) {
+  // A CR LF split by the block boundary and lines longer than a block.
+  std::string bytes(kFileBlockSize - 1, 'x');
+  bytes += "\r\nshort\n";
+  bytes += std::string(kFileBlockSize * 2 + 7, 'y');
+  Pieces pieces = piecesOf(bytes, 254);
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), 254u);
+    joined += piece;
+  }
+  std::string expected(kFileBlockSize - 1, 'x');
+  expected += "\nshort\n" + std::string(kFileBlockSize * 2 + 7, 'y');
+  EXPECT_EQ(joined, expected);
+}
+
+TEST(TextFile, PositionCountsRawBytes) {
+  std::string path = test::scratchPath("position");
+  test::writeBytes(path, "ab\r\ncd\n");
+  auto file = std::make_unique<TextFile>();
+  ASSERT_TRUE(openForReading(*file, path));
+  EXPECT_EQ(fileSize(*file), 7);
+  std::string out(254, '\0');
+  readTextLine(*file, out.data(), 254);
+  EXPECT_EQ(filePosition(*file), 4);
+  readTextLine(*file, out.data(), 254);
+  EXPECT_EQ(filePosition(*file), 7);
+  closeTextFile(*file);
+  std::remove(path.c_str());
+}
+
+TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
+  std::string path = test::scratchPath("written");
+  auto file = std::make_unique<TextFile>();
+  ASSERT_TRUE(openForWriting(*file, path, nullptr));
+  for (std::string piece : {"a\n", "b\rc\n", "\n", "", "d"}) {
+    EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size())) << piece;
+  }
+  EXPECT_TRUE(closeTextFile(*file));
+  EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
+
+  auto input = std::make_unique<TextFile>();
+  ASSERT_TRUE(openForReading(*input, path));
+  EXPECT_FALSE(openForWriting(*file, path, input.get()));
+  closeTextFile(*input);
+  EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
+  std::remove(path.c_str());
+}
+
+// Lines built in place in the output block come out as writeTextLine writes them, also
+// where the block fills up and the room runs out.
+TEST(TextFile, LinesBuiltInPlaceMatchWrittenLines) {
+  std::string path = test::scratchPath("in-place");
+  auto file = std::make_unique<TextFile>();
+  ASSERT_TRUE(openForWriting(*file, path, nullptr));
+  std::string expected;
+  size_t builtInPlace = 0;
+  size_t writtenAside = 0;
+  for (size_t i = 0; expected.size() < kFileBlockSize * 2 + 1000; ++i) {
+    std::string piece =
+        std::string(i % 300, static_cast<char>('a' + i % 26)) + (i % 7 == 0 ? "" : "\n");
+    char* room = lineRoom(*file, 255);
+    if (room != nullptr && piece.size() <= 255) {
+      ++builtInPlace;
+      std::memcpy(room, piece.data(), piece.size());
+      EXPECT_TRUE(commitLine(*file, piece.size()));
+    } else {
+      ++writtenAside;
+      EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size()));
+    }
+    if (piece.ends_with('\n')) piece.insert(piece.size() - 1, "\r");
+    expected += piece;
+  }
+  EXPECT_TRUE(closeTextFile(*file));
+  EXPECT_GT(builtInPlace, 1000u);
+  EXPECT_GT(writtenAside, 10u);
+  EXPECT_EQ(test::readBytes(path), expected);
+  std::remove(path.c_str());
+}
+
+TEST(TextFile, RefusesFoldersAndNamesWithNul) {
+  auto file = std::make_unique<TextFile>();
+  EXPECT_FALSE(openForReading(*file, "/"));
+  EXPECT_FALSE(openForReading(*file, "/etc/hostname\0x"s));
+  EXPECT_FALSE(openForWriting(*file, "/", nullptr));
+  EXPECT_FALSE(openForWriting(*file, "/no/such/folder/x.OUT", nullptr));
+}
+
+}  // namespace
+}  // namespace zarvel::system
