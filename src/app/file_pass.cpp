@@ -36,7 +36,10 @@ ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::st
   return kExitOk;
 }
 
-void printMismatch(const format::Mismatch& found) {
+// The classic console shows mismatches as they are found; other findings only through the
+// verdict of the report.
+void printMismatch(void*, const format::Finding& found) {
+  if (found.kind != format::Finding::Kind::Mismatch) return;
   system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
                     {format::closerText(found.closer), found.line, format::openerText(found.opener),
                      found.openedAt});
@@ -66,11 +69,8 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     std::string_view line = system::takeTextLine(files.input, kLineCapacity);
     if (line.empty()) return kExitOk;
     advanceProgress(bar, system::filePosition(files.input));
-    format::LineResult placed = format::formatLine(state, options, line);
-    if (placed.mismatch.closer != format::StructureKind::None) {
-      printMismatch(placed.mismatch);
-      if (system::consoleMuted()) return kExitAborted;
-    }
+    format::LineResult placed = format::formatLine(state, options, line, {printMismatch, nullptr});
+    if (system::consoleMuted()) return kExitAborted;
     if (placed.written && !writeLine(files.output, line, placed)) return kExitOutputWrite;
   }
 }

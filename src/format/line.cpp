@@ -1,5 +1,7 @@
 #include "format/line.h"
 
+#include <algorithm>
+
 #include "format/output_line.h"
 #include "format/recognition.h"
 
@@ -23,9 +25,26 @@ void placeLine(const FileState& state, const Options& options, std::string_view 
   }
 }
 
+void report(const FindingSink& sink, const Finding& finding) {
+  if (sink.report != nullptr) sink.report(sink.context, finding);
+}
+
+// Closes a structure of `kind` at the current line, reporting what does not fit.
+void closeStructure(FileState& state, StructureKind kind, const FindingSink& sink) {
+  if (state.nesting.depth <= 0) {
+    report(sink, {Finding::Kind::NothingOpen, kind, state.lineNumber, StructureKind::None, 0, 0});
+  }
+  Mismatch found = popStructure(state.nesting, kind, state.lineNumber);
+  if (found.closer == StructureKind::None) return;
+  state.mismatchSeen = true;
+  report(sink,
+         {Finding::Kind::Mismatch, found.closer, found.line, found.opener, found.openedAt, 0});
+}
+
 }  // namespace
 
-LineResult formatLine(FileState& state, const Options& options, std::string_view line) {
+LineResult formatLine(FileState& state, const Options& options, std::string_view line,
+                      const FindingSink& sink) {
   ++state.lineNumber;
   LineWords words = readWords(line);
   LineClass lineClass = classifyLine(state, words);
@@ -33,10 +52,7 @@ LineResult formatLine(FileState& state, const Options& options, std::string_view
   state.indentLevel += lineClass.before;
   LineResult result;
   placeLine(state, options, line, result);
-  if (lineClass.closes != StructureKind::None) {
-    result.mismatch = popStructure(state.nesting, lineClass.closes, state.lineNumber);
-    if (result.mismatch.closer != StructureKind::None) state.mismatchSeen = true;
-  }
+  if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);
   }
@@ -53,8 +69,17 @@ LineResult formatLine(FileState& state, const Options& options, std::string_view
   return result;
 }
 
-void finishFile(FileState& state) {
+void finishFile(FileState& state, const FindingSink& sink) {
   state.stats[kTotalLines] = state.lineNumber;
+  const NestingStack& stack = state.nesting;
+  for (int64_t depth = std::min(stack.depth, kStackRoom); depth >= 1; --depth) {
+    const NestingStack::Entry& open = stack.entries[static_cast<size_t>(depth)];
+    report(sink, {Finding::Kind::NotClosed, StructureKind::None, 0, open.kind, open.openedAt, 0});
+  }
+  if (stack.depth > kStackRoom) {
+    report(sink, {Finding::Kind::MoreNotClosed, StructureKind::None, 0, StructureKind::None, 0,
+                  stack.depth - kStackRoom});
+  }
 }
 
 bool judgeUnbalanced(const FileStats& s) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "format/file_state.h"
@@ -9,23 +10,48 @@
 
 namespace zarvel::format {
 
+/// Something wrong with the structures of a file, found while it is formatted.
+struct Finding {
+  enum class Kind : uint8_t {
+    Mismatch,       ///< `line` closes `closer`, but the innermost structure is `opener`
+    NothingOpen,    ///< `line` closes `closer` while no structure is open
+    NotClosed,      ///< `opener`, opened in line `openedAt`, is still open (at the end)
+    MoreNotClosed,  ///< `count` structures beyond the recorded ones are still open
+  };
+  Kind kind = Kind::Mismatch;
+  StructureKind closer = StructureKind::None;
+  int64_t line = 0;
+  StructureKind opener = StructureKind::None;
+  int64_t openedAt = 0;
+  int64_t count = 0;
+};
+
+/// Where findings go, one call each, in the order they are found; `report` may be null.
+struct FindingSink {
+  void (*report)(void* context, const Finding& finding) = nullptr;
+  void* context = nullptr;
+};
+
 /// What the core decided for one line.
 struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
   size_t prefix = 0;        ///< spaces written before the line's content
   size_t contentStart = 0;  ///< first byte of the line written behind the prefix
   bool verbatim = false;    ///< the line lies inside a TEXT block and is copied whole
-  Mismatch mismatch;        ///< a closing keyword that did not match, if any
 };
 
 /// Formats one line of the file: `line` is the text as read, ending in its newline when it
 /// has one. Numbers the line, recognises it, moves the level, checks its structures, samples
 /// the levels and starts a TEXT block; the output line is `prefix` spaces followed by
-/// line.substr(contentStart), unless it is not written.
-LineResult formatLine(FileState& state, const Options& options, std::string_view line);
+/// line.substr(contentStart), unless it is not written. The line's findings (a mismatch, a
+/// closing keyword with nothing open) go to `sink` before the call returns.
+LineResult formatLine(FileState& state, const Options& options, std::string_view line,
+                      const FindingSink& sink = {});
 
-/// Ends the file: TOTAL LINES is the number of lines formatted.
-void finishFile(FileState& state);
+/// Ends the file: TOTAL LINES is the number of lines formatted, and every recorded structure
+/// still open goes to `sink` as NotClosed, innermost first, then those beyond the recorded
+/// ones as one MoreNotClosed.
+void finishFile(FileState& state, const FindingSink& sink = {});
 
 /// True when the keyword counts of the file do not balance.
 bool judgeUnbalanced(const FileStats& stats);

@@ -27,17 +27,33 @@ struct Formatted {
   FileState state;
 };
 
+// Each finding as one short text: "M closing:opening", "N closing", "U opening", "+ count".
+void noteFinding(void* context, const Finding& f) {
+  auto& notes = *static_cast<std::vector<std::string>*>(context);
+  switch (f.kind) {
+    case Finding::Kind::Mismatch:
+      notes.push_back("M " + std::to_string(f.line) + ":" + std::to_string(f.openedAt));
+      break;
+    case Finding::Kind::NothingOpen:
+      notes.push_back("N " + std::to_string(f.line));
+      break;
+    case Finding::Kind::NotClosed:
+      notes.push_back("U " + std::to_string(f.openedAt));
+      break;
+    case Finding::Kind::MoreNotClosed:
+      notes.push_back("+ " + std::to_string(f.count));
+      break;
+  }
+}
+
 Formatted formatAll(const std::vector<std::string>& lines, Options options = {}) {
   Formatted out;
+  FindingSink sink{noteFinding, &out.mismatches};
   for (const std::string& line : lines) {
-    LineResult placed = formatLine(out.state, options, line);
+    LineResult placed = formatLine(out.state, options, line, sink);
     if (placed.written) out.lines.push_back(outputLineOf(line, placed.prefix, placed.contentStart));
-    const Mismatch& m = placed.mismatch;
-    if (m.closer != StructureKind::None) {
-      out.mismatches.push_back(std::to_string(m.line) + ":" + std::to_string(m.openedAt));
-    }
   }
-  finishFile(out.state);
+  finishFile(out.state, sink);
   return out;
 }
 
@@ -99,7 +115,7 @@ TEST(Line, StructuresMoveTheLevel) {
 
 TEST(Line, MismatchesNameBothLines) {
   Formatted f = formatAll({"IF a\n", "DO WHILE b\n", "ENDIF\n", "ENDDO\n"});
-  EXPECT_EQ(f.mismatches, (std::vector<std::string>{"3:2", "4:1"}));
+  EXPECT_EQ(f.mismatches, (std::vector<std::string>{"M 3:2", "M 4:1"}));
   EXPECT_TRUE(f.state.mismatchSeen);
   EXPECT_FALSE(judgeUnbalanced(f.state.stats));
 }
@@ -115,6 +131,17 @@ TEST(Line, TextBlocksAndComments) {
   EXPECT_EQ(f.state.stats[kTexts], 1);
   EXPECT_EQ(f.state.stats[kEndTexts], 1);
   EXPECT_EQ(f.state.stats[kIfs], 1);
+}
+
+TEST(Line, FindingsOfClosersWithNothingOpenAndOfStructuresLeftOpen) {
+  EXPECT_EQ(formatAll({"CASE\n"}).mismatches, (std::vector<std::string>{"N 1"}));
+  EXPECT_EQ(formatAll({"IF a\n", "FOR i\n", "DO WHILE x\n", "ENDDO\n"}).mismatches,
+            (std::vector<std::string>{"U 2", "U 1"}));
+  std::vector<std::string> deep(70, "IF x\n");
+  std::vector<std::string> notes = formatAll(deep).mismatches;
+  ASSERT_EQ(notes.size(), 65u);
+  EXPECT_EQ(notes.front(), "U 64");
+  EXPECT_EQ(notes.back(), "+ 6");
 }
 
 TEST(Line, LoneClosersTakeTheLevelBelowZero) {
