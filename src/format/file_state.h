@@ -64,10 +64,16 @@ struct NestingStack {
   std::array<Entry, kStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
 };
 
+/// Which language the lines are recognised in: the structures of the 1980s, or the later
+/// dialects with their routines, classes, sequences and preprocessor branches.
+enum class Dialect : uint8_t { Classic, Modern };
+
 /// How the lines are written; settled before the first file.
 struct Options {
   bool indentOutput = true;     ///< prefix each output line with its indentation
   bool removeComments = false;  ///< leave comment lines out of the output
+  uint8_t indentWidth = 3;      ///< spaces per level
+  Dialect dialect = Dialect::Classic;
 };
 
 /// Everything the core keeps about the file being formatted. A new file starts from

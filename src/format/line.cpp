@@ -21,7 +21,8 @@ void placeLine(const FileState& state, const Options& options, std::string_view 
   if (state.inTextBlock) return;
   result.contentStart = skipBlanks(line, 0);
   if (options.indentOutput) {
-    result.prefix = prefixLength(state.indentLevel, line.size() - result.contentStart);
+    result.prefix =
+        prefixLength(state.indentLevel, line.size() - result.contentStart, options.indentWidth);
   }
 }
 

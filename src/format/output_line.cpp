@@ -13,11 +13,12 @@ constexpr std::array<char, 257> kSpaces = [] {
 
 }  // namespace
 
-size_t prefixLength(int64_t indentLevel, size_t contentLength) {
-  if (indentLevel < 1) return 0;
-  // Beyond level 85 three spaces a level exceed 255 whatever the content; the level is never
-  // multiplied there, so no width can wrap.
-  size_t wanted = indentLevel > 85 ? kOutputCapacity + 1 : static_cast<size_t>(indentLevel) * 3;
+size_t prefixLength(int64_t indentLevel, size_t contentLength, size_t width) {
+  if (indentLevel < 1 || width == 0) return 0;
+  // Beyond level 255 any width exceeds 255 whatever the content; the level is never
+  // multiplied there, so no product can wrap.
+  size_t wanted =
+      indentLevel > 255 ? kOutputCapacity + 1 : static_cast<size_t>(indentLevel) * width;
   if (wanted + contentLength > kOutputCapacity) {
     return contentLength >= kOutputCapacity - 1 ? 0 : kOutputCapacity - 1 - contentLength;
   }

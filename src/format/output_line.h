@@ -12,9 +12,9 @@ namespace zarvel::format {
 constexpr size_t kOutputCapacity = 255;
 
 /// Length of the indentation prefix of a line of `contentLength` characters (after its leading
-/// blanks, newline included) at `indentLevel`: 3 per level, cut so that the line stays within
-/// 255 characters.
-size_t prefixLength(int64_t indentLevel, size_t contentLength);
+/// blanks, newline included) at `indentLevel`: `width` spaces per level; when the line would
+/// exceed 255 characters the prefix becomes 254 less the content, and 0 when that is negative.
+size_t prefixLength(int64_t indentLevel, size_t contentLength, size_t width = 3);
 
 /// A run of at least 255 spaces, from whose front every prefix is copied.
 std::string_view indentSpaces();
