@@ -2,40 +2,24 @@
 //
 // The file pass is run twice on each input: once through processFile itself, and once through
 // the core's per-line function driven here on the lines as the text file gives them, so that
-// every output line can be looked at. The two must write the same file and the same
-// figures. Against a model of the line pieces and of comment lines and TEXT blocks made here
-// from the raw bytes, the checks are:
+// every output line can be looked at. The two must write the same file. Against a model of the
+// lines and of comment lines and TEXT blocks made here from the raw bytes, the checks are:
 //
-// - Every outputLine holds at most 255 characters.
-// - Outside TEXT blocks and dropped comment lines, every character of a piece after its
+// - A line is everything through its newline, whatever its length: everything from the first
+//   Ctrl-Z on is gone, and CR LF arrives as one newline.
+// - Every output line holds at most 255 characters, or has no prefix at all.
+// - Outside TEXT blocks and dropped comment lines, every character of a line after its
 //   leading blanks and tabs reaches the output unchanged and in order, behind a prefix made
-//   of spaces only (no prefix when indenting is off); inside a TEXT block the piece comes out
-//   whole. The output file is exactly the written outputLines, each newline as CR LF.
-// - A piece is dropped exactly when comments are removed, it lies outside a TEXT block and
-//   its first word begins with "*" or is NOTE.
-// - Line ends: a piece holds a newline only as its last character, and every written
-//   outputLine keeps the newline of its piece, so the number of line feeds in the output file
-//   (each one preceded by a carriage return) equals the number of pieces that end in a newline
-//   less the number of dropped comment pieces that end in one.
-// - TOTAL LINES equals the number of pieces.
+//   of spaces only (no prefix when indenting is off); inside a TEXT block the line comes out
+//   whole. The output file is exactly the written output lines, each newline as CR LF.
+// - A line is dropped exactly when comments are removed, it lies outside a TEXT block, its
+//   first word begins with "*" or is NOTE, and it holds no "*/".
+// - The number of line feeds in the output file (each one preceded by a carriage return)
+//   equals the number of lines that end in a newline less the dropped ones that end in one.
+// - TOTAL LINES equals the number of lines.
 // - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
-// - Formatting the output again gives the same output. This is asserted for exactly the inputs
-//   whose written outputLines, in order, are read back as the same pieces: every non-empty
-//   written outputLine holds at most 254 characters (its newline counted as one), and every one
-//   but the last ends in its newline or holds exactly 254. Then the second pass reads the same
-//   pieces (the output holds no Ctrl-Z; a lone CR stays a lone CR, since each newline is written
-//   as its own CR LF, and CR LF is read back as the newline); each piece has the same first two
-//   words, since a prefix is only spaces; the dropped comment pieces and the empty outputLines
-//   (a piece of blanks without a newline and without a prefix) have no effect on levels or TEXT
-//   blocks, so every piece is recognised alike, stands at the same level, lies in the same TEXT
-//   block and comes out the same; and with comments removed no comment line is left outside a
-//   TEXT block. Outside this set the property fails in general: an outputLine of 255 characters
-//   is read back as 254 and a newline, which then gets a prefix of its own; a line split into
-//   pieces comes out joined, and read back as one line it is indented once where the first pass
-//   gave each piece its prefix (254 blanks and "x" at level 2 come out as 12 spaces and "x", and
-//   then as 6 spaces and "x"). So "every output line shorter than 254 characters" alone does not
-//   suffice: the pieces must not have been split either, apart from the splits that the output
-//   itself repeats (a piece of exactly 254 characters).
+// - Formatting the output again gives the same output: a line is never cut, so each line
+//   comes back with the same words at the same level, and its prefix is the same.
 #include "checks.h"
 
 #include <unistd.h>
@@ -59,9 +43,7 @@ namespace {
 
 using format::Options;
 
-constexpr size_t kPassCapacity = 254;
-constexpr size_t kListCapacity = 127;
-constexpr size_t kMaxNames = 255;
+constexpr size_t kWholeLines = SIZE_MAX;
 
 std::string scratch;
 
@@ -116,7 +98,8 @@ std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces) {
     std::string word = firstWordOf(piece);
     bool endsBlock = word.size() >= 4 && std::string_view("ENDTEXT").starts_with(word);
     if (endsBlock) inBlock = false;
-    lines.push_back({inBlock, !word.empty() && (word[0] == '*' || word == "NOTE")});
+    bool comment = !word.empty() && (word[0] == '*' || word == "NOTE");
+    lines.push_back({inBlock, comment && piece.find("*/") == std::string::npos});
     if (word == "TEXT") inBlock = true;
   }
   return lines;
@@ -144,8 +127,9 @@ std::vector<SeenLine> drivePass(const std::string& input, const Options& options
   std::vector<SeenLine> seen;
   drivenState = format::FileState{};
   if (!system::openForReading(file, input)) return seen;
+  system::skipByteOrderMark(file);
   for (;;) {
-    std::string_view piece = system::takeTextLine(file, app::kLineCapacity);
+    std::string_view piece = system::takeLine(file).text;
     if (piece.empty()) break;
     format::LineResult placed = format::formatLine(drivenState, options, piece);
     SeenLine line;
@@ -174,7 +158,10 @@ std::string describe(const char* what, size_t piece, const Options& options) {
 std::string checkPiece(const SeenLine& line, const std::string& piece, const ModelLine& model,
                        const Options& options) {
   if (line.inputLine != piece) return "piece read differs from the model";
-  if (line.outputLine.size() > format::kOutputCapacity) return "outputLine over 255";
+  if (line.outputLine.size() > format::kOutputCapacity && !line.inTextBlock &&
+      line.outputLine != contentOf(line.inputLine)) {
+    return "outputLine over 255 with a prefix";
+  }
   if (line.inTextBlock != model.inTextBlock) return "TEXT block differs from the model";
   if (line.dropped != (options.removeComments && !model.inTextBlock && model.comment)) {
     return "comment line dropped wrongly";
@@ -189,8 +176,8 @@ std::string checkPiece(const SeenLine& line, const std::string& piece, const Mod
   return "";
 }
 
-std::string writtenBytes(const std::vector<SeenLine>& seen) {
-  std::string bytes;
+std::string writtenBytes(const std::vector<SeenLine>& seen, bool byteOrderMark) {
+  std::string bytes = byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (const SeenLine& line : seen) {
     if (line.dropped) continue;
     for (char c : line.outputLine) {
@@ -199,21 +186,6 @@ std::string writtenBytes(const std::vector<SeenLine>& seen) {
     }
   }
   return bytes;
-}
-
-// True when the written outputLines are read back as the same pieces (see the top).
-bool readBackAlike(const std::vector<SeenLine>& seen) {
-  std::vector<const std::string*> written;
-  for (const SeenLine& line : seen) {
-    if (!line.dropped && !line.outputLine.empty()) written.push_back(&line.outputLine);
-  }
-  for (size_t i = 0; i < written.size(); ++i) {
-    const std::string& out = *written[i];
-    if (out.size() > kPassCapacity) return false;
-    bool last = i + 1 == written.size();
-    if (!last && out.back() != '\n' && out.size() != kPassCapacity) return false;
-  }
-  return true;
 }
 
 std::string checkLineEnds(const std::string& output, const std::vector<std::string>& pieces,
@@ -234,7 +206,8 @@ std::string checkLineEnds(const std::string& output, const std::vector<std::stri
   return lineFeeds == ended - droppedEnded ? "" : "line ends written != pieces ended - dropped";
 }
 
-std::string checkOptions(const std::vector<std::string>& pieces, const Options& options) {
+std::string checkOptions(const std::vector<std::string>& pieces, bool byteOrderMark,
+                         const Options& options) {
   std::vector<ModelLine> model = modelLines(pieces);
   std::vector<SeenLine> seen = drivePass(path("in.prg"), options);
   if (seen.size() != pieces.size()) return describe("number of pieces differs", 0, options);
@@ -242,7 +215,7 @@ std::string checkOptions(const std::vector<std::string>& pieces, const Options& 
     std::string fault = checkPiece(seen[i], pieces[i], model[i], options);
     if (!fault.empty()) return describe(fault.c_str(), i, options);
   }
-  std::string expected = writtenBytes(seen);
+  std::string expected = writtenBytes(seen, byteOrderMark);
   realPass(path("in.prg"), path("in.out"), options);
   std::string output = readBytes(path("in.out"));
   if (output != expected) return describe("output file is not the outputLines", 0, options);
@@ -251,7 +224,7 @@ std::string checkOptions(const std::vector<std::string>& pieces, const Options& 
   }
   std::string fault = checkLineEnds(output, pieces, seen);
   if (!fault.empty()) return describe(fault.c_str(), 0, options);
-  if (readBackAlike(seen) && formatBytes(output, options) != output) {
+  if (formatBytes(output, options) != output) {
     return describe("formatting the output again changes it", 0, options);
   }
   return "";
@@ -321,29 +294,32 @@ std::string formatBytes(std::string_view bytes, const Options& options) {
 }
 
 std::string checkFilePass(std::string_view bytes) {
-  std::string fault = checkPieceFinding(bytes, kPassCapacity);
+  std::string fault = checkPieceFinding(bytes, 254);
   if (!fault.empty()) return fault;
   writeBytes(path("in.prg"), bytes);
-  std::vector<std::string> pieces = linePieces(bytes, kPassCapacity);
+  bool byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
+  if (byteOrderMark) bytes.remove_prefix(3);
+  std::vector<std::string> pieces = linePieces(bytes, kWholeLines);
   for (bool indent : {true, false}) {
     for (bool remove : {false, true}) {
-      if (fault.empty()) fault = checkOptions(pieces, {indent, remove});
+      if (fault.empty()) fault = checkOptions(pieces, byteOrderMark, {indent, remove});
     }
   }
   return fault;
 }
 
 std::string checkListFile(std::string_view bytes) {
-  std::string fault = checkPieceFinding(bytes, kListCapacity);
+  std::string fault = checkPieceFinding(bytes, 127);
   if (!fault.empty()) return fault;
   std::string list = path("names.clp");
   writeBytes(list, bytes);
   app::FileList names;
   app::addName(names, "@" + list);
   std::vector<std::string> expected;
-  for (std::string& piece : linePieces(bytes, kListCapacity)) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  for (std::string& piece : linePieces(bytes, kWholeLines)) {
     if (piece.back() == '\n') piece.pop_back();
-    if (!piece.empty() && expected.size() < kMaxNames) expected.push_back(std::move(piece));
+    if (!piece.empty()) expected.push_back(std::move(piece));
   }
   if (names.listFileName != list) return "list file name changed";
   if (names.names.size() != expected.size()) return "number of names differs";

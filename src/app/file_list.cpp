@@ -7,7 +7,6 @@
 namespace zarvel::app {
 
 ExitCode storeName(FileList& list, std::string_view name) {
-  if (list.names.size() >= kMaxNames) return kExitOk;
   try {
     list.names.emplace_back(name);
   } catch (const std::bad_alloc&) {

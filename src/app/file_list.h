@@ -10,16 +10,13 @@
 
 namespace zarvel::app {
 
-/// Capacity of the list: names beyond it are ignored without a message.
-constexpr size_t kMaxNames = 255;
-
 /// The input names in the order added, and the name of the latest list file as opened.
 struct FileList {
   std::vector<std::string> names;
   std::string listFileName;
 };
 
-/// Adds the name; a full list ignores it. kExitNoMemory when no room can be had for it.
+/// Adds the name. kExitNoMemory when no room can be had for it.
 ExitCode storeName(FileList& list, std::string_view name);
 
 /// Adds what one word names: the names of a list file for "@name", else the word itself.

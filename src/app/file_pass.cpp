@@ -28,7 +28,7 @@ void drawCell(ProgressBar& bar) {
 }
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
-  if (!system::openForReading(files.input, inputName)) return kExitInputOpen;
+  if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) return kExitInputOpen;
   if (!system::openForWriting(files.output, output, &files.input)) {
     system::closeTextFile(files.input);
     return kExitOutputOpen;
@@ -46,10 +46,14 @@ void printMismatch(void*, const format::Finding& found) {
 }
 
 // Writes the output line the core placed: straight into the output block when it has room for
-// the longest line, so that the bytes are copied once; else through a line buffer.
+// the longest line, so that the bytes are copied once; else through a line buffer, or for a
+// line without prefix straight from where it stands.
 bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed) {
   std::string_view content = line.substr(placed.contentStart);
   size_t length = placed.prefix + content.size();
+  if (placed.prefix == 0 && length > format::kOutputCapacity) {
+    return system::writeTextLine(output, content.data(), content.size());
+  }
   char* room = system::lineRoom(output, format::kOutputCapacity);
   std::array<char, format::kOutputCapacity + 1 + system::kPadding> buffer;
   char* out = room != nullptr ? room : buffer.data();
@@ -60,18 +64,48 @@ bool writeLine(system::TextFile& output, std::string_view line, const format::Li
   return system::writeTextLine(output, out, length);
 }
 
+// The rest of a line too long to hold: written unchanged behind its head, or skipped with it.
+bool passLineRest(PassFiles& files, bool written) {
+  for (;;) {
+    system::TextLine part = system::takeLineRest(files.input);
+    if (written && !system::writeTextLine(files.output, part.text.data(), part.text.size())) {
+      return false;
+    }
+    if (part.whole) return true;
+  }
+}
+
+// Formats the line read, whole or as its head; gives kExitOk or the code that ends the run.
+ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& state,
+                       const format::Options& options, const system::TextLine& line) {
+  int64_t position = system::filePosition(files.input);
+  format::LineText text(line.text);
+  if (!line.whole) {
+    // Read ahead through the rest, so that the bar moves past the whole line before it is
+    // formatted and a comment line is known to close a block comment; a pipe cannot be read
+    // ahead, and then such a comment line is kept.
+    system::LineAhead ahead = system::lookAheadInLine(files.input, line.text.ends_with('*'));
+    position += ahead.rawLength;
+    text = format::LineText(line.text, false, !ahead.known || ahead.commentEnd);
+  }
+  advanceProgress(bar, position);
+  format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
+  if (system::consoleMuted()) return kExitAborted;
+  if (placed.written && !writeLine(files.output, line.text, placed)) return kExitOutputWrite;
+  if (!line.whole && !passLineRest(files, placed.written)) return kExitOutputWrite;
+  return kExitOk;
+}
+
 // The line loop: gives kExitOk at the end of the input, or the code that ends the run.
 ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& state,
                      const format::Options& options) {
   for (;;) {
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
-    std::string_view line = system::takeTextLine(files.input, kLineCapacity);
-    if (line.empty()) return kExitOk;
-    advanceProgress(bar, system::filePosition(files.input));
-    format::LineResult placed = format::formatLine(state, options, line, {printMismatch, nullptr});
-    if (system::consoleMuted()) return kExitAborted;
-    if (placed.written && !writeLine(files.output, line, placed)) return kExitOutputWrite;
+    system::TextLine line = system::takeLine(files.input);
+    if (line.text.empty()) return kExitOk;
+    ExitCode code = formatOneLine(files, bar, state, options, line);
+    if (code != kExitOk) return code;
   }
 }
 
@@ -115,8 +149,13 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
                     {std::string_view(upperCased(input)), std::string_view(upperCased(output))});
   ProgressBar bar;
   beginProgress(bar, system::fileSize(files.input));
+  // A byte order mark goes ahead of the first line unchanged; the line is read after it.
+  if (system::skipByteOrderMark(files.input) &&
+      !system::writeTextLine(files.output, "\xEF\xBB\xBF", 3)) {
+    code = kExitOutputWrite;
+  }
   format::FileState state;
-  code = formatLines(files, bar, state, options);
+  if (code == kExitOk) code = formatLines(files, bar, state, options);
   if (code == kExitOk) completeProgress(bar);
   system::closeTextFile(files.input);
   if (!system::closeTextFile(files.output) && code == kExitOk) code = kExitOutputWrite;

@@ -13,9 +13,6 @@ namespace zarvel::app {
 /// Cells of the progress bar.
 constexpr int64_t kBarCells = 21;
 
-/// The longest line piece read at once.
-constexpr size_t kLineCapacity = 254;
-
 /// The least read position at which cell `cell` (counted from 1) of the bar is due for a file
 /// of `size` bytes: the bar shows position * 21 / size cells, truncated.
 int64_t cellThreshold(int64_t cell, int64_t size);

@@ -1,6 +1,5 @@
 #include "app/interactive.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,15 +11,12 @@
 namespace zarvel::app {
 namespace {
 
-// An answer is one line read into 128 bytes; its last character, the line feed of a typed
+// An answer is one line, whatever its length; its last character, the line feed of a typed
 // line, is removed whatever it is.
-constexpr size_t kAnswerCapacity = 128;
-
 std::string readAnswer() {
-  std::array<char, kAnswerCapacity> buffer;
-  size_t length = system::readLine(buffer.data(), buffer.size());
-  if (length > 0) --length;
-  return {buffer.data(), length};
+  std::string answer;
+  if (system::readLine(answer) > 0) answer.pop_back();
+  return answer;
 }
 
 bool isAccepted(int key) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "app/names.h"
 #include "system/textfile.h"
@@ -9,18 +11,31 @@
 namespace zarvel::app {
 namespace {
 
-// A line read takes at most 127 characters, as with a buffer of 128 bytes.
-constexpr size_t kListLineCapacity = 127;
-
-ExitCode storePieces(FileList& list, system::TextFile& file) {
-  for (;;) {
-    std::string_view piece = system::takeTextLine(file, kListLineCapacity);
-    if (piece.empty()) return kExitOk;
-    if (piece.ends_with('\n')) piece.remove_suffix(1);
-    if (piece.empty()) continue;
-    ExitCode code = storeName(list, piece);
-    if (code != kExitOk) return code;
+// The next line of the list whole, however long, without its line feed; false at the end.
+bool nextListLine(system::TextFile& file, std::string& line) {
+  system::TextLine part = system::takeLine(file);
+  if (part.text.empty()) return false;
+  line.assign(part.text);
+  while (!part.whole) {
+    part = system::takeLineRest(file);
+    line.append(part.text);
   }
+  if (line.ends_with('\n')) line.pop_back();
+  return true;
+}
+
+ExitCode storeLines(FileList& list, system::TextFile& file) {
+  std::string line;
+  try {
+    while (nextListLine(file, line)) {
+      if (line.empty()) continue;
+      ExitCode code = storeName(list, line);
+      if (code != kExitOk) return code;
+    }
+  } catch (const std::bad_alloc&) {
+    return kExitNoMemory;
+  }
+  return kExitOk;
 }
 
 }  // namespace
@@ -28,8 +43,10 @@ ExitCode storePieces(FileList& list, system::TextFile& file) {
 ExitCode readListFile(FileList& list, std::string_view name) {
   list.listFileName = completeListName(name);
   auto file = std::make_unique<system::TextFile>();
-  if (!system::openForReading(*file, list.listFileName)) return kExitListOpen;
-  ExitCode code = storePieces(list, *file);
+  if (!system::openForReadingAnyCase(*file, list.listFileName, nullptr)) return kExitListOpen;
+  // A list saved by an editor that marks its text as UTF-8 must not lose its first name.
+  system::skipByteOrderMark(*file);
+  ExitCode code = storeLines(list, *file);
   system::closeTextFile(*file);
   return code;
 }

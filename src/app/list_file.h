@@ -9,8 +9,9 @@
 namespace zarvel::app {
 
 /// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
-/// in the list, and stores each of its non-empty line pieces of at most 127 characters as a
-/// name. kExitListOpen when the file cannot be opened.
+/// in the list, and stores each of its non-empty lines, whatever its length, as a name; a
+/// byte order mark at its start is no part of the first. kExitListOpen when the file cannot be
+/// opened.
 ExitCode readListFile(FileList& list, std::string_view name);
 
 }  // namespace zarvel::app

@@ -1,10 +1,19 @@
 #include "app/names.h"
 
+#include "system/platform.h"
+
 namespace zarvel::app {
 namespace {
 
+// The dot that decides is in the file's own name, never in a folder of its path.
+size_t ownDot(std::string_view name) {
+  size_t start = system::platform::lastPartStart(name);
+  size_t dot = name.find('.', start);
+  return dot == std::string_view::npos ? name.size() : dot;
+}
+
 bool holdsDot(std::string_view name) {
-  return name.find('.') != std::string_view::npos;
+  return ownDot(name) < name.size();
 }
 
 std::string withExtension(std::string_view name, std::string_view extension) {
@@ -20,7 +29,7 @@ std::string completeInputName(std::string_view name) {
 }
 
 std::string deriveOutputName(std::string_view inputName) {
-  return std::string(inputName.substr(0, inputName.find('.')));
+  return std::string(inputName.substr(0, ownDot(inputName)));
 }
 
 std::string completeOutputName(std::string_view inputName, std::string_view chosen) {

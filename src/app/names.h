@@ -1,5 +1,6 @@
 // Every rule about the names of files: the extensions added, the output name derived, and the
-// forms in which names are shown.
+// forms in which names are shown. Only the last part of a path decides: a dot in a folder's
+// name never counts.
 #pragma once
 
 #include <string>
@@ -7,21 +8,22 @@
 
 namespace zarvel::app {
 
-/// The input name as opened: ".PRG" appended when the name holds no dot.
+/// The input name as opened: ".PRG" appended when its last part holds no dot.
 std::string completeInputName(std::string_view name);
 
-/// The default output name of an input: the name up to its first dot, without extension.
+/// The default output name of an input, without extension: the name up to the first dot of
+/// its last part.
 std::string deriveOutputName(std::string_view inputName);
 
 /// The output name as opened: the chosen name, or the derived one when none was chosen (empty),
-/// with ".OUT" appended when it holds no dot.
+/// with ".OUT" appended when its last part holds no dot.
 std::string completeOutputName(std::string_view inputName, std::string_view chosen);
 
-/// The list file's name as opened: ".CLP" appended when the name holds no dot.
+/// The list file's name as opened: ".CLP" appended when its last part holds no dot.
 std::string completeListName(std::string_view name);
 
 /// The output name offered at the prompt for one input: the base text (the answer, or the
-/// list file's name as opened) up to its first dot, followed by ".OUT".
+/// list file's name as opened) up to the first dot of its last part, followed by ".OUT".
 std::string defaultOutputName(std::string_view baseText);
 
 /// The text with the letters a to z in capitals and every other byte unchanged.

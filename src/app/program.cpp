@@ -35,7 +35,6 @@ std::vector<std::string> commandWordsOf(int argc, char** argv) {
 
 ExitCode takeCommandWords(FileList& list, const std::vector<std::string>& words) {
   for (const std::string& word : words) {
-    if (list.names.size() >= kMaxNames) break;
     ExitCode code = addName(list, word);
     if (code != kExitOk) return code;
   }

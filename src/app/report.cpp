@@ -37,7 +37,9 @@ void printReport(const FileState& state) {
       printStatCell(kStatLabel[stat], state.stats.value[stat]);
     }
   }
-  if (unbalanced || state.mismatchSeen) system::readKey();
+  // The wait is for a person reading the report; a script or a pipe goes on at once and
+  // keeps its input.
+  if ((unbalanced || state.mismatchSeen) && system::personAtConsole()) system::readKey();
   system::writeText("\n");
 }
 

@@ -15,12 +15,14 @@ void sampleLevel(FileState& state) {
 }
 
 // Where the line's written text begins and how far it is indented.
-void placeLine(const FileState& state, const Options& options, std::string_view line,
+void placeLine(const FileState& state, const Options& options, const LineText& text,
                LineResult& result) {
   result.verbatim = state.inTextBlock;
   if (state.inTextBlock) return;
+  std::string_view line = text.text;
   result.contentStart = skipBlanks(line, 0);
-  if (options.indentOutput) {
+  // The content of a line held only in part is longer than any output line: no prefix.
+  if (options.indentOutput && text.whole) {
     result.prefix =
         prefixLength(state.indentLevel, line.size() - result.contentStart, options.indentWidth);
   }
@@ -42,12 +44,21 @@ void closeStructure(FileState& state, StructureKind kind, const FindingSink& sin
          {Finding::Kind::Mismatch, found.closer, found.line, found.opener, found.openedAt, 0});
 }
 
+// True when the comment line is left out: removing comments, outside a TEXT block, and no
+// "*/" in the line that would leave a block comment open.
+bool dropsComment(const FileState& state, const Options& options, const LineText& line,
+                  std::string_view firstWord) {
+  if (!options.removeComments || state.inTextBlock || !isCommentLine(firstWord)) return false;
+  if (line.text.find("*/") != std::string_view::npos) return false;
+  return line.whole || !line.restHasCommentEnd;
+}
+
 }  // namespace
 
-LineResult formatLine(FileState& state, const Options& options, std::string_view line,
+LineResult formatLine(FileState& state, const Options& options, const LineText& line,
                       const FindingSink& sink) {
   ++state.lineNumber;
-  LineWords words = readWords(line);
+  LineWords words = readWords(line.text);
   LineClass lineClass = classifyLine(state, words);
   std::string_view firstWord = words.first.view();
   state.indentLevel += lineClass.before;
@@ -57,7 +68,7 @@ LineResult formatLine(FileState& state, const Options& options, std::string_view
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);
   }
-  if (options.removeComments && !state.inTextBlock && isCommentLine(firstWord)) {
+  if (dropsComment(state, options, line, firstWord)) {
     result.written = false;
     ++state.stats[kDeleted];
   }

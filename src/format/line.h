@@ -32,6 +32,18 @@ struct FindingSink {
   void* context = nullptr;
 };
 
+/// One line as the file pass hands it over: whole, or for a line too long to hold, its head
+/// and what the rest holds.
+struct LineText {
+  std::string_view text;           ///< the whole line, or its head
+  bool whole = true;               ///< false when text is only the line's head
+  bool restHasCommentEnd = false;  ///< a head only: "*/" occurs in the rest of the line
+
+  LineText(std::string_view line) : text(line) {}
+  LineText(std::string_view head, bool isWhole, bool commentEnd)
+      : text(head), whole(isWhole), restHasCommentEnd(commentEnd) {}
+};
+
 /// What the core decided for one line.
 struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
@@ -40,12 +52,13 @@ struct LineResult {
   bool verbatim = false;    ///< the line lies inside a TEXT block and is copied whole
 };
 
-/// Formats one line of the file: `line` is the text as read, ending in its newline when it
-/// has one. Numbers the line, recognises it, moves the level, checks its structures, samples
-/// the levels and starts a TEXT block; the output line is `prefix` spaces followed by
-/// line.substr(contentStart), unless it is not written. The line's findings (a mismatch, a
-/// closing keyword with nothing open) go to `sink` before the call returns.
-LineResult formatLine(FileState& state, const Options& options, std::string_view line,
+/// Formats one line of the file: its text as read, ending in its newline when it has one.
+/// Numbers the line, recognises it, moves the level, checks its structures, samples the levels
+/// and starts a TEXT block; the output line is `prefix` spaces followed by the line from
+/// `contentStart` on, unless it is not written. The line's findings (a mismatch, a closing
+/// keyword with nothing open) go to `sink` before the call returns. A comment line that holds
+/// "*/" is always written, so that removing comments never leaves a block comment open.
+LineResult formatLine(FileState& state, const Options& options, const LineText& line,
                       const FindingSink& sink = {});
 
 /// Ends the file: TOTAL LINES is the number of lines formatted, and every recorded structure

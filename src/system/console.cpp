@@ -198,27 +198,30 @@ int readKey() {
   }
 }
 
-size_t readLine(char* buffer, size_t capacity) {
+size_t readLine(std::string& line) {
   flushConsole();
-  LinePiece piece;
+  line.clear();
   for (;;) {
     if (state.muted) {
-      buffer[0] = '\0';
+      line.clear();
       return 0;
     }
-    piece = findLinePiece(state.in.data() + state.inStart, state.inEnd - state.inStart,
-                          state.inputEnded, capacity - 1);
-    if (piece.rawLength > 0) break;
-    if (state.inputEnded) {
-      buffer[0] = '\0';
-      return 0;
-    }
+    size_t held = state.inEnd - state.inStart;
+    const char* start = state.in.data() + state.inStart;
+    const void* found = std::memchr(start, '\n', held);
+    size_t take =
+        found == nullptr ? held : static_cast<size_t>(static_cast<const char*>(found) - start) + 1;
+    line.append(start, take);
+    state.inStart += take;
+    if (found != nullptr || (state.inputEnded && state.inStart == state.inEnd)) break;
     fillInput(platform::InputMode::Line);
   }
-  copyLinePiece(state.in.data() + state.inStart, piece, buffer);
-  state.inStart += piece.rawLength;
-  buffer[piece.length] = '\0';
-  return piece.length;
+  if (line.size() >= 2 && line.ends_with("\r\n")) line.erase(line.size() - 2, 1);
+  return line.size();
+}
+
+bool personAtConsole() {
+  return platform::stdinIsTerminal() && state.terminal;
 }
 
 bool setBreakHandler(BreakAction action, BreakHandler handler) {

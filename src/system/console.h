@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace zarvel::system {
@@ -40,11 +41,15 @@ void putConsoleChar(unsigned char byte);
 /// while waiting.
 int readKey();
 
-/// Reads at most capacity - 1 bytes of standard input through the first line feed into buffer
-/// (carriage return plus line feed arrives as line feed), terminates it with NUL and returns
-/// its length; 0 at the end of input or once the console is muted. A byte 0x1A ends the input for
-/// good. Notices the break.
-size_t readLine(char* buffer, size_t capacity);
+/// Reads one line of standard input into `line`, through its first line feed, whatever its
+/// length (carriage return plus line feed arrives as line feed), and returns its length; 0 at
+/// the end of input or once the console is muted. A byte 0x1A ends the input for good. When
+/// standard input is not a terminal, no byte past the line is taken from it, so that whoever
+/// reads it next finds the rest. Notices the break.
+size_t readLine(std::string& line);
+
+/// True when standard input and standard output are both terminals: a person sits there.
+bool personAtConsole();
 
 /// What the break key does: end the program, nothing, or call a handler.
 enum class BreakAction { Default, Ignore, Handler };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvel::system::platform {
@@ -11,8 +12,17 @@ namespace zarvel::system::platform {
 /// Prepares the platform once at start: notes the terminal's state and what stdout is.
 void start();
 
+/// Where the last part of a path begins: after its last "/" on POSIX; after its last "\\" or
+/// "/", or a drive's ":", on Windows.
+size_t lastPartStart(std::string_view name);
+
 /// Opens a file for reading; -1 when it cannot be opened or is a directory.
 intptr_t openRead(const char* name);
+
+/// When no file of the exact name exists, the name of the entry of its folder whose last part
+/// equals the name's in any case of the letters A to Z (the first in byte order of several);
+/// false when there is none, or where names are found in any case anyway.
+bool findNameAnyCase(const std::string& name, std::string& found);
 
 /// Opens a file for writing, created or emptied; -1 when it cannot be, or when it is the same
 /// file as the open handle `other` (which is then not emptied).
@@ -20,6 +30,11 @@ intptr_t openWrite(const char* name, intptr_t other);
 
 /// Reads up to n bytes; the count read, 0 at the end, -1 on error.
 int64_t readFile(intptr_t handle, char* buffer, size_t n);
+
+/// Reads up to n bytes at byte `offset` of a file that can be read anywhere, leaving its
+/// position alone; the count read, 0 at the end, -1 on error or when the file has no offsets
+/// (a pipe, a terminal).
+int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset);
 
 /// Writes all n bytes; false on failure.
 bool writeFile(intptr_t handle, const char* buffer, size_t n);
@@ -33,6 +48,9 @@ int64_t sizeOfFile(intptr_t handle);
 /// Writes all n bytes to standard output.
 void writeStdout(const char* buffer, size_t n);
 
+/// True when standard input is a terminal.
+bool stdinIsTerminal();
+
 /// True when standard output is a terminal.
 bool stdoutIsTerminal();
 
@@ -42,8 +60,10 @@ bool stdoutShowsUtf8();
 /// How standard input is read: one key without echo, or a line in the terminal's line mode.
 enum class InputMode { Key, Line };
 
-/// Waits for bytes of standard input and reads up to n of them; the count read, 0 at the end
-/// of input, -1 when the break key interrupted the wait.
+/// Waits for bytes of standard input and reads up to n of them, one line at most from a
+/// terminal and one byte at a time from anything else (what is not taken stays there for the
+/// next reader); the count read, 0 at the end of input, -1 when the break key interrupted the
+/// wait.
 int64_t readStdin(char* buffer, size_t n, InputMode mode);
 
 /// Sets what the break key does: 0 default, 1 ignore, 2 record it. False when refused.

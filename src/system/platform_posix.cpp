@@ -1,4 +1,5 @@
 // The console services on POSIX systems: file descriptors, the terminal's modes and SIGINT.
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "system/platform.h"
 
@@ -61,6 +63,19 @@ bool sameFile(int fd, int other) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when the names are the same but for the case of the letters A to Z.
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
+  }
+  return true;
+}
+
 void drainBreakPipe() {
   char drained[64];
   while (posix.breakPipe[0] >= 0 && read(posix.breakPipe[0], drained, sizeof drained) > 0) {
@@ -102,6 +117,11 @@ void start() {
   }
 }
 
+size_t lastPartStart(std::string_view name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
 intptr_t openRead(const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -111,6 +131,27 @@ intptr_t openRead(const char* name) {
     return -1;
   }
   return fd;
+}
+
+bool findNameAnyCase(const std::string& name, std::string& found) {
+  struct stat info {};
+  if (lstat(name.c_str(), &info) == 0 || errno != ENOENT) return false;
+  size_t start = lastPartStart(name);
+  std::string folder = start == 0 ? "." : name.substr(0, start);
+  std::string_view wanted = std::string_view(name).substr(start);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  std::string best;
+  bool any = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (!sameLetters(candidate, wanted) || (any && candidate >= best)) continue;
+    best.assign(candidate);
+    any = true;
+  }
+  closedir(dir);
+  if (any) found = name.substr(0, start) + best;
+  return any;
 }
 
 intptr_t openWrite(const char* name, intptr_t other) {
@@ -132,6 +173,14 @@ intptr_t openWrite(const char* name, intptr_t other) {
 int64_t readFile(intptr_t handle, char* buffer, size_t n) {
   for (;;) {
     ssize_t got = read(static_cast<int>(handle), buffer, n);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
+  for (;;) {
+    ssize_t got = pread(static_cast<int>(handle), buffer, n, static_cast<off_t>(offset));
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
   }
@@ -162,6 +211,10 @@ void writeStdout(const char* buffer, size_t n) {
   writeFile(STDOUT_FILENO, buffer, n);
 }
 
+bool stdinIsTerminal() {
+  return posix.stdinTerminal;
+}
+
 bool stdoutIsTerminal() {
   return posix.stdoutTerminal;
 }
@@ -187,7 +240,7 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
       drainBreakPipe();
       continue;
     }
-    ssize_t got = read(STDIN_FILENO, buffer, keyMode ? 1 : n);
+    ssize_t got = read(STDIN_FILENO, buffer, keyMode || !posix.stdinTerminal ? 1 : n);
     if (got >= 0 || (errno != EINTR && errno != EAGAIN)) {
       result = got > 0 ? got : 0;
       break;

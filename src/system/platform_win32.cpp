@@ -295,8 +295,9 @@ int64_t readRedirected(char* buffer, size_t n) {
       Sleep(20);
     }
   }
+  // One byte at a time: what the program does not take stays there for the next reader.
   DWORD got = 0;
-  DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 20));
+  DWORD room = n > 0 ? 1 : 0;
   if (!ReadFile(win32.in, buffer, room, &got, nullptr)) return 0;
   return got;
 }
@@ -312,11 +313,23 @@ void start() {
   win32.stdinPipe = !win32.stdinConsole && GetFileType(win32.in) == FILE_TYPE_PIPE;
 }
 
+size_t lastPartStart(std::string_view name) {
+  size_t separator = name.find_last_of("\\/");
+  size_t start = separator == std::string_view::npos ? 0 : separator + 1;
+  if (start == 0 && name.size() >= 2 && name[1] == ':') start = 2;
+  return start;
+}
+
 intptr_t openRead(const char* name) {
   HANDLE file = CreateFileW(wideName(name).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return numberOf(file);
+}
+
+// Windows finds every name in any case itself.
+bool findNameAnyCase(const std::string&, std::string&) {
+  return false;
 }
 
 intptr_t openWrite(const char* name, intptr_t other) {
@@ -340,6 +353,25 @@ int64_t readFile(intptr_t handle, char* buffer, size_t n) {
   if (ReadFile(handleOf(handle), buffer, room, &got, nullptr)) return got;
   DWORD error = GetLastError();
   return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
+  HANDLE file = handleOf(handle);
+  if (GetFileType(file) != FILE_TYPE_DISK) return -1;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 30));
+  // A synchronous handle moves its position with an OVERLAPPED read: put it back.
+  LARGE_INTEGER zero{};
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT)) return -1;
+  BOOL ok = ReadFile(file, buffer, room, &got, &at);
+  DWORD error = ok ? 0 : GetLastError();
+  SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+  if (ok) return got;
+  return error == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 bool writeFile(intptr_t handle, const char* buffer, size_t n) {
@@ -372,6 +404,10 @@ void writeStdout(const char* buffer, size_t n) {
     // Looked up at each write, so that a redirection made since the start is followed.
     writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
   }
+}
+
+bool stdinIsTerminal() {
+  return win32.stdinConsole;
 }
 
 bool stdoutIsTerminal() {

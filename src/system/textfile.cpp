@@ -25,6 +25,7 @@ void resetFile(TextFile& file, intptr_t handle, bool writing) {
   file.start = 0;
   file.end = 0;
   file.consumed = 0;
+  file.readOffset = 0;
 }
 
 // Moves the unread bytes to the front of the block and reads more behind them. A Ctrl-Z
@@ -39,6 +40,7 @@ void refill(TextFile& file) {
     file.atEnd = true;
     return;
   }
+  file.readOffset += got;
   const char* fresh = file.block.data() + held;
   const void* stop = std::memchr(fresh, 0x1A, static_cast<size_t>(got));
   if (stop != nullptr) {
@@ -117,6 +119,16 @@ bool openForReading(TextFile& file, std::string_view name) {
   return true;
 }
 
+bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* opened) {
+  if (opened != nullptr) opened->assign(name);
+  if (openForReading(file, name)) return true;
+  std::string path;
+  std::string found;
+  if (!platformName(name, path) || !platform::findNameAnyCase(path, found)) return false;
+  if (opened != nullptr) *opened = found;
+  return openForReading(file, found);
+}
+
 bool openForWriting(TextFile& file, std::string_view name, const TextFile* input) {
   std::string path;
   if (!platformName(name, path)) return false;
@@ -146,6 +158,57 @@ std::string_view takeTextLine(TextFile& file, size_t capacity) {
   file.start += piece.rawLength;
   file.consumed += static_cast<int64_t>(piece.rawLength);
   return {raw, piece.length};
+}
+
+bool skipByteOrderMark(TextFile& file) {
+  while (file.end - file.start < 3 && !file.atEnd)
+    refill(file);
+  std::string_view held(file.block.data() + file.start, file.end - file.start);
+  if (!held.starts_with("\xEF\xBB\xBF")) return false;
+  file.start += 3;
+  file.consumed += 3;
+  return true;
+}
+
+TextLine takeLine(TextFile& file) {
+  std::string_view text = takeTextLine(file, kLineHeadCapacity);
+  return {text, text.empty() || text.back() == '\n' || (file.atEnd && file.start == file.end)};
+}
+
+TextLine takeLineRest(TextFile& file) {
+  return takeLine(file);
+}
+
+LineAhead lookAheadInLine(const TextFile& file, bool afterStar) {
+  LineAhead ahead;
+  std::array<char, 64 * 1024> chunk;
+  int64_t offset = file.readOffset;
+  // The unread bytes of the block come first, then the file past it.
+  std::string_view held(file.block.data() + file.start, file.end - file.start);
+  bool star = afterStar;
+  auto scan = [&](std::string_view bytes) {
+    for (char c : bytes) {
+      ++ahead.rawLength;
+      if (c == '\n') return true;
+      if (star && c == '/') ahead.commentEnd = true;
+      star = c == '*';
+    }
+    return false;
+  };
+  if (scan(held) || file.atEnd) {
+    ahead.known = true;
+    return ahead;
+  }
+  for (;;) {
+    int64_t got = platform::readFileAt(file.handle, chunk.data(), chunk.size(), offset);
+    if (got < 0) return LineAhead{};
+    std::string_view bytes(chunk.data(), static_cast<size_t>(got));
+    bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+    if (got == 0 || scan(bytes) || bytes.size() < static_cast<size_t>(got)) break;
+    offset += got;
+  }
+  ahead.known = true;
+  return ahead;
 }
 
 size_t readTextLine(TextFile& file, char* out, size_t capacity) {

@@ -29,11 +29,12 @@ inline void copyPadded(char* out, const char* in, size_t length) {
 struct TextFile {
   intptr_t handle = -1;  ///< platform handle, -1 when closed
   bool writing = false;
-  bool atEnd = false;    ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
-  bool failed = false;   ///< writing: a write has failed
-  size_t start = 0;      ///< reading: first unconsumed byte of `block`
-  size_t end = 0;        ///< bytes held in `block`
-  int64_t consumed = 0;  ///< reading: raw bytes of the file consumed by the line reads so far
+  bool atEnd = false;      ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
+  bool failed = false;     ///< writing: a write has failed
+  size_t start = 0;        ///< reading: first unconsumed byte of `block`
+  size_t end = 0;          ///< bytes held in `block`
+  int64_t consumed = 0;    ///< reading: raw bytes of the file consumed by the line reads so far
+  int64_t readOffset = 0;  ///< reading: raw bytes read from the file into the block so far
   std::array<char, kFileBlockSize + kPadding> block;
 };
 
@@ -57,12 +58,50 @@ void copyLinePiece(const char* raw, const LinePiece& piece, char* out);
 /// Opens the named file for reading. False when it cannot be opened or is a directory.
 bool openForReading(TextFile& file, std::string_view name);
 
+/// Opens the named file for reading as openForReading does; when no file of that exact name
+/// exists, opens the one of its folder whose last part matches in any case. Sets `opened` (if
+/// given) to the name that was opened.
+bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* opened);
+
 /// Creates or empties the named file for writing. False when it cannot be opened, or when it
 /// is the file that `input` has open (then it is left untouched).
 bool openForWriting(TextFile& file, std::string_view name, const TextFile* input);
 
 /// Size in bytes of the open file, 0 when it cannot be told.
 int64_t fileSize(const TextFile& file);
+
+/// Takes the three bytes of a UTF-8 byte order mark when the file begins with them; true then.
+/// Call it before the first line is taken.
+bool skipByteOrderMark(TextFile& file);
+
+/// The longest line held whole in the block; a longer one comes as its head and the rest.
+constexpr size_t kLineHeadCapacity = kFileBlockSize - 1;
+
+/// A line of a text file, or part of one, where it stands in the file's block (valid until the
+/// next read; kPadding bytes past it can be read). CR LF has become the newline.
+struct TextLine {
+  std::string_view text;  ///< empty at the end of the file or after a read error
+  bool whole = true;      ///< false when more of the same line follows
+};
+
+/// Takes the next line whole, its newline included when it has one; a line longer than
+/// kLineHeadCapacity comes as its first kLineHeadCapacity characters with `whole` false, and
+/// its rest through takeLineRest.
+TextLine takeLine(TextFile& file);
+
+/// Takes the next part of a long line's rest; `whole` is true on its last part.
+TextLine takeLineRest(TextFile& file);
+
+/// What the rest of a long line holds, found by reading ahead without moving the reads.
+struct LineAhead {
+  bool known = false;       ///< false when the file cannot be read ahead (a pipe)
+  int64_t rawLength = 0;    ///< raw bytes of the rest, through its line feed
+  bool commentEnd = false;  ///< "*/" occurs in it (or begins at the head's last character)
+};
+
+/// Reads ahead through the rest of the long line whose head takeLine just gave. `afterStar`
+/// says that the head ends in "*".
+LineAhead lookAheadInLine(const TextFile& file, bool afterStar);
 
 /// Takes the next line piece of at most `capacity` characters, the same that readTextLine would
 /// copy, where it stands in the file's block; it stays valid until the next read, and kPadding

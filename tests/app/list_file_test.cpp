@@ -24,27 +24,35 @@ std::vector<std::string> namesFromList(const std::string& bytes) {
 
 using Names = std::vector<std::string>;
 
-TEST(ListFile, NamesArePiecesOfAtMost127) {
+TEST(ListFile, EachLineIsOneName) {
   EXPECT_EQ(namesFromList(""), Names{});
   EXPECT_EQ(namesFromList("\n\r\n\n"), Names{});
   EXPECT_EQ(namesFromList("a\r\nb\nc"), (Names{"a", "b", "c"}));
   EXPECT_EQ(namesFromList("  \n@x\n"), (Names{"  ", "@x"}));
   EXPECT_EQ(namesFromList(std::string(127, 'n') + "\n"), Names{std::string(127, 'n')});
-  EXPECT_EQ(namesFromList(std::string(300, 'm') + "\n"),
-            (Names{std::string(127, 'm'), std::string(127, 'm'), std::string(46, 'm')}));
+  EXPECT_EQ(namesFromList(std::string(300, 'm') + "\n"), Names{std::string(300, 'm')});
+  EXPECT_EQ(namesFromList(std::string(300'000, 'l')), Names{std::string(300'000, 'l')});
+  EXPECT_EQ(namesFromList("\xEF\xBB\xBF"
+                          "first\nsecond\n"),
+            (Names{"first", "second"}));
+  EXPECT_EQ(namesFromList("a\n\xEF\xBB\xBF"
+                          "b\n"),
+            (Names{"a",
+                   "\xEF\xBB\xBF"
+                   "b"}));
   EXPECT_EQ(namesFromList(std::string(127, 'k') + "\n\n"), Names{std::string(127, 'k')});
   EXPECT_EQ(namesFromList("a\0b\nz\x1a"
                           "after\n"s),
             (Names{"a\0b"s, "z"}));
 }
 
-TEST(ListFile, ListBeyond255NamesKeepsTheFirst255) {
+TEST(ListFile, EveryNameOfALongListIsKept) {
   std::string bytes;
-  for (int i = 0; i < 300; ++i)
+  for (int i = 0; i < 1000; ++i)
     bytes += "f" + std::to_string(i) + "\n";
   Names names = namesFromList(bytes);
-  ASSERT_EQ(names.size(), 255u);
-  EXPECT_EQ(names.back(), "f254");
+  ASSERT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.back(), "f999");
 }
 
 TEST(ListFile, NameWithoutDotGetsClp) {

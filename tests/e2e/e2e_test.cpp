@@ -50,8 +50,10 @@ void updateExpectations(const fs::path& expected, const std::string& work, const
   writeFile((expected / "rc").string(), std::to_string(run.exitCode) + "\n");
   writeFile((expected / "stdout").string(), run.output);
   if (!fs::exists(expected / "files")) return;
-  for (const fs::directory_entry& file : fs::directory_iterator(expected / "files")) {
-    writeFile(file.path().string(), readFile(work + "/" + file.path().filename().string()));
+  for (const fs::directory_entry& file : fs::recursive_directory_iterator(expected / "files")) {
+    if (file.is_directory()) continue;
+    std::string name = fs::relative(file.path(), expected / "files").string();
+    writeFile(file.path().string(), readFile(work + "/" + name));
   }
 }
 
@@ -59,8 +61,9 @@ void checkExpectations(const fs::path& expected, const std::string& work, const 
   EXPECT_EQ(std::to_string(run.exitCode) + "\n", readFile((expected / "rc").string()));
   EXPECT_EQ(readFile((expected / "stdout").string()), run.output);
   if (fs::exists(expected / "files")) {
-    for (const fs::directory_entry& file : fs::directory_iterator(expected / "files")) {
-      std::string name = file.path().filename().string();
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(expected / "files")) {
+      if (file.is_directory()) continue;
+      std::string name = fs::relative(file.path(), expected / "files").string();
       ASSERT_TRUE(fileExists(work + "/" + name)) << name;
       EXPECT_EQ(readFile(file.path().string()), readFile(work + "/" + name)) << name;
     }

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -342,8 +343,8 @@ TEST(Faults, OddInputContents) {
       {"NUL bytes", "\0\0\n  \0IF\n\0"s, "\0\0\r\n\0IF\r\n\0"s, {{"TOTAL LINES", 3}}},
       {"every byte value",
        "IF x\n" + everyByte() + "\nENDIF\n\x1A" + "ENDIF\n",
-       "IF x\r\n" + everyByte() + "   \r\nENDIF\r\n",
-       {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 4}}},
+       "IF x\r\n" + everyByte() + "\r\nENDIF\r\n",
+       {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -425,16 +426,13 @@ TEST(Faults, NameOf5000CharactersInAListFile) {
   std::string first(127, 'a');
   writeFile(work / (first + ".PRG"), kSource);
   RunResult run = runProgram(work.path, {"@long"}, "");
+  // The line is one name, which no file system takes: nothing is cut into other names.
   EXPECT_EQ(run.exitCode, 1);
-  std::string shown(127, 'A');
-  EXPECT_EQ(
-      run.output,
-      kBanner + plainFile(shown + ".PRG", shown + ".OUT", report(kSourceFigures)) + kInputOpen);
-  EXPECT_EQ(readFile(work / (first + ".OUT")), kSourceOut);
-  EXPECT_FALSE(fileExists(work / (std::string(127, 'b') + ".OUT")));
+  EXPECT_EQ(run.output, kBanner + kInputOpen);
+  EXPECT_FALSE(fileExists(work / (first + ".OUT")));
 }
 
-// Of 300 names in a list file the first 255 are processed, in order; the others are ignored.
+// Every one of 300 names in a list file is processed, in order.
 TEST(Faults, ListOf300Names) {
   Folder work;
   std::string list;
@@ -447,18 +445,13 @@ TEST(Faults, ListOf300Names) {
   RunResult run = runProgram(work.path, {"@many"}, "");
   EXPECT_EQ(run.exitCode, 0);
   std::string expected = kBanner;
-  for (int i = 1; i <= 255; ++i) {
+  for (int i = 1; i <= 300; ++i) {
     std::string name = "F" + std::to_string(i);
     expected += plainFile(name + ".PRG", name + ".OUT", report({{"TOTAL LINES", 1}}));
   }
   EXPECT_EQ(run.output, expected);
   for (int i = 1; i <= 300; ++i) {
-    std::string out = work / ("f" + std::to_string(i) + ".OUT");
-    if (i <= 255) {
-      EXPECT_EQ(readFile(out), "x\r\n") << i;
-    } else {
-      EXPECT_FALSE(fileExists(out)) << i;
-    }
+    EXPECT_EQ(readFile(work / ("f" + std::to_string(i) + ".OUT")), "x\r\n") << i;
   }
 }
 
@@ -483,11 +476,11 @@ TEST(Faults, InteractiveAnswersAtTheLimits) {
            "\r\r\n\r";
   };
   {
-    SCOPED_TRACE("answers of 300 characters");
+    SCOPED_TRACE("an answer of 300 characters is one name");
     Folder work;
     RunResult run = runProgram(work.path, {}, std::string(300, 'a') + "\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, kBanner + prompts(std::string(126, 'A') + ".OUT") + kInputOpen);
+    EXPECT_EQ(run.output, kBanner + prompts(std::string(300, 'A') + ".OUT") + kInputOpen);
     EXPECT_TRUE(fs::is_empty(work.path));
   }
   {
@@ -570,25 +563,83 @@ TEST(Faults, FiftyThousandNestedIfs) {
 
 // One line of 10,000,000 characters and its newline, at level 1, in units of two tabs and 252
 // letters: every 254-character piece loses its tabs and gets three spaces in their place.
+// A line of 10 MB, far more than the reading block holds, is one line: its leading tabs go,
+// and every byte after them comes out unchanged, string literals and tabs inside included.
 TEST(Faults, TenMegabyteLine) {
   Folder work;
-  std::string unit = "\t\t" + std::string(252, 'a');
-  std::string input = "IF x\n";
+  std::string unit = "\t\t'" + std::string(251, 'a');
+  std::string input = "IF x\n\t\t";
   std::string output = "IF x\r\n";
   for (int i = 0; i < 39370; ++i) {
     input += unit;
-    output += "   " + std::string(252, 'a');
+    output += unit;
   }
-  input += "\t\t" + std::string(18, 'b') + "\nENDIF\n";
-  output += "   " + std::string(18, 'b') + "\r\nENDIF\r\n";
-  ASSERT_EQ(input.size(), 5u + 10000001u + 6u);
+  output.erase(6, 2);
+  input += "\t\t" + std::string(18, 'b') + "*\nENDIF\n";
+  output += "\t\t" + std::string(18, 'b') + "*\r\nENDIF\r\n";
   writeFile(work / "t.PRG", input);
   RunResult run = runProgram(work.path, {"t"}, "");
   EXPECT_EQ(run.exitCode, 0);
-  Figures figures = {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 39373}};
+  Figures figures = {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}};
   EXPECT_EQ(run.output, kBanner + plainFile("T.PRG", "T.OUT", report(figures)));
   EXPECT_TRUE(readFile(work / "t.OUT") == output);
   EXPECT_TRUE(readFile(work / "t.PRG") == input);
+}
+
+// --- Real code bases and today's habits ---
+
+// Every word of a long command line is a name that is processed, in order.
+TEST(RealCode, ThreeHundredCommandWords) {
+  Folder work;
+  std::vector<std::string> words;
+  std::string expected = kBanner;
+  for (int i = 1; i <= 300; ++i) {
+    std::string name = "w" + std::to_string(i);
+    writeFile(work / (name + ".PRG"), "x\n");
+    words.push_back(name);
+    std::string shown = "W" + std::to_string(i);
+    expected += plainFile(shown + ".PRG", shown + ".OUT", report({{"TOTAL LINES", 1}}));
+  }
+  RunResult run = runProgram(work.path, words, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(readFile(work / "w300.OUT"), "x\r\n");
+}
+
+// A name that climbs out of the folder keeps its output beside its input.
+TEST(RealCode, OutputBesideAnInputInAnotherFolder) {
+  Folder work;
+  fs::create_directories(work / "one");
+  fs::create_directories(work / "two");
+  writeFile(work / "one/main.prg", kSource);
+  RunResult run = runProgram(work / "two", {"../one/main.prg"}, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output,
+            kBanner + plainFile("../ONE/MAIN.PRG", "../ONE/MAIN.OUT", report(kSourceFigures)));
+  EXPECT_EQ(readFile(work / "one/main.OUT"), kSourceOut);
+  EXPECT_TRUE(fs::is_empty(work / "two"));
+}
+
+// A shell loop that reads names from its standard input gets every name: the program takes no
+// byte of it, and after a faulty file it does not wait for a key when nobody sits there.
+TEST(RealCode, ShellLoopReadsEveryName) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "a POSIX shell loop";
+  Folder work;
+  writeFile(work / "a.PRG", "IF x\n");
+  writeFile(work / "b.PRG", "ENDDO\n");
+  writeFile(work / "c.PRG", kSource);
+  writeFile(work / "names", "a\nb\nc\n");
+  const std::string loop = "while read f; do '" ZARVEL_BINARY "' \"$f\" >/dev/null; done";
+  for (const std::string& feed : {"printf 'a\\nb\\nc\\n' | " + loop, loop + " < names"}) {
+    SCOPED_TRACE(feed);
+    for (const char* out : {"a.OUT", "b.OUT", "c.OUT"})
+      fs::remove(work / out);
+    std::string command = "cd '" + work.path + "' && " + feed;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(work / "a.OUT"), "IF x\r\n");
+    EXPECT_EQ(readFile(work / "b.OUT"), "ENDDO\r\n");
+    EXPECT_EQ(readFile(work / "c.OUT"), kSourceOut);
+  }
 }
 
 }  // namespace

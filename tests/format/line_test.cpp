@@ -15,7 +15,7 @@ std::string build(const std::string& line, int64_t level, bool inText = false, b
   FileState state;
   state.indentLevel = level;
   state.inTextBlock = inText;
-  LineResult placed = formatLine(state, {indent, false}, line);
+  LineResult placed = formatLine(state, {indent, false}, std::string_view(line));
   return outputLineOf(line, placed.prefix, placed.contentStart);
 }
 
@@ -50,7 +50,7 @@ Formatted formatAll(const std::vector<std::string>& lines, Options options = {})
   Formatted out;
   FindingSink sink{noteFinding, &out.mismatches};
   for (const std::string& line : lines) {
-    LineResult placed = formatLine(out.state, options, line, sink);
+    LineResult placed = formatLine(out.state, options, std::string_view(line), sink);
     if (placed.written) out.lines.push_back(outputLineOf(line, placed.prefix, placed.contentStart));
   }
   finishFile(out.state, sink);

@@ -87,9 +87,9 @@ TEST_F(FuzzChecks, LinePiecesModel) {
   EXPECT_EQ(linePieces("a\0b\n"s, 9), (Pieces{"a\0b\n"s}));
 }
 
-// Formatting twice changes nothing for the inputs the file pass target covers; just outside
-// them, it does.
-TEST_F(FuzzChecks, FormattingTwiceAtTheEdgesOfTheCoveredInputs) {
+// Formatting twice changes nothing, also for the lines that an output line of 255 characters
+// or a cut would once have moved.
+TEST_F(FuzzChecks, FormattingTwiceChangesNothing) {
   format::Options options;
   auto twice = [&](const std::string& bytes) {
     return quietly([&] {
@@ -99,13 +99,11 @@ TEST_F(FuzzChecks, FormattingTwiceAtTheEdgesOfTheCoveredInputs) {
   };
   std::string fits = "IF a\n" + std::string(250, 'c') + "\nENDIF\n";       // 3 + 251 = 254
   std::string over = "IF a\n" + std::string(251, 'c') + "\nENDIF\n";       // 3 + 252 = 255
-  std::string full = std::string(254, 'f') + std::string(20, 'g') + "\n";  // split, kept at 254
-  std::string split = "IF a\nIF b\n" + std::string(254, ' ') + "x\nENDIF\nENDIF\n";
-  EXPECT_EQ(twice(fits), "same");
-  EXPECT_EQ(twice(full), "same");
-  EXPECT_EQ(twice(over), "changed");
-  EXPECT_EQ(twice(split), "changed");
-  for (const std::string& bytes : {fits, over, full, split}) {
+  std::string full = std::string(254, 'f') + std::string(20, 'g') + "\n";  // longer than 254
+  std::string blanks = "IF a\nIF b\n" + std::string(254, ' ') + "x\nENDIF\nENDIF\n";
+  std::string marked = "\xEF\xBB\xBFIF a\n  x\nENDIF\n";
+  for (const std::string& bytes : {fits, over, full, blanks, marked}) {
+    EXPECT_EQ(twice(bytes), "same");
     EXPECT_EQ(quietly([&] { return checkFilePass(bytes); }), "");
   }
 }

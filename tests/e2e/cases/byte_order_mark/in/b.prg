@@ -1,0 +1,3 @@
+﻿IF x
+  y
+ENDIF

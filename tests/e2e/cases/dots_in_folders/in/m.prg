@@ -1,0 +1,3 @@
+DO WHILE a
+b
+ENDDO

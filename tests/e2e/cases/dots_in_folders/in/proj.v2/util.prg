@@ -1,0 +1,3 @@
+IF a
+b
+ENDIF

@@ -1,0 +1,3 @@
+FOR i
+x
+NEXT
