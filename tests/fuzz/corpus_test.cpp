@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "checks.h"
+#include "source_gen.h"
 #include "test_support.h"
 
 #ifndef ZARVEL_FUZZ_CORPUS
@@ -105,6 +106,21 @@ TEST_F(FuzzChecks, FormattingTwiceChangesNothing) {
   for (const std::string& bytes : {fits, over, full, blanks, marked}) {
     EXPECT_EQ(twice(bytes), "same");
     EXPECT_EQ(quietly([&] { return checkFilePass(bytes); }), "");
+  }
+}
+
+void appendText(void* context, const char* bytes, size_t length) {
+  static_cast<std::string*>(context)->append(bytes, length);
+}
+
+// Generated programs that mix long lines, TEXT blocks, comments, abbreviations and wrong
+// closing keywords keep every byte after the leading blanks of every line, and a second pass
+// over their output changes nothing, under every option.
+TEST_F(FuzzChecks, GeneratedProgramsKeepEveryLine) {
+  for (uint64_t seed : {uint64_t{3}, uint64_t{5}}) {
+    std::string source;
+    bench::generateSource({seed, 200'000, seed == 5, true}, appendText, &source);
+    EXPECT_EQ(quietly([&] { return checkFilePass(source); }), "") << seed;
   }
 }
 
