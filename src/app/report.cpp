@@ -7,9 +7,10 @@
 #include "system/console.h"
 
 namespace zarvel::app {
-
-using namespace format;
 namespace {
+
+using format::FileState;
+using format::kStatCount;
 
 constexpr std::array<std::string_view, kStatCount> kStatLabel = {
     "IFs",      "ELSEs",    "ELSEIFs",    "ENDIFs",     "DO WHILEs",   "ENDDOs",
@@ -17,8 +18,9 @@ constexpr std::array<std::string_view, kStatCount> kStatLabel = {
     "TEXTs",    "ENDTEXTs", "MIN INDENT", "MAX INDENT", "TOTAL LINES", "* DELETED"};
 
 // The first figure of each of the seven rows, and the end of the last.
-constexpr std::array<size_t, 8> kRowStart = {kIfs,   kDoWhiles,  kDoCases,    kFors,
-                                             kTexts, kMinIndent, kTotalLines, kStatCount};
+constexpr std::array<size_t, 8> kRowStart = {
+    format::kIfs,   format::kDoWhiles,  format::kDoCases,    format::kFors,
+    format::kTexts, format::kMinIndent, format::kTotalLines, kStatCount};
 
 }  // namespace
 
@@ -27,7 +29,7 @@ void printStatCell(std::string_view label, int64_t value) {
 }
 
 void printReport(const FileState& state) {
-  bool unbalanced = judgeUnbalanced(state.stats);
+  bool unbalanced = format::judgeUnbalanced(state.stats);
   if (unbalanced) printWarning(kWarnUnbalanced);
   if (state.mismatchSeen) printWarning(kWarnMismatched);
   system::writeText("\n\r");
