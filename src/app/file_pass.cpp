@@ -122,7 +122,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (!system::closeTextFile(files.output) && code == kExitOk) code = kExitOutputWrite;
   if (code != kExitOk) return code;
   format::finishFile(state);
-  printReport(state);
+  printReport(state, options.dialect);
   return system::consoleMuted() ? kExitAborted : kExitOk;
 }
 
