@@ -112,6 +112,9 @@ struct ModernState {
   std::array<BranchPoint, kBranchRoom> branches{};
   int64_t branchDepth = 0;   ///< open #if lines, also beyond the room
   int64_t shift = 0;         ///< how far the first line of a continued statement moved
+  std::array<char, 32> lead{};  ///< that line's leading blanks and tabs, when they fit
+  uint8_t leadLength = 0;
+  bool leadKept = false;
   bool continues = false;    ///< the next line continues a statement
   bool directive = false;    ///< the continued statement is a preprocessor line
   bool inComment = false;    ///< inside a /* */ comment

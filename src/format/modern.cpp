@@ -436,24 +436,43 @@ void placeAt(const Options& options, std::string_view line, size_t start, int64_
 
 // A line that continues a statement keeps its place relative to the statement's first line:
 // its leading blanks move by the same number of characters, never below column 0, and never
-// past 255 characters in all when that would make it longer than it was. A blank one comes
-// out empty.
-void placeContinuation(int64_t shift, std::string_view line, size_t blanks, LineResult& result) {
+// past 255 characters in all when that would make it longer than it was. When they begin with
+// the first line's leading blanks, those are what is replaced, so that tabs keep lining up.
+// A blank line comes out empty.
+void placeContinuation(const ModernState& modern, std::string_view line, size_t blanks,
+                       LineResult& result) {
   if (isBlankFrom(line, blanks)) {
     result.contentStart = blanks;
     return;
   }
   size_t content = line.size() - blanks;
-  int64_t moved = static_cast<int64_t>(blanks) + shift;
+  int64_t moved = static_cast<int64_t>(blanks) + modern.shift;
   size_t wanted = moved < 0 ? 0 : static_cast<size_t>(moved);
   if (wanted > blanks && wanted + content > kOutputCapacity) {
     wanted = std::max(blanks, content >= kOutputCapacity - 1 ? 0 : kOutputCapacity - 1 - content);
   }
-  if (wanted <= blanks) {
+  size_t lead = modern.leadLength;
+  bool sameLead = modern.leadKept && blanks >= lead &&
+                  line.substr(0, lead) == std::string_view(modern.lead.data(), lead);
+  if (sameLead && wanted + lead >= blanks) {
+    result.contentStart = lead;
+    result.prefix = wanted + lead - blanks;
+  } else if (wanted <= blanks) {
     result.contentStart = blanks - wanted;
   } else {
     result.prefix = wanted - blanks;
   }
+}
+
+// Notes where the first line of a statement that goes on in the next line stood and moved to.
+void startContinuation(ModernState& modern, std::string_view line, size_t start, size_t prefix,
+                       bool directive) {
+  modern.continues = true;
+  modern.directive = directive;
+  modern.shift = static_cast<int64_t>(prefix) - static_cast<int64_t>(start);
+  modern.leadKept = start <= modern.lead.size();
+  modern.leadLength = static_cast<uint8_t>(modern.leadKept ? start : 0);
+  std::copy_n(line.data(), modern.leadLength, modern.lead.data());
 }
 
 // The directive of a preprocessor line, after its # and blanks.
@@ -497,10 +516,9 @@ void directiveLine(Pass& pass, size_t start, LineResult& result) {
   StatementWords words = directiveWords(pass.line, start);
   followBranches(modern, words.first.view());
   if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
-  Scanned scanned = scanStatements(pass, start, false, false);
-  modern.continues = scanned.continues;
-  modern.directive = true;
-  modern.shift = -static_cast<int64_t>(start);
+  if (scanStatements(pass, start, false, false).continues) {
+    startContinuation(modern, pass.line, start, 0, true);
+  }
 }
 
 // Lines of a TEXT block, of embedded C and of a block comment are copied whole, up to the line
@@ -529,11 +547,7 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   ModernState& modern = pass.state.modern;
   Scanned scanned = scanStatements(pass, start, true, false);
   placeAt(options, pass.line, start, scanned.level, result);
-  if (scanned.continues) {
-    modern.continues = true;
-    modern.directive = false;
-    modern.shift = static_cast<int64_t>(result.prefix) - static_cast<int64_t>(start);
-  }
+  if (scanned.continues) startContinuation(modern, pass.line, start, result.prefix, false);
   if (scanned.startsText) {
     pass.state.inTextBlock = true;
     ++pass.state.stats[kTexts];
@@ -559,7 +573,7 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   size_t start = leadingBlanks(pass.line);
   if (modern.continues) {
     modern.continues = false;
-    placeContinuation(modern.shift, pass.line, start, result);
+    placeContinuation(modern, pass.line, start, result);
     modern.continues = scanStatements(pass, start, !modern.directive, true).continues;
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, start, result);
