@@ -92,9 +92,9 @@ struct OpenStructures {
     int32_t level = 0;  ///< level of the line that opened the structure
     StructureKind kind = StructureKind::None;
   };
-  int64_t depth = 0;        ///< never below zero; moves beyond the room for entries
-  int64_t level = 0;        ///< level of the next line
-  bool inRoutine = false;   ///< inside a routine's body, which is one level in
+  int64_t depth = 0;       ///< never below zero; moves beyond the room for entries
+  int64_t level = 0;       ///< level of the next line
+  bool inRoutine = false;  ///< inside a routine's body, which is one level in
   std::array<Entry, kModernStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
 };
 
@@ -110,16 +110,16 @@ struct BranchPoint {
 struct ModernState {
   OpenStructures open;
   std::array<BranchPoint, kBranchRoom> branches{};
-  int64_t branchDepth = 0;   ///< open #if lines, also beyond the room
-  int64_t shift = 0;         ///< how far the first line of a continued statement moved
+  int64_t branchDepth = 0;      ///< open #if lines, also beyond the room
+  int64_t shift = 0;            ///< how far the first line of a continued statement moved
   std::array<char, 32> lead{};  ///< that line's leading blanks and tabs, when they fit
   uint8_t leadLength = 0;
   bool leadKept = false;
-  bool continues = false;    ///< the next line continues a statement
-  bool directive = false;    ///< the continued statement is a preprocessor line
-  bool inComment = false;    ///< inside a /* */ comment
-  bool inDump = false;       ///< inside embedded C, #pragma BEGINDUMP to ENDDUMP
-  bool unbalanced = false;   ///< a structure was left open, or a closer met nothing open
+  bool continues = false;   ///< the next line continues a statement
+  bool directive = false;   ///< the continued statement is a preprocessor line
+  bool inComment = false;   ///< inside a /* */ comment
+  bool inDump = false;      ///< inside embedded C, #pragma BEGINDUMP to ENDDUMP
+  bool unbalanced = false;  ///< a structure was left open, or a closer met nothing open
 };
 
 /// Which language the lines are recognised in: the structures of the 1980s, or the later

@@ -15,10 +15,40 @@ using K = StructureKind;
 
 // What a statement's first name does, before its other words are looked at.
 enum class Act : uint8_t {
-  OpenIf, Else, ElseIf, CloseIf, OpenFor, CloseFor, Do, OpenWhile, CloseWhile, Case, Otherwise,
-  Default, CloseCase, OpenSwitch, CloseSwitch, Begin, Recover, Always, CloseSequence, OpenTry,
-  Catch, Finally, CloseTry, With, CloseWith, Class, Create, CloseClass, End, Routine, Method,
-  Qualifier, Text, EndText,
+  OpenIf,
+  Else,
+  ElseIf,
+  CloseIf,
+  OpenFor,
+  CloseFor,
+  Do,
+  OpenWhile,
+  CloseWhile,
+  Case,
+  Otherwise,
+  Default,
+  CloseCase,
+  OpenSwitch,
+  CloseSwitch,
+  Begin,
+  Recover,
+  Always,
+  CloseSequence,
+  OpenTry,
+  Catch,
+  Finally,
+  CloseTry,
+  With,
+  CloseWith,
+  Class,
+  Create,
+  CloseClass,
+  End,
+  Routine,
+  Method,
+  Qualifier,
+  Text,
+  EndText,
 };
 
 struct Keyword {
@@ -30,25 +60,44 @@ struct Keyword {
 // The classic keywords keep their abbreviations; the others are matched whole, so that no
 // abbreviation stands for two keywords.
 constexpr std::array<Keyword, 39> kKeywords = {{
-    {"IF", false, Act::OpenIf},          {"ELSE", false, Act::Else},
-    {"ELSEIF", false, Act::ElseIf},      {"ENDIF", true, Act::CloseIf},
-    {"FOR", false, Act::OpenFor},        {"NEXT", false, Act::CloseFor},
-    {"ENDFOR", false, Act::CloseFor},    {"DO", false, Act::Do},
-    {"WHILE", false, Act::OpenWhile},    {"ENDDO", true, Act::CloseWhile},
-    {"ENDWHILE", false, Act::CloseWhile}, {"CASE", false, Act::Case},
-    {"OTHERWISE", true, Act::Otherwise}, {"DEFAULT", false, Act::Default},
-    {"ENDCASE", true, Act::CloseCase},   {"SWITCH", false, Act::OpenSwitch},
-    {"ENDSWITCH", false, Act::CloseSwitch}, {"BEGIN", false, Act::Begin},
-    {"RECOVER", false, Act::Recover},    {"ALWAYS", false, Act::Always},
-    {"ENDSEQUENCE", false, Act::CloseSequence}, {"TRY", false, Act::OpenTry},
-    {"CATCH", false, Act::Catch},        {"FINALLY", false, Act::Finally},
-    {"ENDTRY", false, Act::CloseTry},    {"WITH", false, Act::With},
-    {"ENDWITH", false, Act::CloseWith},  {"CLASS", false, Act::Class},
-    {"CREATE", false, Act::Create},      {"ENDCLASS", false, Act::CloseClass},
-    {"END", false, Act::End},            {"FUNCTION", true, Act::Routine},
-    {"PROCEDURE", true, Act::Routine},   {"METHOD", false, Act::Method},
-    {"STATIC", true, Act::Qualifier},    {"INIT", false, Act::Qualifier},
-    {"EXIT", false, Act::Qualifier},     {"TEXT", false, Act::Text},
+    {"IF", false, Act::OpenIf},
+    {"ELSE", false, Act::Else},
+    {"ELSEIF", false, Act::ElseIf},
+    {"ENDIF", true, Act::CloseIf},
+    {"FOR", false, Act::OpenFor},
+    {"NEXT", false, Act::CloseFor},
+    {"ENDFOR", false, Act::CloseFor},
+    {"DO", false, Act::Do},
+    {"WHILE", false, Act::OpenWhile},
+    {"ENDDO", true, Act::CloseWhile},
+    {"ENDWHILE", false, Act::CloseWhile},
+    {"CASE", false, Act::Case},
+    {"OTHERWISE", true, Act::Otherwise},
+    {"DEFAULT", false, Act::Default},
+    {"ENDCASE", true, Act::CloseCase},
+    {"SWITCH", false, Act::OpenSwitch},
+    {"ENDSWITCH", false, Act::CloseSwitch},
+    {"BEGIN", false, Act::Begin},
+    {"RECOVER", false, Act::Recover},
+    {"ALWAYS", false, Act::Always},
+    {"ENDSEQUENCE", false, Act::CloseSequence},
+    {"TRY", false, Act::OpenTry},
+    {"CATCH", false, Act::Catch},
+    {"FINALLY", false, Act::Finally},
+    {"ENDTRY", false, Act::CloseTry},
+    {"WITH", false, Act::With},
+    {"ENDWITH", false, Act::CloseWith},
+    {"CLASS", false, Act::Class},
+    {"CREATE", false, Act::Create},
+    {"ENDCLASS", false, Act::CloseClass},
+    {"END", false, Act::End},
+    {"FUNCTION", true, Act::Routine},
+    {"PROCEDURE", true, Act::Routine},
+    {"METHOD", false, Act::Method},
+    {"STATIC", true, Act::Qualifier},
+    {"INIT", false, Act::Qualifier},
+    {"EXIT", false, Act::Qualifier},
+    {"TEXT", false, Act::Text},
     {"ENDTEXT", true, Act::EndText},
 }};
 
@@ -71,8 +120,8 @@ const Keyword* findKeyword(std::string_view name) {
   if (name.empty() || name.size() > kLongestKeyword || name[0] < 'A' || name[0] > 'Z') {
     return nullptr;
   }
-  for (uint64_t bits = kKeywordsByName[static_cast<size_t>(name[0] - 'A')][name.size()];
-       bits != 0; bits &= bits - 1) {
+  for (uint64_t bits = kKeywordsByName[static_cast<size_t>(name[0] - 'A')][name.size()]; bits != 0;
+       bits &= bits - 1) {
     const Keyword& keyword = kKeywords[static_cast<size_t>(std::countr_zero(bits))];
     if (keyword.word.starts_with(name)) return &keyword;
   }
@@ -120,23 +169,33 @@ int64_t contribution(K kind) {
 // The counters of the classic table: SWITCH as DO CASE, WHILE as DO WHILE, FOR EACH as FOR.
 Stat openCounter(K kind) {
   switch (kind) {
-    case K::If: return kIfs;
-    case K::For: return kFors;
-    case K::DoWhile: return kDoWhiles;
+    case K::If:
+      return kIfs;
+    case K::For:
+      return kFors;
+    case K::DoWhile:
+      return kDoWhiles;
     case K::DoCase:
-    case K::Switch: return kDoCases;
-    default: return kStatCount;
+    case K::Switch:
+      return kDoCases;
+    default:
+      return kStatCount;
   }
 }
 
 Stat closeCounter(K kind) {
   switch (kind) {
-    case K::If: return kEndIfs;
-    case K::For: return kNexts;
-    case K::DoWhile: return kEndDos;
+    case K::If:
+      return kEndIfs;
+    case K::For:
+      return kNexts;
+    case K::DoWhile:
+      return kEndDos;
     case K::DoCase:
-    case K::Switch: return kEndCases;
-    default: return kStatCount;
+    case K::Switch:
+      return kEndCases;
+    default:
+      return kStatCount;
   }
 }
 
@@ -266,28 +325,41 @@ int64_t blockStatement(Pass& pass, Act act, const StatementWords& words, const S
   switch (act) {
     case Act::OpenIf:
       return isInlineIf(pass.line, span) ? structures(pass).level : openLine(pass, K::If);
-    case Act::Else: return branchLine(pass, K::If, K::None, kElses);
-    case Act::ElseIf: return branchLine(pass, K::If, K::None, kElseIfs);
-    case Act::CloseIf: return closeLine(pass, K::If);
-    case Act::OpenFor: return openLine(pass, K::For);
-    case Act::CloseFor: return closeLine(pass, K::For);
+    case Act::Else:
+      return branchLine(pass, K::If, K::None, kElses);
+    case Act::ElseIf:
+      return branchLine(pass, K::If, K::None, kElseIfs);
+    case Act::CloseIf:
+      return closeLine(pass, K::If);
+    case Act::OpenFor:
+      return openLine(pass, K::For);
+    case Act::CloseFor:
+      return closeLine(pass, K::For);
     case Act::Do:
       if (matchesAbbreviation(second, "WHILE")) return openLine(pass, K::DoWhile);
       if (second == "CASE") return openLine(pass, K::DoCase);
       break;
-    case Act::OpenWhile: return openLine(pass, K::DoWhile);
-    case Act::CloseWhile: return closeLine(pass, K::DoWhile);
-    case Act::Case: return branchLine(pass, K::DoCase, K::Switch, kCases);
-    case Act::Otherwise: return branchLine(pass, K::DoCase, K::Switch, kOtherwises);
+    case Act::OpenWhile:
+      return openLine(pass, K::DoWhile);
+    case Act::CloseWhile:
+      return closeLine(pass, K::DoWhile);
+    case Act::Case:
+      return branchLine(pass, K::DoCase, K::Switch, kCases);
+    case Act::Otherwise:
+      return branchLine(pass, K::DoCase, K::Switch, kOtherwises);
     case Act::Default:
       if (words.alone && innermost(structures(pass)) == K::Switch) {
         return branchLine(pass, K::Switch, K::None, kOtherwises);
       }
       break;
-    case Act::CloseCase: return closeLine(pass, K::DoCase);
-    case Act::OpenSwitch: return openLine(pass, K::Switch);
-    case Act::CloseSwitch: return closeLine(pass, K::Switch);
-    default: return structures(pass).level;
+    case Act::CloseCase:
+      return closeLine(pass, K::DoCase);
+    case Act::OpenSwitch:
+      return openLine(pass, K::Switch);
+    case Act::CloseSwitch:
+      return closeLine(pass, K::Switch);
+    default:
+      return structures(pass).level;
   }
   return structures(pass).level;
 }
@@ -311,15 +383,19 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, bool&
     case Act::Create:
       if (second == "CLASS") return startClass(pass);
       break;
-    case Act::Routine: return startRoutine(pass, true);
+    case Act::Routine:
+      return startRoutine(pass, true);
     case Act::Method:
       if (!classBodyOpen(open)) return startRoutine(pass, true);
       break;
     case Act::Qualifier:
       if (isRoutineWord(second)) return startRoutine(pass, true);
       break;
-    case Act::Text: startsText = true; break;
-    default: break;
+    case Act::Text:
+      startsText = true;
+      break;
+    default:
+      break;
   }
   return open.level;
 }
@@ -332,22 +408,32 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
       if (second == "SEQUENCE") return openLine(pass, K::Sequence);
       break;
     case Act::Recover:
-    case Act::Always: return branchLine(pass, K::Sequence, K::None, kStatCount);
-    case Act::CloseSequence: return closeLine(pass, K::Sequence);
+    case Act::Always:
+      return branchLine(pass, K::Sequence, K::None, kStatCount);
+    case Act::CloseSequence:
+      return closeLine(pass, K::Sequence);
     case Act::OpenTry:
       if (words.alone) return openLine(pass, K::Try);
       break;
     case Act::Catch:
-    case Act::Finally: return branchLine(pass, K::Try, K::None, kStatCount);
-    case Act::CloseTry: return closeLine(pass, K::Try);
+    case Act::Finally:
+      return branchLine(pass, K::Try, K::None, kStatCount);
+    case Act::CloseTry:
+      return closeLine(pass, K::Try);
     case Act::With:
       if (second == "OBJECT") return openLine(pass, K::With);
       break;
-    case Act::CloseWith: return closeLine(pass, K::With);
-    case Act::CloseClass: return closeLine(pass, K::Class);
-    case Act::End: return closeLine(pass, endedKind(second));
-    case Act::EndText: ++pass.state.stats[kEndTexts]; break;
-    default: break;
+    case Act::CloseWith:
+      return closeLine(pass, K::With);
+    case Act::CloseClass:
+      return closeLine(pass, K::Class);
+    case Act::End:
+      return closeLine(pass, endedKind(second));
+    case Act::EndText:
+      ++pass.state.stats[kEndTexts];
+      break;
+    default:
+      break;
   }
   return structures(pass).level;
 }
@@ -489,7 +575,8 @@ void followBranches(ModernState& modern, std::string_view directive) {
   if (opens) ++modern.branchDepth;
   if (modern.branchDepth < 1) return;
   bool kept = modern.branchDepth <= static_cast<int64_t>(kBranchRoom);
-  BranchPoint* point = kept ? &modern.branches[static_cast<size_t>(modern.branchDepth - 1)] : nullptr;
+  BranchPoint* point =
+      kept ? &modern.branches[static_cast<size_t>(modern.branchDepth - 1)] : nullptr;
   if (opens) {
     if (point != nullptr) *point = {modern.open, {}, false};
   } else if (turns) {

@@ -70,13 +70,13 @@ bool assignsName(std::string_view text, size_t from, size_t end, bool adjacent) 
   char c = from < end ? text[from] : '\0';
   char next = from + 1 < end ? text[from + 1] : '\0';
   if (adjacent && (c == '[' || (c == ':' && next != '='))) return true;
-  if (next == '=' && (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' ||
-                      c == '%')) {
+  if (next == '=' &&
+      (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%')) {
     return true;
   }
   if (c == '=' && next != '=') return true;
-  return adjacent && ((c == '-' && next == '>') || (c == '+' && next == '+') ||
-                      (c == '-' && next == '-'));
+  return adjacent &&
+         ((c == '-' && next == '>') || (c == '+' && next == '+') || (c == '-' && next == '-'));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ struct Name {
 
 /// The first two names of a statement and what follows the first.
 struct StatementWords {
-  Name first;   ///< empty when the statement does not begin with a name
-  Name second;  ///< the name after the first and its blanks, if one follows
+  Name first;             ///< empty when the statement does not begin with a name
+  Name second;            ///< the name after the first and its blanks, if one follows
   bool assigned = false;  ///< the first name is assigned, indexed or sent to: a variable
   bool called = false;    ///< an opening parenthesis follows the first name at once
   bool alone = false;     ///< nothing follows the first name

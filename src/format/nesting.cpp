@@ -19,8 +19,8 @@ constexpr std::array<std::string_view, 11> kCloserText = {"",
                                                           "END"};
 
 constexpr std::array<std::string_view, 11> kOpenerText = {
-    "",       "IF",  "FOR", "DO WHILE", "DO CASE", "SWITCH", "BEGIN SEQUENCE", "TRY",
-    "WITH OBJECT", "CLASS", ""};
+    "",    "IF",          "FOR",   "DO WHILE", "DO CASE", "SWITCH", "BEGIN SEQUENCE",
+    "TRY", "WITH OBJECT", "CLASS", ""};
 
 bool isRecorded(int64_t depth) {
   return depth >= 1 && depth <= kStackRoom;

@@ -21,7 +21,8 @@ Options modern() {
 
 std::string joined(const Lines& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines)
+    text += line + "\n";
   return text;
 }
 
@@ -67,8 +68,8 @@ TEST(Modern, LayoutOfEachConstruct) {
       {"BEGIN SEQUENCE with RECOVER USING and ALWAYS",
        {"BEGIN SEQUENCE", "a()", "RECOVER USING e", "b()", "ALWAYS", "c()", "END SEQUENCE",
         "BEGIN SEQUENCE WITH {|e| Break(e)}", "ENDSEQUENCE"},
-       {"BEGIN SEQUENCE", "   a()", "RECOVER USING e", "   b()", "ALWAYS", "   c()",
-        "END SEQUENCE", "BEGIN SEQUENCE WITH {|e| Break(e)}", "ENDSEQUENCE"}},
+       {"BEGIN SEQUENCE", "   a()", "RECOVER USING e", "   b()", "ALWAYS", "   c()", "END SEQUENCE",
+        "BEGIN SEQUENCE WITH {|e| Break(e)}", "ENDSEQUENCE"}},
       {"TRY, CATCH, FINALLY, END; WITH OBJECT",
        {"TRY", "a()", "CATCH e", "WITH OBJECT e", ":Show()", "END WITH", "FINALLY", "c()", "END"},
        {"TRY", "   a()", "CATCH e", "   WITH OBJECT e", "      :Show()", "   END WITH", "FINALLY",
@@ -77,10 +78,9 @@ TEST(Modern, LayoutOfEachConstruct) {
        {"CLASS TFoo FROM TBar", "DATA x INIT 0", "CLASS VAR n", "METHOD New() CONSTRUCTOR",
         "HIDDEN:", "METHOD Hide()", "ENDCLASS", "METHOD New() CLASS TFoo", "::x := 1",
         "RETURN Self", "CREATE CLASS TBaz", "VAR y", "END CLASS"},
-       {"CLASS TFoo FROM TBar", "   DATA x INIT 0", "   CLASS VAR n",
-        "   METHOD New() CONSTRUCTOR", "   HIDDEN:", "   METHOD Hide()", "ENDCLASS",
-        "METHOD New() CLASS TFoo", "   ::x := 1", "   RETURN Self", "CREATE CLASS TBaz",
-        "   VAR y", "END CLASS"}},
+       {"CLASS TFoo FROM TBar", "   DATA x INIT 0", "   CLASS VAR n", "   METHOD New() CONSTRUCTOR",
+        "   HIDDEN:", "   METHOD Hide()", "ENDCLASS", "METHOD New() CLASS TFoo", "   ::x := 1",
+        "   RETURN Self", "CREATE CLASS TBaz", "   VAR y", "END CLASS"}},
       {"classic abbreviations and a bare END closing whatever is innermost",
        {"IF a", "DO CASE", "CASE b", "c()", "OTHE", "d()", "ENDC", "WHILE e", "END", "ENDI"},
        {"IF a", "   DO CASE", "      CASE b", "         c()", "      OTHE", "         d()",
@@ -116,8 +116,8 @@ TEST(Modern, LayoutOfEachConstruct) {
       {"each branch of #if from the state at #if; after #endif the first branch's",
        {"FUNCTION f", "#ifdef A", "IF a", "#elif B", "IF b", "#else", "WHILE c", "#endif", "x()",
         "ENDIF"},
-       {"FUNCTION f", "#ifdef A", "   IF a", "#elif B", "   IF b", "#else", "   WHILE c",
-        "#endif", "      x()", "   ENDIF"}},
+       {"FUNCTION f", "#ifdef A", "   IF a", "#elif B", "   IF b", "#else", "   WHILE c", "#endif",
+        "      x()", "   ENDIF"}},
       {"names that are not keywords here: variables, calls, the inline IF",
        {"IF( a, b(), c() )", "next := 1", "end++", "text := \"\"", "case[1] := 2", "Default( x )",
         "IF ++n > 1", "ENDIF", "DO Report WITH a"},
@@ -135,7 +135,8 @@ TEST(Modern, LayoutOfEachConstruct) {
 TEST(Modern, ContinuationsNeverGoBelowColumnZeroNorPast255) {
   EXPECT_EQ(formatted({"      x := a + ;", "  b"}), joined({"x := a + ;", "b"}));
   std::string tail(252, 'b');
-  EXPECT_EQ(formatted({"FUNCTION f", "x := ;", tail}), joined({"FUNCTION f", "   x := ;", " " + tail}));
+  EXPECT_EQ(formatted({"FUNCTION f", "x := ;", tail}),
+            joined({"FUNCTION f", "   x := ;", " " + tail}));
   EXPECT_EQ(formatted({"FUNCTION f", "x := ;", "   " + tail}),
             joined({"FUNCTION f", "   x := ;", "   " + tail}));
 }
@@ -150,8 +151,8 @@ TEST(Modern, IndentingOffRemovesLeadingBlanksOnly) {
 TEST(Modern, RemovedCommentsAreTheCommentLines) {
   Options options = modern();
   options.removeComments = true;
-  test::DrivenFile f = test::driveFile(joined({"* a", "// b", "/* c */", "x := 1 // d", "&& e"}),
-                                       options);
+  test::DrivenFile f =
+      test::driveFile(joined({"* a", "// b", "/* c */", "x := 1 // d", "&& e"}), options);
   EXPECT_EQ(f.output, "/* c */\r\nx := 1 // d\r\n");
   EXPECT_EQ(f.state.stats[kDeleted], 3);
 }
@@ -201,8 +202,8 @@ TEST(Modern, FindingsNameBothLines) {
        true,
        false},
       {{"FUNCTION f", "TEXT", "x"}, {}, true, false},
-      {{"FUNCTION f", "IF a", "END", "SWITCH x", "CASE 1", "END", "FUNCTION g", "TRY",
-        "CATCH", "FINALLY", "END TRY"},
+      {{"FUNCTION f", "IF a", "END", "SWITCH x", "CASE 1", "END", "FUNCTION g", "TRY", "CATCH",
+        "FINALLY", "END TRY"},
        {},
        false,
        false},
@@ -216,8 +217,8 @@ TEST(Modern, FindingsNameBothLines) {
 }
 
 TEST(Modern, OneFaultStaysInItsRoutine) {
-  std::string out = formatted({"FUNCTION f", "ENDIF", "ENDIF", "x()", "FUNCTION g", "IF a", "y()",
-                               "ENDIF"});
+  std::string out =
+      formatted({"FUNCTION f", "ENDIF", "ENDIF", "x()", "FUNCTION g", "IF a", "y()", "ENDIF"});
   EXPECT_EQ(out, joined({"FUNCTION f", "   ENDIF", "   ENDIF", "   x()", "FUNCTION g", "   IF a",
                          "      y()", "   ENDIF"}));
 }
@@ -250,7 +251,8 @@ TEST(Modern, CountersOfTheClassicTable) {
 TEST(Modern, ClassicRecognitionIsUntouched) {
   // The classic dialect knows none of the new structures.
   Lines input = {"FUNCTION f", "  SWITCH a", "  CASE 1", "  x()", "  END"};
-  EXPECT_EQ(formatted(input, Options{}), joined({"FUNCTION f", "SWITCH a", "CASE 1", "x()", "END"}));
+  EXPECT_EQ(formatted(input, Options{}),
+            joined({"FUNCTION f", "SWITCH a", "CASE 1", "x()", "END"}));
 }
 
 TEST(Modern, LinesOfAnyLengthAreReadWithinTheirView) {

@@ -121,7 +121,8 @@ TEST_F(FuzzChecks, ModernPassChangesOnlyLeadingBlanksAndOnce) {
       "#pragma BEGINDUMP\n  int x;\n   #pragma ENDDUMP\n  TEXT INTO c\n  a ;\n ENDTEXT\n",
       "\r\n \r\n;\n;\n   ;\n\n",
   };
-  for (const std::string& bytes : cases) EXPECT_EQ(checkModern(bytes), "") << bytes;
+  for (const std::string& bytes : cases)
+    EXPECT_EQ(checkModern(bytes), "") << bytes;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::string withoutLeadingBlanks(std::string_view line) {
 TEST(ModernCorpus, HoldsEnoughPrograms) {
   std::vector<fs::path> files = corpusFiles();
   size_t lines = 0;
-  for (const fs::path& file : files) lines += textLines(readBytes(file.string())).size();
+  for (const fs::path& file : files)
+    lines += textLines(readBytes(file.string())).size();
   EXPECT_GE(files.size(), 40u);
   EXPECT_GE(lines, 5000u);
 }

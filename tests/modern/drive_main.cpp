@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   zarvel::test::DrivenFile driven =
       zarvel::test::driveFile(zarvel::test::readBytes(argv[first]), options);
   zarvel::test::writeBytes(argv[first + 1], driven.output);
-  for (const std::string& finding : driven.findings) std::printf("%s\n", finding.c_str());
+  for (const std::string& finding : driven.findings)
+    std::printf("%s\n", finding.c_str());
   std::printf("%zu lines changed\n", driven.linesChanged);
   return 0;
 }
