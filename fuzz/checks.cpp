@@ -20,6 +20,10 @@
 // - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
 // - Formatting the output again gives the same output: a line is never cut, so each line
 //   comes back with the same words at the same level, and its prefix is the same.
+//
+// In the modern dialect the core is driven directly on whole lines (split after each newline):
+// every output line equals its input line but for leading blanks and tabs, and formatting the
+// output lines again gives them back unchanged.
 #include "checks.h"
 
 #include <unistd.h>
@@ -230,6 +234,29 @@ std::string checkOptions(const std::vector<std::string>& pieces, bool byteOrderM
   return "";
 }
 
+// The lines of the bytes, each whole with its newline, formatted in the modern dialect.
+std::vector<std::string> modernPass(const std::vector<std::string>& lines) {
+  Options options;
+  options.dialect = format::Dialect::Modern;
+  format::FileState state;
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    format::LineResult placed = format::formatLine(state, options, line);
+    out.push_back(format::outputLineOf(line, placed.prefix, placed.contentStart));
+  }
+  return out;
+}
+
+std::vector<std::string> wholeLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+    lines.emplace_back(bytes.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
 bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
   return a.rawLength == b.rawLength && a.length == b.length && a.newline == b.newline &&
          a.carriageReturn == b.carriageReturn;
@@ -305,7 +332,18 @@ std::string checkFilePass(std::string_view bytes) {
       if (fault.empty()) fault = checkOptions(pieces, byteOrderMark, {indent, remove});
     }
   }
-  return fault;
+  return fault.empty() ? checkModern(bytes) : fault;
+}
+
+std::string checkModern(std::string_view bytes) {
+  std::vector<std::string> lines = wholeLines(bytes);
+  std::vector<std::string> once = modernPass(lines);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (contentOf(once[i]) != contentOf(lines[i])) {
+      return "modern: more than leading blanks changed in line " + std::to_string(i + 1);
+    }
+  }
+  return modernPass(once) == once ? "" : "modern: formatting the output again changes it";
 }
 
 std::string checkListFile(std::string_view bytes) {

@@ -28,6 +28,11 @@ std::string formatBytes(std::string_view bytes, const format::Options& options);
 /// options, and returns a description of the first property that does not hold, or "".
 std::string checkFilePass(std::string_view bytes);
 
+/// Formats the bytes' lines through the core in the modern dialect, twice, and returns a
+/// description of the first property that does not hold, or "": only leading blanks and tabs
+/// change, and the second pass changes nothing.
+std::string checkModern(std::string_view bytes);
+
 /// Reads the bytes as a list file and returns a description of the first property that does
 /// not hold, or "".
 std::string checkListFile(std::string_view bytes);

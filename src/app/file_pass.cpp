@@ -45,15 +45,24 @@ void printMismatch(void*, const format::Finding& found) {
                      found.openedAt});
 }
 
+// A line longer than any output line block: its prefix, then its content from where it stands.
+bool writeLongLine(system::TextFile& output, std::string_view content, size_t prefix) {
+  std::string_view spaces = format::indentSpaces();
+  for (size_t left = prefix; left > 0;) {
+    size_t take = std::min(left, spaces.size());
+    if (!system::writeTextLine(output, spaces.data(), take)) return false;
+    left -= take;
+  }
+  return system::writeTextLine(output, content.data(), content.size());
+}
+
 // Writes the output line the core placed: straight into the output block when it has room for
 // the longest line, so that the bytes are copied once; else through a line buffer, or for a
 // line without prefix straight from where it stands.
 bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed) {
   std::string_view content = line.substr(placed.contentStart);
   size_t length = placed.prefix + content.size();
-  if (placed.prefix == 0 && length > format::kOutputCapacity) {
-    return system::writeTextLine(output, content.data(), content.size());
-  }
+  if (length > format::kOutputCapacity) return writeLongLine(output, content, placed.prefix);
   char* room = system::lineRoom(output, format::kOutputCapacity);
   std::array<char, format::kOutputCapacity + 1 + system::kPadding> buffer;
   char* out = room != nullptr ? room : buffer.data();
@@ -161,7 +170,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (!system::closeTextFile(files.output) && code == kExitOk) code = kExitOutputWrite;
   if (code != kExitOk) return code;
   format::finishFile(state);
-  printReport(state);
+  printReport(state, options.dialect);
   return system::consoleMuted() ? kExitAborted : kExitOk;
 }
 

@@ -28,8 +28,8 @@ void printStatCell(std::string_view label, int64_t value) {
   system::writeText("   %-11s%5d", {label, value});
 }
 
-void printReport(const FileState& state) {
-  bool unbalanced = format::judgeUnbalanced(state.stats);
+void printReport(const FileState& state, format::Dialect dialect) {
+  bool unbalanced = format::judgeFile(state, dialect);
   if (unbalanced) printWarning(kWarnUnbalanced);
   if (state.mismatchSeen) printWarning(kWarnMismatched);
   system::writeText("\n\r");

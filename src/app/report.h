@@ -11,7 +11,9 @@ namespace zarvel::app {
 /// Prints one cell of the table: three spaces, the label in 11 columns, the value in 5.
 void printStatCell(std::string_view label, int64_t value);
 
-/// Prints the warnings of the file's verdict and its table, and waits for a key after a fault.
-void printReport(const format::FileState& state);
+/// Prints the warnings of the file's verdict in `dialect` and its table, and waits for a key
+/// after a fault.
+void printReport(const format::FileState& state,
+                 format::Dialect dialect = format::Dialect::Classic);
 
 }  // namespace zarvel::app

@@ -8,8 +8,22 @@
 
 namespace zarvel::format {
 
-/// A kind of control structure; the values are those the nesting messages are chosen by.
-enum class StructureKind : uint8_t { None = 0, If = 1, For = 2, DoWhile = 3, DoCase = 4 };
+/// A kind of control structure; the values are those the nesting messages are chosen by. The
+/// kinds after DoCase exist in the modern dialect only; End stands for a bare END, which closes
+/// whatever is innermost.
+enum class StructureKind : uint8_t {
+  None = 0,
+  If = 1,
+  For = 2,
+  DoWhile = 3,
+  DoCase = 4,
+  Switch = 5,
+  Sequence = 6,
+  Try = 7,
+  With = 8,
+  Class = 9,
+  End = 10,
+};
 
 /// What one line does to the indentation and to the open structures.
 struct LineClass {
@@ -64,6 +78,50 @@ struct NestingStack {
   std::array<Entry, kStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
 };
 
+/// Entries of the modern dialect's stack that are recorded (depths 1 to 64).
+constexpr int64_t kModernStackRoom = 64;
+
+/// Nested preprocessor branches whose states are kept (deeper ones run on without them).
+constexpr size_t kBranchRoom = 6;
+
+/// The structures open at one point of a file in the modern dialect, with the level each one
+/// was opened at, so that a closing line goes back to it.
+struct OpenStructures {
+  struct Entry {
+    int64_t openedAt = 0;
+    int32_t level = 0;  ///< level of the line that opened the structure
+    StructureKind kind = StructureKind::None;
+  };
+  int64_t depth = 0;       ///< never below zero; moves beyond the room for entries
+  int64_t level = 0;       ///< level of the next line
+  bool inRoutine = false;  ///< inside a routine's body, which is one level in
+  std::array<Entry, kModernStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
+};
+
+/// One open preprocessor branch: the structures at its #if, and those at the end of its first
+/// branch once a later one began.
+struct BranchPoint {
+  OpenStructures atIf;
+  OpenStructures firstBranch;
+  bool alternative = false;  ///< an #elif or #else was met
+};
+
+/// What the modern dialect keeps between lines besides the open structures.
+struct ModernState {
+  OpenStructures open;
+  std::array<BranchPoint, kBranchRoom> branches{};
+  int64_t branchDepth = 0;      ///< open #if lines, also beyond the room
+  int64_t shift = 0;            ///< how far the first line of a continued statement moved
+  std::array<char, 32> lead{};  ///< that line's leading blanks and tabs, when they fit
+  uint8_t leadLength = 0;
+  bool leadKept = false;
+  bool continues = false;   ///< the next line continues a statement
+  bool directive = false;   ///< the continued statement is a preprocessor line
+  bool inComment = false;   ///< inside a /* */ comment
+  bool inDump = false;      ///< inside embedded C, #pragma BEGINDUMP to ENDDUMP
+  bool unbalanced = false;  ///< a structure was left open, or a closer met nothing open
+};
+
 /// Which language the lines are recognised in: the structures of the 1980s, or the later
 /// dialects with their routines, classes, sequences and preprocessor branches.
 enum class Dialect : uint8_t { Classic, Modern };
@@ -85,6 +143,7 @@ struct FileState {
   bool mismatchSeen = false;
   NestingStack nesting;
   FileStats stats;
+  ModernState modern;  ///< used in the modern dialect only
 };
 
 }  // namespace zarvel::format

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/modern.h"
 #include "format/output_line.h"
 #include "format/recognition.h"
 
@@ -57,6 +58,7 @@ bool dropsComment(const FileState& state, const Options& options, const LineText
 
 LineResult formatLine(FileState& state, const Options& options, const LineText& line,
                       const FindingSink& sink) {
+  if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
   ++state.lineNumber;
   LineWords words = readWords(line.text);
   LineClass lineClass = classifyLine(state, words);
@@ -92,6 +94,7 @@ void finishFile(FileState& state, const FindingSink& sink) {
     report(sink, {Finding::Kind::MoreNotClosed, StructureKind::None, 0, StructureKind::None, 0,
                   stack.depth - kStackRoom});
   }
+  finishModernFile(state, sink);
 }
 
 bool judgeUnbalanced(const FileStats& s) {
@@ -99,6 +102,15 @@ bool judgeUnbalanced(const FileStats& s) {
          (s[kElseIfs] != 0 && (s[kIfs] == 0 || s[kEndIfs] == 0)) || s[kDoWhiles] != s[kEndDos] ||
          s[kTexts] != s[kEndTexts] || s[kDoCases] != s[kEndCases] || s[kOtherwises] > s[kDoCases] ||
          s[kFors] != s[kNexts];
+}
+
+}  // namespace zarvel::format
+
+namespace zarvel::format {
+
+bool judgeFile(const FileState& state, Dialect dialect) {
+  if (dialect == Dialect::Classic) return judgeUnbalanced(state.stats);
+  return state.modern.unbalanced || state.stats[kTexts] != state.stats[kEndTexts];
 }
 
 }  // namespace zarvel::format

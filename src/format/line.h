@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "format/file_state.h"
@@ -15,7 +16,8 @@ struct Finding {
   enum class Kind : uint8_t {
     Mismatch,       ///< `line` closes `closer`, but the innermost structure is `opener`
     NothingOpen,    ///< `line` closes `closer` while no structure is open
-    NotClosed,      ///< `opener`, opened in line `openedAt`, is still open (at the end)
+    NotClosed,      ///< `opener`, opened in line `openedAt`, is still open at the end, or
+                    ///< (modern dialect) when the routine of line `line` starts
     MoreNotClosed,  ///< `count` structures beyond the recorded ones are still open
   };
   Kind kind = Kind::Mismatch;
@@ -40,6 +42,7 @@ struct LineText {
   bool restHasCommentEnd = false;  ///< a head only: "*/" occurs in the rest of the line
 
   LineText(std::string_view line) : text(line) {}
+  LineText(const std::string& line) : text(line) {}
   LineText(std::string_view head, bool isWhole, bool commentEnd)
       : text(head), whole(isWhole), restHasCommentEnd(commentEnd) {}
 };
@@ -49,7 +52,8 @@ struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
   size_t prefix = 0;        ///< spaces written before the line's content
   size_t contentStart = 0;  ///< first byte of the line written behind the prefix
-  bool verbatim = false;    ///< the line lies inside a TEXT block and is copied whole
+  bool verbatim = false;    ///< the line lies in a region copied whole (a TEXT block; in the
+                            ///< modern dialect also a block comment or embedded C)
 };
 
 /// Formats one line of the file: its text as read, ending in its newline when it has one.
@@ -63,10 +67,15 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
 
 /// Ends the file: TOTAL LINES is the number of lines formatted, and every recorded structure
 /// still open goes to `sink` as NotClosed, innermost first, then those beyond the recorded
-/// ones as one MoreNotClosed.
+/// ones as one MoreNotClosed (for either dialect: the other one's structures are never open).
 void finishFile(FileState& state, const FindingSink& sink = {});
 
 /// True when the keyword counts of the file do not balance.
 bool judgeUnbalanced(const FileStats& stats);
+
+/// The "Non-balanced" verdict of a file in `dialect`: in the classic one by the keyword counts;
+/// in the modern one when a structure was left open at a routine's start or at the end, a
+/// closer met nothing open, or the TEXT lines do not balance.
+bool judgeFile(const FileState& state, Dialect dialect);
 
 }  // namespace zarvel::format

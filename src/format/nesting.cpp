@@ -5,10 +5,22 @@
 namespace zarvel::format {
 namespace {
 
-constexpr std::array<std::string_view, 5> kCloserText = {"", "ENDIF, ELSE or ELSEIF", "NEXT",
-                                                         "ENDDO", "CASE, OTHERWISE or ENDCASE"};
+// By StructureKind; the kinds after DoCase belong to the modern dialect.
+constexpr std::array<std::string_view, 11> kCloserText = {"",
+                                                          "ENDIF, ELSE or ELSEIF",
+                                                          "NEXT",
+                                                          "ENDDO",
+                                                          "CASE, OTHERWISE or ENDCASE",
+                                                          "CASE, OTHERWISE or ENDSWITCH",
+                                                          "RECOVER, ALWAYS or ENDSEQUENCE",
+                                                          "CATCH, FINALLY or ENDTRY",
+                                                          "ENDWITH",
+                                                          "ENDCLASS",
+                                                          "END"};
 
-constexpr std::array<std::string_view, 5> kOpenerText = {"", "IF", "FOR", "DO WHILE", "DO CASE"};
+constexpr std::array<std::string_view, 11> kOpenerText = {
+    "",    "IF",          "FOR",   "DO WHILE", "DO CASE", "SWITCH", "BEGIN SEQUENCE",
+    "TRY", "WITH OBJECT", "CLASS", ""};
 
 bool isRecorded(int64_t depth) {
   return depth >= 1 && depth <= kStackRoom;

@@ -124,5 +124,20 @@ TEST_F(FuzzChecks, GeneratedProgramsKeepEveryLine) {
   }
 }
 
+// The modern dialect's property on inputs made to trip it: continuations against tabs and
+// column 0, an unclosed comment, strings with semicolons, branches, long lines.
+TEST_F(FuzzChecks, ModernPassChangesOnlyLeadingBlanksAndOnce) {
+  const std::string cases[] = {
+      "FUNCTION f\n\t\tx := a + ;\n b + ;\n\t\t\t\t\tc\n",
+      "  IF a ; b ; ENDIF ;\n   ENDIF\n/* open\n  x\n",
+      "x := \"a;\" + [b;] + e\"\\\";\" ;\n      y\n#if 1\nIF a\n#else\nWHILE b\n#endif\n",
+      "x := ;\n" + std::string(300, 'q') + "\n   y := ;\n\t" + std::string(253, ' ') + "z",
+      "#pragma BEGINDUMP\n  int x;\n   #pragma ENDDUMP\n  TEXT INTO c\n  a ;\n ENDTEXT\n",
+      "\r\n \r\n;\n;\n   ;\n\n",
+  };
+  for (const std::string& bytes : cases)
+    EXPECT_EQ(checkModern(bytes), "") << bytes;
+}
+
 }  // namespace
 }  // namespace zarvel::fuzz

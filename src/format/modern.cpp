@@ -1,0 +1,710 @@
+#include "format/modern.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "format/modern_scan.h"
+#include "format/output_line.h"
+#include "format/recognition.h"
+
+namespace zarvel::format {
+namespace {
+
+using K = StructureKind;
+
+// What a statement's first name does, before its other words are looked at.
+enum class Act : uint8_t {
+  OpenIf,
+  Else,
+  ElseIf,
+  CloseIf,
+  OpenFor,
+  CloseFor,
+  Do,
+  OpenWhile,
+  CloseWhile,
+  Case,
+  Otherwise,
+  Default,
+  CloseCase,
+  OpenSwitch,
+  CloseSwitch,
+  Begin,
+  Recover,
+  Always,
+  CloseSequence,
+  OpenTry,
+  Catch,
+  Finally,
+  CloseTry,
+  With,
+  CloseWith,
+  Class,
+  Create,
+  CloseClass,
+  End,
+  Routine,
+  Method,
+  Qualifier,
+  Text,
+  EndText,
+};
+
+struct Keyword {
+  std::string_view word;
+  bool abbreviates;  ///< also matched by its first 4 or more characters
+  Act act;
+};
+
+// The classic keywords keep their abbreviations; the others are matched whole, so that no
+// abbreviation stands for two keywords.
+constexpr std::array<Keyword, 39> kKeywords = {{
+    {"IF", false, Act::OpenIf},
+    {"ELSE", false, Act::Else},
+    {"ELSEIF", false, Act::ElseIf},
+    {"ENDIF", true, Act::CloseIf},
+    {"FOR", false, Act::OpenFor},
+    {"NEXT", false, Act::CloseFor},
+    {"ENDFOR", false, Act::CloseFor},
+    {"DO", false, Act::Do},
+    {"WHILE", false, Act::OpenWhile},
+    {"ENDDO", true, Act::CloseWhile},
+    {"ENDWHILE", false, Act::CloseWhile},
+    {"CASE", false, Act::Case},
+    {"OTHERWISE", true, Act::Otherwise},
+    {"DEFAULT", false, Act::Default},
+    {"ENDCASE", true, Act::CloseCase},
+    {"SWITCH", false, Act::OpenSwitch},
+    {"ENDSWITCH", false, Act::CloseSwitch},
+    {"BEGIN", false, Act::Begin},
+    {"RECOVER", false, Act::Recover},
+    {"ALWAYS", false, Act::Always},
+    {"ENDSEQUENCE", false, Act::CloseSequence},
+    {"TRY", false, Act::OpenTry},
+    {"CATCH", false, Act::Catch},
+    {"FINALLY", false, Act::Finally},
+    {"ENDTRY", false, Act::CloseTry},
+    {"WITH", false, Act::With},
+    {"ENDWITH", false, Act::CloseWith},
+    {"CLASS", false, Act::Class},
+    {"CREATE", false, Act::Create},
+    {"ENDCLASS", false, Act::CloseClass},
+    {"END", false, Act::End},
+    {"FUNCTION", true, Act::Routine},
+    {"PROCEDURE", true, Act::Routine},
+    {"METHOD", false, Act::Method},
+    {"STATIC", true, Act::Qualifier},
+    {"INIT", false, Act::Qualifier},
+    {"EXIT", false, Act::Qualifier},
+    {"TEXT", false, Act::Text},
+    {"ENDTEXT", true, Act::EndText},
+}};
+
+constexpr size_t kLongestKeyword = 11;
+
+// The keywords (bit i for keyword i) a name can match, by its first letter and its length.
+constexpr auto kKeywordsByName = [] {
+  std::array<std::array<uint64_t, kLongestKeyword + 1>, 26> keywords{};
+  for (size_t i = 0; i < kKeywords.size(); ++i) {
+    std::string_view word = kKeywords[i].word;
+    size_t shortest = kKeywords[i].abbreviates ? 4 : word.size();
+    for (size_t length = shortest; length <= word.size(); ++length) {
+      keywords[static_cast<size_t>(word[0] - 'A')][length] |= uint64_t{1} << i;
+    }
+  }
+  return keywords;
+}();
+
+const Keyword* findKeyword(std::string_view name) {
+  if (name.empty() || name.size() > kLongestKeyword || name[0] < 'A' || name[0] > 'Z') {
+    return nullptr;
+  }
+  for (uint64_t bits = kKeywordsByName[static_cast<size_t>(name[0] - 'A')][name.size()]; bits != 0;
+       bits &= bits - 1) {
+    const Keyword& keyword = kKeywords[static_cast<size_t>(std::countr_zero(bits))];
+    if (keyword.word.starts_with(name)) return &keyword;
+  }
+  return nullptr;
+}
+
+// Keywords that can stand right before a parenthesis; the others are then names of functions.
+bool takesParenthesis(Act act) {
+  return act == Act::OpenIf || act == Act::ElseIf || act == Act::OpenWhile || act == Act::Case ||
+         act == Act::OpenSwitch;
+}
+
+bool isMemberWord(std::string_view word) {
+  return word == "VAR" || word == "DATA" || word == "METHOD" || word == "MESSAGE" ||
+         word == "ACCESS" || word == "ASSIGN";
+}
+
+bool isRoutineWord(std::string_view word) {
+  return matchesAbbreviation(word, "FUNCTION") || matchesAbbreviation(word, "PROCEDURE");
+}
+
+// The structure a two-word closer names (END IF, END SWITCH, ...), or End for a bare END.
+K endedKind(std::string_view word) {
+  constexpr std::array<std::pair<std::string_view, K>, 9> kEnded = {{
+      {"IF", K::If},
+      {"FOR", K::For},
+      {"WHILE", K::DoWhile},
+      {"CASE", K::DoCase},
+      {"SWITCH", K::Switch},
+      {"SEQUENCE", K::Sequence},
+      {"TRY", K::Try},
+      {"WITH", K::With},
+      {"CLASS", K::Class},
+  }};
+  for (const auto& [name, kind] : kEnded) {
+    if (word == name) return kind;
+  }
+  return K::End;
+}
+
+int64_t contribution(K kind) {
+  return kind == K::DoCase || kind == K::Switch ? 2 : 1;
+}
+
+// The counters of the classic table: SWITCH as DO CASE, WHILE as DO WHILE, FOR EACH as FOR.
+Stat openCounter(K kind) {
+  switch (kind) {
+    case K::If:
+      return kIfs;
+    case K::For:
+      return kFors;
+    case K::DoWhile:
+      return kDoWhiles;
+    case K::DoCase:
+    case K::Switch:
+      return kDoCases;
+    default:
+      return kStatCount;
+  }
+}
+
+Stat closeCounter(K kind) {
+  switch (kind) {
+    case K::If:
+      return kEndIfs;
+    case K::For:
+      return kNexts;
+    case K::DoWhile:
+      return kEndDos;
+    case K::DoCase:
+    case K::Switch:
+      return kEndCases;
+    default:
+      return kStatCount;
+  }
+}
+
+void count(FileState& state, Stat stat) {
+  if (stat != kStatCount) ++state.stats[stat];
+}
+
+void report(const FindingSink& sink, const Finding& finding) {
+  if (sink.report != nullptr) sink.report(sink.context, finding);
+}
+
+// The file, its findings and the line being formatted.
+struct Pass {
+  FileState& state;
+  const FindingSink& sink;
+  std::string_view line;
+};
+
+OpenStructures& structures(Pass& pass) {
+  return pass.state.modern.open;
+}
+
+// Opens a structure at the current level; gives the level of the opening line.
+int64_t openStructure(Pass& pass, K kind) {
+  OpenStructures& open = structures(pass);
+  int64_t placed = open.level;
+  ++open.depth;
+  if (open.depth <= kModernStackRoom) {
+    open.entries[static_cast<size_t>(open.depth)] = {pass.state.lineNumber,
+                                                     static_cast<int32_t>(open.level), kind};
+    open.level += contribution(kind);
+  } else {
+    ++open.level;
+  }
+  return placed;
+}
+
+// The innermost structure, as a closing line found it.
+struct Closed {
+  K kind = K::None;  ///< None when nothing recorded was open
+  bool fits = false;
+};
+
+// Closes the innermost structure for a line that closes `nominal` (or `also`; End closes any):
+// reports a mismatch or a closer with nothing open, and brings the level back to that of the
+// structure's opening line.
+Closed closeStructure(Pass& pass, K nominal, K also = K::None) {
+  OpenStructures& open = structures(pass);
+  int64_t line = pass.state.lineNumber;
+  if (open.depth <= 0) {
+    report(pass.sink, {Finding::Kind::NothingOpen, nominal, line, K::None, 0, 0});
+    pass.state.modern.unbalanced = true;
+    return {};
+  }
+  if (open.depth-- > kModernStackRoom) {
+    --open.level;
+    return {};
+  }
+  const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(open.depth + 1)];
+  open.level = entry.level;
+  bool fits = nominal == K::End || entry.kind == nominal || entry.kind == also;
+  if (!fits) {
+    report(pass.sink, {Finding::Kind::Mismatch, nominal, line, entry.kind, entry.openedAt, 0});
+    pass.state.mismatchSeen = true;
+  }
+  return {entry.kind, fits};
+}
+
+int64_t closeLine(Pass& pass, K nominal) {
+  Closed closed = closeStructure(pass, nominal);
+  count(pass.state, closeCounter(nominal == K::End ? closed.kind : nominal));
+  return structures(pass).level;
+}
+
+// ELSE, CASE, RECOVER, CATCH and the like: close the branch before, open the next one of the
+// same structure. The branch lines of DO CASE and SWITCH stand one level inside them.
+int64_t branchLine(Pass& pass, K nominal, K also, Stat counter) {
+  Closed closed = closeStructure(pass, nominal, also);
+  K kind = closed.fits ? closed.kind : nominal;
+  count(pass.state, counter);
+  return openStructure(pass, kind) + contribution(kind) - 1;
+}
+
+int64_t openLine(Pass& pass, K kind) {
+  count(pass.state, openCounter(kind));
+  return openStructure(pass, kind);
+}
+
+// Reports every structure still open, innermost first; `line` is the line that starts a new
+// routine, 0 at the end of the file.
+void reportOpen(FileState& state, const FindingSink& sink, int64_t line) {
+  const OpenStructures& open = state.modern.open;
+  for (int64_t depth = std::min(open.depth, kModernStackRoom); depth >= 1; --depth) {
+    const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
+    report(sink, {Finding::Kind::NotClosed, K::None, line, entry.kind, entry.openedAt, 0});
+  }
+  if (open.depth > kModernStackRoom) {
+    report(sink, {Finding::Kind::MoreNotClosed, K::None, line, K::None, 0,
+                  open.depth - kModernStackRoom});
+  }
+  if (open.depth > 0) state.modern.unbalanced = true;
+}
+
+// A routine or a class starts at level 0 with nothing open; its line stands at column 0.
+int64_t startRoutine(Pass& pass, bool routine) {
+  reportOpen(pass.state, pass.sink, pass.state.lineNumber);
+  OpenStructures& open = structures(pass);
+  open.depth = 0;
+  open.inRoutine = routine;
+  open.level = routine ? 1 : 0;
+  return 0;
+}
+
+bool classBodyOpen(const OpenStructures& open) {
+  return open.depth >= 1 && open.entries[1].kind == K::Class;
+}
+
+K innermost(const OpenStructures& open) {
+  return open.depth >= 1 && open.depth <= kModernStackRoom
+             ? open.entries[static_cast<size_t>(open.depth)].kind
+             : K::None;
+}
+
+// What a statement does that begins with a block keyword; gives the level it stands at.
+int64_t blockStatement(Pass& pass, Act act, const StatementWords& words, const Span& span) {
+  std::string_view second = words.second.view();
+  switch (act) {
+    case Act::OpenIf:
+      return isInlineIf(pass.line, span) ? structures(pass).level : openLine(pass, K::If);
+    case Act::Else:
+      return branchLine(pass, K::If, K::None, kElses);
+    case Act::ElseIf:
+      return branchLine(pass, K::If, K::None, kElseIfs);
+    case Act::CloseIf:
+      return closeLine(pass, K::If);
+    case Act::OpenFor:
+      return openLine(pass, K::For);
+    case Act::CloseFor:
+      return closeLine(pass, K::For);
+    case Act::Do:
+      if (matchesAbbreviation(second, "WHILE")) return openLine(pass, K::DoWhile);
+      if (second == "CASE") return openLine(pass, K::DoCase);
+      break;
+    case Act::OpenWhile:
+      return openLine(pass, K::DoWhile);
+    case Act::CloseWhile:
+      return closeLine(pass, K::DoWhile);
+    case Act::Case:
+      return branchLine(pass, K::DoCase, K::Switch, kCases);
+    case Act::Otherwise:
+      return branchLine(pass, K::DoCase, K::Switch, kOtherwises);
+    case Act::Default:
+      if (words.alone && innermost(structures(pass)) == K::Switch) {
+        return branchLine(pass, K::Switch, K::None, kOtherwises);
+      }
+      break;
+    case Act::CloseCase:
+      return closeLine(pass, K::DoCase);
+    case Act::OpenSwitch:
+      return openLine(pass, K::Switch);
+    case Act::CloseSwitch:
+      return closeLine(pass, K::Switch);
+    default:
+      return structures(pass).level;
+  }
+  return structures(pass).level;
+}
+
+// A class declaration starts like a routine; its body is one level in.
+int64_t startClass(Pass& pass) {
+  startRoutine(pass, false);
+  openStructure(pass, K::Class);
+  return 0;
+}
+
+// Lines that only the first statement of a line can be: routines, classes and TEXT. Gives the
+// level the line stands at, and whether a TEXT block follows.
+int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, bool& startsText) {
+  std::string_view second = words.second.view();
+  const OpenStructures& open = structures(pass);
+  switch (act) {
+    case Act::Class:
+      if (!second.empty() && !isMemberWord(second)) return startClass(pass);
+      break;
+    case Act::Create:
+      if (second == "CLASS") return startClass(pass);
+      break;
+    case Act::Routine:
+      return startRoutine(pass, true);
+    case Act::Method:
+      if (!classBodyOpen(open)) return startRoutine(pass, true);
+      break;
+    case Act::Qualifier:
+      if (isRoutineWord(second)) return startRoutine(pass, true);
+      break;
+    case Act::Text:
+      startsText = true;
+      break;
+    default:
+      break;
+  }
+  return open.level;
+}
+
+// The keywords of sequences, TRY, WITH OBJECT, the closers of classes, END and ENDTEXT.
+int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
+  std::string_view second = words.second.view();
+  switch (act) {
+    case Act::Begin:
+      if (second == "SEQUENCE") return openLine(pass, K::Sequence);
+      break;
+    case Act::Recover:
+    case Act::Always:
+      return branchLine(pass, K::Sequence, K::None, kStatCount);
+    case Act::CloseSequence:
+      return closeLine(pass, K::Sequence);
+    case Act::OpenTry:
+      if (words.alone) return openLine(pass, K::Try);
+      break;
+    case Act::Catch:
+    case Act::Finally:
+      return branchLine(pass, K::Try, K::None, kStatCount);
+    case Act::CloseTry:
+      return closeLine(pass, K::Try);
+    case Act::With:
+      if (second == "OBJECT") return openLine(pass, K::With);
+      break;
+    case Act::CloseWith:
+      return closeLine(pass, K::With);
+    case Act::CloseClass:
+      return closeLine(pass, K::Class);
+    case Act::End:
+      return closeLine(pass, endedKind(second));
+    case Act::EndText:
+      ++pass.state.stats[kEndTexts];
+      break;
+    default:
+      break;
+  }
+  return structures(pass).level;
+}
+
+bool isRoutineAct(Act act) {
+  return act == Act::Class || act == Act::Create || act == Act::Routine || act == Act::Method ||
+         act == Act::Qualifier || act == Act::Text;
+}
+
+// Recognises one statement; `first` when it begins its line. Gives the level it stands at.
+int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
+  StatementWords words = wordsOf(pass.line, span);
+  const Keyword* keyword = findKeyword(words.first.view());
+  if (keyword == nullptr || words.assigned || (words.called && !takesParenthesis(keyword->act))) {
+    return structures(pass).level;
+  }
+  Act act = keyword->act;
+  if (isRoutineAct(act)) {
+    return first ? routineStatement(pass, act, words, startsText) : structures(pass).level;
+  }
+  if (act < Act::Begin) return blockStatement(pass, act, words, span);
+  return otherStatement(pass, act, words);
+}
+
+// How the statements of a line, from `start` on, ended.
+struct Scanned {
+  int64_t level = 0;       ///< the level of the line's first statement
+  bool continues = false;  ///< the last statement goes on in the next line
+  bool startsText = false;
+};
+
+// Goes through the statements of the line from `start`; recognises them when `recognise`, all
+// but the first when the line continues a statement.
+Scanned scanStatements(Pass& pass, size_t start, bool recognise, bool continued) {
+  ModernState& modern = pass.state.modern;
+  Scanned scanned{modern.open.level, false, false};
+  bool first = !continued;
+  for (size_t at = start;;) {
+    Span span = nextStatement(pass.line, at, modern.inComment);
+    if (span.code) {
+      if (recognise && !continued) {
+        int64_t level = statement(pass, span, first, scanned.startsText);
+        if (first) scanned.level = level;
+      }
+      first = false;
+      continued = false;
+      scanned.continues = false;
+    }
+    if (!span.separated) return scanned;
+    continued = false;
+    scanned.continues = true;
+    at = span.end + 1;
+  }
+}
+
+size_t leadingBlanks(std::string_view line) {
+  return skipBlanks(line, 0);
+}
+
+bool startsWith(std::string_view line, size_t at, std::string_view text) {
+  return line.substr(std::min(at, line.size())).starts_with(text);
+}
+
+// A comment line: its first word begins with *, // or &&, or is NOTE.
+bool isCommentStart(std::string_view line, size_t at) {
+  if (startsWith(line, at, "*") || startsWith(line, at, "//") || startsWith(line, at, "&&")) {
+    return true;
+  }
+  return at < line.size() && (line[at] == 'N' || line[at] == 'n') &&
+         readWords(line).first.view() == "NOTE";
+}
+
+// True when the line holds nothing from `start` on but its newline.
+bool isBlankFrom(std::string_view line, size_t start) {
+  return start == line.size() || (start + 1 == line.size() && line[start] == '\n');
+}
+
+// A line stands at the level; a blank line comes out empty, without a prefix.
+void placeAt(const Options& options, std::string_view line, size_t start, int64_t level,
+             LineResult& result) {
+  result.contentStart = start;
+  if (options.indentOutput && !isBlankFrom(line, start)) {
+    result.prefix = prefixLength(level, line.size() - start, options.indentWidth);
+  }
+}
+
+// A line that continues a statement keeps its place relative to the statement's first line:
+// its leading blanks move by the same number of characters, never below column 0, and never
+// past 255 characters in all when that would make it longer than it was. When they begin with
+// the first line's leading blanks, those are what is replaced, so that tabs keep lining up.
+// A blank line comes out empty.
+void placeContinuation(const ModernState& modern, std::string_view line, size_t blanks,
+                       LineResult& result) {
+  if (isBlankFrom(line, blanks)) {
+    result.contentStart = blanks;
+    return;
+  }
+  size_t content = line.size() - blanks;
+  int64_t moved = static_cast<int64_t>(blanks) + modern.shift;
+  size_t wanted = moved < 0 ? 0 : static_cast<size_t>(moved);
+  if (wanted > blanks && wanted + content > kOutputCapacity) {
+    wanted = std::max(blanks, content >= kOutputCapacity - 1 ? 0 : kOutputCapacity - 1 - content);
+  }
+  size_t lead = modern.leadLength;
+  bool sameLead = modern.leadKept && blanks >= lead &&
+                  line.substr(0, lead) == std::string_view(modern.lead.data(), lead);
+  if (sameLead && wanted + lead >= blanks) {
+    result.contentStart = lead;
+    result.prefix = wanted + lead - blanks;
+  } else if (wanted <= blanks) {
+    result.contentStart = blanks - wanted;
+  } else {
+    result.prefix = wanted - blanks;
+  }
+}
+
+// Notes where the first line of a statement that goes on in the next line stood and moved to.
+void startContinuation(ModernState& modern, std::string_view line, size_t start, size_t prefix,
+                       bool directive) {
+  modern.continues = true;
+  modern.directive = directive;
+  modern.shift = static_cast<int64_t>(prefix) - static_cast<int64_t>(start);
+  modern.leadKept = start <= modern.lead.size();
+  modern.leadLength = static_cast<uint8_t>(modern.leadKept ? start : 0);
+  std::copy_n(line.data(), modern.leadLength, modern.lead.data());
+}
+
+// The directive of a preprocessor line, after its # and blanks.
+StatementWords directiveWords(std::string_view line, size_t hash) {
+  return wordsOf(line, {hash + 1, line.size(), true, false});
+}
+
+// #if, #elif, #else and #endif: every branch starts from the structures at its #if, and after
+// #endif the first branch's structures go on.
+void followBranches(ModernState& modern, std::string_view directive) {
+  bool opens = directive == "IF" || directive == "IFDEF" || directive == "IFNDEF";
+  bool turns = directive == "ELIF" || directive == "ELSE";
+  if (!opens && !turns && directive != "ENDIF") return;
+  if (opens) ++modern.branchDepth;
+  if (modern.branchDepth < 1) return;
+  bool kept = modern.branchDepth <= static_cast<int64_t>(kBranchRoom);
+  BranchPoint* point =
+      kept ? &modern.branches[static_cast<size_t>(modern.branchDepth - 1)] : nullptr;
+  if (opens) {
+    if (point != nullptr) *point = {modern.open, {}, false};
+  } else if (turns) {
+    if (point == nullptr) return;
+    if (!point->alternative) point->firstBranch = modern.open;
+    point->alternative = true;
+    modern.open = point->atIf;
+  } else {
+    if (point != nullptr && point->alternative) modern.open = point->firstBranch;
+    --modern.branchDepth;
+  }
+}
+
+bool isDumpDirective(std::string_view line, size_t start, std::string_view which) {
+  if (!startsWith(line, start, "#")) return false;
+  StatementWords words = directiveWords(line, start);
+  return words.first.view() == "PRAGMA" && words.second.view() == which;
+}
+
+// A preprocessor line stands at column 0 and is not recognised; it may go on in the next lines.
+void directiveLine(Pass& pass, size_t start, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  result.contentStart = start;
+  StatementWords words = directiveWords(pass.line, start);
+  followBranches(modern, words.first.view());
+  if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
+  if (scanStatements(pass, start, false, false).continues) {
+    startContinuation(modern, pass.line, start, 0, true);
+  }
+}
+
+// Lines of a TEXT block, of embedded C and of a block comment are copied whole, up to the line
+// that ends the region.
+void regionLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
+  FileState& state = pass.state;
+  ModernState& modern = state.modern;
+  result.verbatim = true;
+  if (modern.inComment) {
+    scanStatements(pass, 0, false, false);
+  } else if (modern.inDump) {
+    if (!isDumpDirective(pass.line, start, "ENDDUMP")) return;
+    modern.inDump = false;
+    result.verbatim = false;
+    result.contentStart = start;
+  } else if (matchesAbbreviation(readWords(pass.line).first.view(), "ENDTEXT")) {
+    state.inTextBlock = false;
+    ++state.stats[kEndTexts];
+    result.verbatim = false;
+    placeAt(options, pass.line, start, modern.open.level, result);
+  }
+}
+
+// A line of statements: it stands where its first statement puts it.
+int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  Scanned scanned = scanStatements(pass, start, true, false);
+  placeAt(options, pass.line, start, scanned.level, result);
+  if (scanned.continues) startContinuation(modern, pass.line, start, result.prefix, false);
+  if (scanned.startsText) {
+    pass.state.inTextBlock = true;
+    ++pass.state.stats[kTexts];
+  }
+  return scanned.level;
+}
+
+// A line that begins with /* and holds nothing but comments is copied whole.
+bool isCommentOnly(std::string_view line, size_t start) {
+  if (!startsWith(line, start, "/*")) return false;
+  bool inComment = false;
+  for (size_t at = start;;) {
+    Span span = nextStatement(line, at, inComment);
+    if (span.code) return false;
+    if (!span.separated) return true;
+    at = span.end + 1;
+  }
+}
+
+// Places a line outside the regions copied whole; gives the level sampled for it.
+int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  size_t start = leadingBlanks(pass.line);
+  if (modern.continues) {
+    modern.continues = false;
+    placeContinuation(modern, pass.line, start, result);
+    modern.continues = scanStatements(pass, start, !modern.directive, true).continues;
+  } else if (startsWith(pass.line, start, "#")) {
+    directiveLine(pass, start, result);
+  } else if (isCommentStart(pass.line, start)) {
+    placeAt(options, pass.line, start, modern.open.level, result);
+    if (options.removeComments) {
+      result.written = false;
+      ++pass.state.stats[kDeleted];
+    }
+  } else if (isCommentOnly(pass.line, start)) {
+    result.verbatim = true;
+    scanStatements(pass, start, false, false);
+  } else {
+    return statementLine(pass, options, start, result);
+  }
+  return modern.open.level;
+}
+
+void sampleLevel(FileStats& stats, int64_t level) {
+  stats[kMaxIndent] = std::max(stats[kMaxIndent], level);
+  stats[kMinIndent] = std::min(stats[kMinIndent], level);
+}
+
+}  // namespace
+
+LineResult formatModernLine(FileState& state, const Options& options, std::string_view line,
+                            const FindingSink& sink) {
+  ++state.lineNumber;
+  ModernState& modern = state.modern;
+  Pass pass{state, sink, line};
+  LineResult result;
+  int64_t level = modern.open.level;
+  if (state.inTextBlock || modern.inDump || modern.inComment) {
+    regionLine(pass, options, leadingBlanks(line), result);
+  } else {
+    level = placeLine(pass, options, result);
+  }
+  sampleLevel(state.stats, level);
+  state.indentLevel = modern.open.level;
+  return result;
+}
+
+void finishModernFile(FileState& state, const FindingSink& sink) {
+  reportOpen(state, sink, 0);
+}
+
+}  // namespace zarvel::format

@@ -1,0 +1,155 @@
+#include "format/modern_scan.h"
+
+namespace zarvel::format {
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isNameStart(char c) {
+  return isNameChar(c) && !(c >= '0' && c <= '9');
+}
+
+char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char at(std::string_view text, size_t position) {
+  return position < text.size() ? text[position] : '\0';
+}
+
+// After an operand a bracket indexes it; anywhere else it opens a [string].
+bool endsOperand(char previous) {
+  return isNameChar(previous) || previous == ')' || previous == ']' || previous == '}';
+}
+
+// Position behind the string that opens at `start` with `quote`; the end of the line when it is
+// not closed. A string written e"..." takes backslash escapes.
+size_t skipString(std::string_view text, size_t start, char quote, bool escapes) {
+  for (size_t i = start + 1; i < text.size(); ++i) {
+    if (escapes && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == quote) {
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+bool opensEscapedString(std::string_view text, size_t quote) {
+  if (quote == 0 || (text[quote - 1] != 'e' && text[quote - 1] != 'E')) return false;
+  return quote == 1 || !isNameChar(text[quote - 2]);
+}
+
+size_t skipBlanks(std::string_view text, size_t from, size_t end) {
+  while (from < end && isSpace(text[from]))
+    ++from;
+  return from;
+}
+
+size_t takeName(std::string_view text, size_t from, size_t end, Name& name) {
+  size_t length = 0;
+  if (from < end && isNameStart(text[from])) {
+    while (from < end && isNameChar(text[from])) {
+      if (length < kModernWordRoom) name.text[length++] = upperCase(text[from]);
+      ++from;
+    }
+  }
+  name.length = static_cast<uint8_t>(length);
+  return from;
+}
+
+// True when the text at `from` makes the name before it a variable: an assignment, or right
+// behind the name an alias, an increment, an index or a message.
+bool assignsName(std::string_view text, size_t from, size_t end, bool adjacent) {
+  char c = from < end ? text[from] : '\0';
+  char next = from + 1 < end ? text[from + 1] : '\0';
+  if (adjacent && (c == '[' || (c == ':' && next != '='))) return true;
+  if (next == '=' &&
+      (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%')) {
+    return true;
+  }
+  if (c == '=' && next != '=') return true;
+  return adjacent &&
+         ((c == '-' && next == '>') || (c == '+' && next == '+') || (c == '-' && next == '-'));
+}
+
+}  // namespace
+
+Span nextStatement(std::string_view line, size_t start, bool& inComment) {
+  Span span{start, line.size(), false, false};
+  char previous = ' ';
+  for (size_t i = start; i < line.size();) {
+    char c = line[i];
+    char next = at(line, i + 1);
+    if (inComment) {
+      if (c == '*' && next == '/') inComment = false;
+      i += c == '*' && next == '/' ? 2 : 1;
+    } else if (c == '/' && next == '*') {
+      inComment = true;
+      i += 2;
+    } else if ((c == '/' && next == '/') || (c == '&' && next == '&')) {
+      span.end = i;
+      return span;
+    } else if (c == ';') {
+      span.end = i;
+      span.separated = true;
+      return span;
+    } else if (isSpace(c)) {
+      ++i;
+    } else {
+      span.code = true;
+      if (c == '"' || c == '\'') {
+        i = skipString(line, i, c, c == '"' && opensEscapedString(line, i));
+      } else if (c == '[' && !endsOperand(previous)) {
+        i = skipString(line, i, ']', false);
+      } else {
+        ++i;
+      }
+      previous = c;
+    }
+  }
+  return span;
+}
+
+StatementWords wordsOf(std::string_view text, const Span& span) {
+  StatementWords words;
+  size_t from = skipBlanks(text, span.begin, span.end);
+  size_t behind = takeName(text, from, span.end, words.first);
+  if (words.first.length == 0) return words;
+  size_t next = skipBlanks(text, behind, span.end);
+  words.called = at(text, behind) == '(' && behind < span.end;
+  words.alone = next == span.end;
+  words.assigned = assignsName(text, next, span.end, next == behind);
+  takeName(text, next, span.end, words.second);
+  return words;
+}
+
+bool isInlineIf(std::string_view text, const Span& span) {
+  size_t from = skipBlanks(text, span.begin, span.end);
+  Name name;
+  size_t i = takeName(text, from, span.end, name);
+  if (at(text, i) != '(' || i >= span.end) return false;
+  int depth = 0;
+  bool comma = false;
+  for (; i < span.end; ++i) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = skipString(text, i, c, false) - 1;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) return comma && skipBlanks(text, i + 1, span.end) == span.end;
+    } else if (c == ',' && depth == 1) {
+      comma = true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zarvel::format

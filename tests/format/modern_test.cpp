@@ -1,0 +1,270 @@
+// The modern dialect through the core: layout per construct, findings with both line numbers,
+// the verdict and the counters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/line.h"
+#include "modern/drive.h"
+
+namespace zarvel::format {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Options modern() {
+  Options options;
+  options.dialect = Dialect::Modern;
+  return options;
+}
+
+std::string joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  return text;
+}
+
+// The output of the lines (each given without its newline), line ends as LF.
+std::string formatted(const Lines& lines, const Options& options = modern()) {
+  std::string out = test::driveFile(joined(lines), options).output;
+  std::string plain;
+  for (char c : out) {
+    if (c != '\r') plain += c;
+  }
+  return plain;
+}
+
+struct LayoutCase {
+  const char* what;
+  Lines input;
+  Lines expected;
+};
+
+TEST(Modern, LayoutOfEachConstruct) {
+  const LayoutCase cases[] = {
+      {"routine bodies one level in, routine lines at column 0",
+       {"  FUNCTION Main()", "LOCAL x", "  STATIC PROC Helper", "x := 1", "stat func Other()",
+        "RETURN 1", "INIT PROCEDURE Start", "QUIT"},
+       {"FUNCTION Main()", "   LOCAL x", "STATIC PROC Helper", "   x := 1", "stat func Other()",
+        "   RETURN 1", "INIT PROCEDURE Start", "   QUIT"}},
+      {"file-level statics stay at column 0 before the first routine",
+       {"   STATIC s_n := 0", "FUNCTION f", "RETURN s_n"},
+       {"STATIC s_n := 0", "FUNCTION f", "   RETURN s_n"}},
+      {"SWITCH like DO CASE, END SWITCH and ENDSWITCH",
+       {"SWITCH n", "CASE 1", "x()", "EXIT", "OTHERWISE", "y()", "END SWITCH", "switch c",
+        "case 'a'", "endswitch"},
+       {"SWITCH n", "   CASE 1", "      x()", "      EXIT", "   OTHERWISE", "      y()",
+        "END SWITCH", "switch c", "   case 'a'", "endswitch"}},
+      {"DEFAULT alone is a branch of SWITCH; DEFAULT x TO y a command",
+       {"SWITCH n", "CASE 1", "DEFAULT", "DEFAULT x TO 1", "END"},
+       {"SWITCH n", "   CASE 1", "   DEFAULT", "      DEFAULT x TO 1", "END"}},
+      {"WHILE, ENDWHILE, DO WHIL, ENDD, FOR EACH, ENDFOR",
+       {"WHILE a", "DO WHIL b", "FOR EACH x IN y", "FOR i := 1 TO 3", "ENDFOR", "NEXT", "ENDD",
+        "ENDWHILE"},
+       {"WHILE a", "   DO WHIL b", "      FOR EACH x IN y", "         FOR i := 1 TO 3",
+        "         ENDFOR", "      NEXT", "   ENDD", "ENDWHILE"}},
+      {"BEGIN SEQUENCE with RECOVER USING and ALWAYS",
+       {"BEGIN SEQUENCE", "a()", "RECOVER USING e", "b()", "ALWAYS", "c()", "END SEQUENCE",
+        "BEGIN SEQUENCE WITH {|e| Break(e)}", "ENDSEQUENCE"},
+       {"BEGIN SEQUENCE", "   a()", "RECOVER USING e", "   b()", "ALWAYS", "   c()", "END SEQUENCE",
+        "BEGIN SEQUENCE WITH {|e| Break(e)}", "ENDSEQUENCE"}},
+      {"TRY, CATCH, FINALLY, END; WITH OBJECT",
+       {"TRY", "a()", "CATCH e", "WITH OBJECT e", ":Show()", "END WITH", "FINALLY", "c()", "END"},
+       {"TRY", "   a()", "CATCH e", "   WITH OBJECT e", "      :Show()", "   END WITH", "FINALLY",
+        "   c()", "END"}},
+      {"a class body one level in; METHOD lines there declare, after ENDCLASS they start",
+       {"CLASS TFoo FROM TBar", "DATA x INIT 0", "CLASS VAR n", "METHOD New() CONSTRUCTOR",
+        "HIDDEN:", "METHOD Hide()", "ENDCLASS", "METHOD New() CLASS TFoo", "::x := 1",
+        "RETURN Self", "CREATE CLASS TBaz", "VAR y", "END CLASS"},
+       {"CLASS TFoo FROM TBar", "   DATA x INIT 0", "   CLASS VAR n", "   METHOD New() CONSTRUCTOR",
+        "   HIDDEN:", "   METHOD Hide()", "ENDCLASS", "METHOD New() CLASS TFoo", "   ::x := 1",
+        "   RETURN Self", "CREATE CLASS TBaz", "   VAR y", "END CLASS"}},
+      {"classic abbreviations and a bare END closing whatever is innermost",
+       {"IF a", "DO CASE", "CASE b", "c()", "OTHE", "d()", "ENDC", "WHILE e", "END", "ENDI"},
+       {"IF a", "   DO CASE", "      CASE b", "         c()", "      OTHE", "         d()",
+        "   ENDC", "   WHILE e", "   END", "ENDI"}},
+      {"several statements on a line: placed by the first, the next line by the net result",
+       {"IF a ; b() ; ENDIF", "x()", "IF c ; d()", "ELSE ; e()", "ENDIF ; ENDIF"},
+       {"IF a ; b() ; ENDIF", "x()", "IF c ; d()", "ELSE ; e()", "ENDIF ; ENDIF"}},
+      {"continuation lines move with their first line, tabs kept in line",
+       {"FUNCTION f", "x := { 1, ;", "       2 }", "\tIF a .AND. ;", "\t   b", "\ty()", "ENDIF",
+        "      z := a + ; // more", " b"},
+       {"FUNCTION f", "   x := { 1, ;", "          2 }", "   IF a .AND. ;", "      b", "      y()",
+        "   ENDIF", "   z := a + ; // more", "b"}},
+      {"semicolons in strings and comments do not continue; a continuation goes on by its own",
+       {"IF a", "x := \"a;\"", "y := 'b;'", "z := [c;]", "w := 1 // d;", "v := 1 && e;",
+        "u := e\"\\\";\"", "ENDIF"},
+       {"IF a", "   x := \"a;\"", "   y := 'b;'", "   z := [c;]", "   w := 1 // d;",
+        "   v := 1 && e;", "   u := e\"\\\";\"", "ENDIF"}},
+      {"preprocessor lines at column 0, their continuations not recognised",
+       {"FUNCTION f", "  #include \"x.ch\"", "   #xcommand DEF <v> TO <x> => ;",
+        "            IF <v> == NIL ; <v> := <x> ; END", "IF a", "ENDIF"},
+       {"FUNCTION f", "#include \"x.ch\"", "#xcommand DEF <v> TO <x> => ;",
+        "         IF <v> == NIL ; <v> := <x> ; END", "   IF a", "   ENDIF"}},
+      {"block comments copied whole, also the line that closes them",
+       {"IF a", "  /* one", " IF x", "   two */", "  IF b /* three", "ENDIF", "*/", "ENDIF",
+        "/* four */", "ENDIF"},
+       {"IF a", "  /* one", " IF x", "   two */", "   IF b /* three", "ENDIF", "*/", "   ENDIF",
+        "/* four */", "ENDIF"}},
+      {"embedded C and TEXT INTO copied whole",
+       {"FUNCTION f", "TEXT INTO c", "  IF x", "ENDTEXT", "RETURN c", "#pragma BEGINDUMP",
+        "  int f( void ) {", "    return 1; }", "  #pragma ENDDUMP", "x()"},
+       {"FUNCTION f", "   TEXT INTO c", "  IF x", "   ENDTEXT", "   RETURN c", "#pragma BEGINDUMP",
+        "  int f( void ) {", "    return 1; }", "#pragma ENDDUMP", "   x()"}},
+      {"each branch of #if from the state at #if; after #endif the first branch's",
+       {"FUNCTION f", "#ifdef A", "IF a", "#elif B", "IF b", "#else", "WHILE c", "#endif", "x()",
+        "ENDIF"},
+       {"FUNCTION f", "#ifdef A", "   IF a", "#elif B", "   IF b", "#else", "   WHILE c", "#endif",
+        "      x()", "   ENDIF"}},
+      {"names that are not keywords here: variables, calls, the inline IF",
+       {"IF( a, b(), c() )", "next := 1", "end++", "text := \"\"", "case[1] := 2", "Default( x )",
+        "IF ++n > 1", "ENDIF", "DO Report WITH a"},
+       {"IF( a, b(), c() )", "next := 1", "end++", "text := \"\"", "case[1] := 2", "Default( x )",
+        "IF ++n > 1", "ENDIF", "DO Report WITH a"}},
+      {"blank lines come out empty; comment lines at the level",
+       {"FUNCTION f", "   ", "", "\t* note", "// note", "&& note", "NOTE note"},
+       {"FUNCTION f", "", "", "   * note", "   // note", "   && note", "   NOTE note"}},
+  };
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+  }
+}
+
+TEST(Modern, ContinuationsNeverGoBelowColumnZeroNorPast255) {
+  EXPECT_EQ(formatted({"      x := a + ;", "  b"}), joined({"x := a + ;", "b"}));
+  std::string tail(252, 'b');
+  EXPECT_EQ(formatted({"FUNCTION f", "x := ;", tail}),
+            joined({"FUNCTION f", "   x := ;", " " + tail}));
+  EXPECT_EQ(formatted({"FUNCTION f", "x := ;", "   " + tail}),
+            joined({"FUNCTION f", "   x := ;", "   " + tail}));
+}
+
+TEST(Modern, IndentingOffRemovesLeadingBlanksOnly) {
+  Options options = modern();
+  options.indentOutput = false;
+  EXPECT_EQ(formatted({"FUNCTION f", "  IF a .AND. ;", "     b", "  ENDIF"}, options),
+            joined({"FUNCTION f", "IF a .AND. ;", "   b", "ENDIF"}));
+}
+
+TEST(Modern, RemovedCommentsAreTheCommentLines) {
+  Options options = modern();
+  options.removeComments = true;
+  test::DrivenFile f =
+      test::driveFile(joined({"* a", "// b", "/* c */", "x := 1 // d", "&& e"}), options);
+  EXPECT_EQ(f.output, "/* c */\r\nx := 1 // d\r\n");
+  EXPECT_EQ(f.state.stats[kDeleted], 3);
+}
+
+struct FindingCase {
+  Lines input;
+  Lines findings;
+  bool unbalanced;
+  bool mismatched;
+};
+
+TEST(Modern, FindingsNameBothLines) {
+  const FindingCase cases[] = {
+      {{"FUNCTION f", "IF a", "WHILE b", "ENDIF", "ENDDO"},
+       {"ENDIF, ELSE or ELSEIF in line 4 doesn't match DO WHILE in line 3",
+        "ENDDO in line 5 doesn't match IF in line 2"},
+       false,
+       true},
+      {{"SWITCH a", "CASE 1", "ENDCASE"},
+       {"CASE, OTHERWISE or ENDCASE in line 3 doesn't match SWITCH in line 2"},
+       false,
+       true},
+      {{"BEGIN SEQUENCE", "CATCH"},
+       {"CATCH, FINALLY or ENDTRY in line 2 doesn't match BEGIN SEQUENCE in line 1",
+        "TRY in line 2 not closed at the end"},
+       true,
+       true},
+      {{"WITH OBJECT o", "ENDCLASS", "TRY", "ENDWITH"},
+       {"ENDCLASS in line 2 doesn't match WITH OBJECT in line 1",
+        "ENDWITH in line 4 doesn't match TRY in line 3"},
+       false,
+       true},
+      {{"FUNCTION f", "ENDIF", "END"},
+       {"ENDIF, ELSE or ELSEIF in line 2 closes nothing", "END in line 3 closes nothing"},
+       true,
+       false},
+      {{"FUNCTION f", "IF a", "FOR i := 1 TO 2", "FUNCTION g", "IF b", "ENDIF"},
+       {"FOR in line 3 not closed before line 4", "IF in line 2 not closed before line 4"},
+       true,
+       false},
+      {{"CLASS T", "DATA x", "FUNCTION f", "x()"},
+       {"CLASS in line 1 not closed before line 3"},
+       true,
+       false},
+      {{"FUNCTION f", "#ifdef A", "IF a", "#else", "ENDDO", "#endif", "ENDIF"},
+       {"ENDDO in line 5 closes nothing"},
+       true,
+       false},
+      {{"FUNCTION f", "TEXT", "x"}, {}, true, false},
+      {{"FUNCTION f", "IF a", "END", "SWITCH x", "CASE 1", "END", "FUNCTION g", "TRY", "CATCH",
+        "FINALLY", "END TRY"},
+       {},
+       false,
+       false},
+  };
+  for (const FindingCase& c : cases) {
+    test::DrivenFile f = test::driveFile(joined(c.input), modern());
+    EXPECT_EQ(f.findings, c.findings) << c.input[1];
+    EXPECT_EQ(judgeFile(f.state, Dialect::Modern), c.unbalanced) << c.input[1];
+    EXPECT_EQ(f.state.mismatchSeen, c.mismatched) << c.input[1];
+  }
+}
+
+TEST(Modern, OneFaultStaysInItsRoutine) {
+  std::string out =
+      formatted({"FUNCTION f", "ENDIF", "ENDIF", "x()", "FUNCTION g", "IF a", "y()", "ENDIF"});
+  EXPECT_EQ(out, joined({"FUNCTION f", "   ENDIF", "   ENDIF", "   x()", "FUNCTION g", "   IF a",
+                         "      y()", "   ENDIF"}));
+}
+
+TEST(Modern, CountersOfTheClassicTable) {
+  test::DrivenFile f = test::driveFile(
+      joined({"SWITCH a", "CASE 1", "DEFAULT", "END", "WHILE b", "ENDWHILE", "FOR EACH x IN y",
+              "ENDFOR", "IF c", "ELSEIF d", "ELSE", "END IF", "TEXT", "ENDTEXT"}),
+      modern());
+  FileStats& s = f.state.stats;
+  EXPECT_EQ(s[kDoCases], 1);
+  EXPECT_EQ(s[kCases], 1);
+  EXPECT_EQ(s[kOtherwises], 1);
+  EXPECT_EQ(s[kEndCases], 1);
+  EXPECT_EQ(s[kDoWhiles], 1);
+  EXPECT_EQ(s[kEndDos], 1);
+  EXPECT_EQ(s[kFors], 1);
+  EXPECT_EQ(s[kNexts], 1);
+  EXPECT_EQ(s[kIfs], 1);
+  EXPECT_EQ(s[kElseIfs], 1);
+  EXPECT_EQ(s[kElses], 1);
+  EXPECT_EQ(s[kEndIfs], 1);
+  EXPECT_EQ(s[kTexts], 1);
+  EXPECT_EQ(s[kEndTexts], 1);
+  EXPECT_EQ(s[kMaxIndent], 1);
+  EXPECT_EQ(s[kMinIndent], 0);
+  EXPECT_EQ(s[kTotalLines], 14);
+}
+
+TEST(Modern, ClassicRecognitionIsUntouched) {
+  // The classic dialect knows none of the new structures.
+  Lines input = {"FUNCTION f", "  SWITCH a", "  CASE 1", "  x()", "  END"};
+  EXPECT_EQ(formatted(input, Options{}),
+            joined({"FUNCTION f", "SWITCH a", "CASE 1", "x()", "END"}));
+}
+
+TEST(Modern, LinesOfAnyLengthAreReadWithinTheirView) {
+  std::string line = "x := \"" + std::string(300000, 'a');
+  FileState state;
+  LineResult placed = formatLine(state, modern(), std::string_view(line).substr(0, 299999));
+  EXPECT_EQ(placed.contentStart, 0u);
+  std::string tail = std::string(70000, ' ') + "IF a";
+  placed = formatLine(state, modern(), tail);
+  EXPECT_EQ(placed.contentStart, 70000u);
+  EXPECT_EQ(state.modern.open.depth, 1);
+}
+
+}  // namespace
+}  // namespace zarvel::format

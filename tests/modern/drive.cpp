@@ -1,0 +1,70 @@
+#include "modern/drive.h"
+
+#include "format/nesting.h"
+#include "format/output_line.h"
+
+namespace zarvel::test {
+namespace {
+
+void noteFinding(void* context, const format::Finding& finding) {
+  static_cast<std::vector<std::string>*>(context)->push_back(findingText(finding));
+}
+
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> textLines(std::string_view bytes) {
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
+    line += bytes[at];
+    if (bytes[at] == '\n') lines.push_back(std::move(line)), line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string findingText(const format::Finding& f) {
+  using Kind = format::Finding::Kind;
+  std::string closer(format::closerText(f.closer));
+  std::string opener(format::openerText(f.opener));
+  switch (f.kind) {
+    case Kind::Mismatch:
+      return closer + " in line " + std::to_string(f.line) + " doesn't match " + opener +
+             " in line " + std::to_string(f.openedAt);
+    case Kind::NothingOpen:
+      return closer + " in line " + std::to_string(f.line) + " closes nothing";
+    case Kind::NotClosed:
+      return opener + " in line " + std::to_string(f.openedAt) + " not closed " +
+             (f.line == 0 ? std::string("at the end") : "before line " + std::to_string(f.line));
+    case Kind::MoreNotClosed:
+      return std::to_string(f.count) + " more structures not closed";
+  }
+  return "";
+}
+
+DrivenFile driveFile(std::string_view bytes, const format::Options& options) {
+  DrivenFile driven;
+  format::FindingSink sink{noteFinding, &driven.findings};
+  for (const std::string& line : textLines(bytes)) {
+    format::LineResult placed = format::formatLine(driven.state, options, line, sink);
+    if (!placed.written) continue;
+    std::string out = format::outputLineOf(line, placed.prefix, placed.contentStart);
+    if (out != line) ++driven.linesChanged;
+    driven.output += withCrLf(out);
+  }
+  format::finishFile(driven.state, sink);
+  return driven;
+}
+
+}  // namespace zarvel::test
