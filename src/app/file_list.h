@@ -17,6 +17,7 @@ constexpr size_t kMaxNames = 255;
 struct FileList {
   std::vector<std::string> names;
   std::string listFileName;
+  std::vector<std::string> listFiles;  ///< every list file read, by its name as opened
 };
 
 /// Adds the name; a full list ignores it. kExitNoMemory when no room can be had for it.

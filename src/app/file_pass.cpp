@@ -8,6 +8,7 @@
 
 #include "app/names.h"
 #include "app/report.h"
+#include "app/run_files.h"
 #include "format/line.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
@@ -28,12 +29,33 @@ void drawCell(ProgressBar& bar) {
 }
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
-  if (!system::openForReading(files.input, inputName)) return kExitInputOpen;
-  if (!system::openForWriting(files.output, output, &files.input)) {
+  if (!system::openForReading(files.input, inputName)) {
+    return system::consoleMuted() ? kExitAborted : kExitInputOpen;
+  }
+  if (clashesWithRunFile(output, files.runFiles) ||
+      !system::openOutput(files.output, output, &files.input)) {
     system::closeTextFile(files.input);
     return kExitOutputOpen;
   }
   return kExitOk;
+}
+
+// The end of the lines: of the input, or of the pass when the user chose to abort or a read
+// failed.
+ExitCode endOfLines(const system::TextFile& input) {
+  if (system::consoleMuted()) return kExitAborted;
+  return system::readFailed(input) ? kExitInputRead : kExitOk;
+}
+
+// Closes both files: the output takes its name only after the last line of a pass that went
+// through; on every other way out it is abandoned and an older output stays.
+ExitCode closeFiles(PassFiles& files, ExitCode code) {
+  system::closeTextFile(files.input);
+  if (code != kExitOk) {
+    system::abandonOutput(files.output);
+    return code;
+  }
+  return system::commitOutput(files.output) ? kExitOk : kExitOutputWrite;
 }
 
 // The classic console shows mismatches as they are found; other findings only through the
@@ -67,11 +89,11 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
     std::string_view line = system::takeTextLine(files.input, kLineCapacity);
-    if (line.empty()) return kExitOk;
+    if (line.empty()) return endOfLines(files.input);
     advanceProgress(bar, system::filePosition(files.input));
     format::LineResult placed = format::formatLine(state, options, line, {printMismatch, nullptr});
     if (system::consoleMuted()) return kExitAborted;
-    if (placed.written && !writeLine(files.output, line, placed)) return kExitOutputWrite;
+    if (placed.written && !writeLine(files.output.file, line, placed)) return kExitOutputWrite;
   }
 }
 
@@ -107,19 +129,19 @@ void completeProgress(ProgressBar& bar) {
 
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options) {
+  if (system::consoleMuted()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
-  system::writeText("\n\r%s -> %s",
-                    {std::string_view(upperCased(input)), std::string_view(upperCased(output))});
+  system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),
+                                     std::string_view(system::shownText(upperCased(output)))});
   ProgressBar bar;
   beginProgress(bar, system::fileSize(files.input));
   format::FileState state;
   code = formatLines(files, bar, state, options);
   if (code == kExitOk) completeProgress(bar);
-  system::closeTextFile(files.input);
-  if (!system::closeTextFile(files.output) && code == kExitOk) code = kExitOutputWrite;
+  code = closeFiles(files, code);
   if (code != kExitOk) return code;
   format::finishFile(state);
   printReport(state);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/names.h"
+#include "system/console.h"
 #include "system/textfile.h"
 
 namespace zarvel::app {
@@ -23,13 +24,25 @@ ExitCode storePieces(FileList& list, system::TextFile& file) {
   }
 }
 
+// An open that failed: the user may have chosen to abort while it waited (a FIFO).
+ExitCode listOpenFailure() {
+  return system::consoleMuted() ? kExitAborted : kExitListOpen;
+}
+
+// The list file is a file of the run that no output may overwrite.
+void noteListFile(FileList& list) {
+  list.listFiles.push_back(list.listFileName);
+}
+
 }  // namespace
 
 ExitCode readListFile(FileList& list, std::string_view name) {
   list.listFileName = completeListName(name);
   auto file = std::make_unique<system::TextFile>();
-  if (!system::openForReading(*file, list.listFileName)) return kExitListOpen;
+  if (!system::openForReading(*file, list.listFileName)) return listOpenFailure();
+  noteListFile(list);
   ExitCode code = storePieces(list, *file);
+  if (code == kExitOk && system::readFailed(*file)) code = kExitListRead;
   system::closeTextFile(*file);
   return code;
 }

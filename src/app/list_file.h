@@ -10,7 +10,8 @@ namespace zarvel::app {
 
 /// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
 /// in the list, and stores each of its non-empty line pieces of at most 127 characters as a
-/// name. kExitListOpen when the file cannot be opened.
+/// name, and adds its name to the list's list files. kExitListOpen when the file cannot be
+/// opened, kExitListRead when a read of it fails.
 ExitCode readListFile(FileList& list, std::string_view name);
 
 }  // namespace zarvel::app

@@ -8,17 +8,53 @@
 
 namespace zarvel::system::platform {
 
-/// Prepares the platform once at start: notes the terminal's state and what stdout is.
+/// Prepares the platform once at start: notes the terminal's state and what stdout is, and
+/// installs the handlers of the signals that end or stop the program (where they are not
+/// ignored): they put the terminal back and remove the temporary output before the signal's
+/// own action.
 void start();
 
-/// Opens a file for reading; -1 when it cannot be opened or is a directory.
+/// Opens a file for reading; -1 when it cannot be opened or is a directory, kInterrupted when
+/// the break key interrupted the wait for a FIFO's writer.
 intptr_t openRead(const char* name);
 
 /// Opens a file for writing, created or emptied; -1 when it cannot be, or when it is the same
 /// file as the open handle `other` (which is then not emptied).
 intptr_t openWrite(const char* name, intptr_t other);
 
-/// Reads up to n bytes; the count read, 0 at the end, -1 on error.
+/// What readFile and openRead give when the break key interrupted a call that was waiting
+/// (on a FIFO): the call is to be made again once the break is answered.
+constexpr int64_t kInterrupted = -2;
+
+/// Opens the output `name` to be written: a new temporary file beside it that replaceOutput
+/// puts in its place, when the name holds no file, a regular file, or a symbolic link to one or
+/// to nothing; else (a FIFO, a device) the output itself, as openWrite does. The temporary's
+/// name goes into `temporary` (empty when the output itself is open), and the signal handlers
+/// remove it when the program is ended by a signal. -1 when the output cannot be written,
+/// exists and cannot be opened for writing, or is the same file as the open handle `other`.
+/// When the folder refuses a new file, the output itself is opened as openWrite does.
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary);
+
+/// Puts the closed temporary file in the place of `name` in one step; false when refused.
+bool replaceOutput(const char* temporary, const char* name);
+
+/// Removes the closed temporary file.
+void removeTemporary(const char* temporary);
+
+/// The identity of the file a name stands for, symbolic links followed: its device (volume)
+/// and its number (file index) there. `exists` false when the name stands for no file.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the named file.
+FileIdentity fileIdentity(const char* name);
+
+/// Reads up to n bytes; the count read, 0 at the end, -1 on error, kInterrupted when the break
+/// key interrupted the wait.
 int64_t readFile(intptr_t handle, char* buffer, size_t n);
 
 /// Writes all n bytes; false on failure.
@@ -43,7 +79,8 @@ bool stdoutShowsUtf8();
 enum class InputMode { Key, Line };
 
 /// Waits for bytes of standard input and reads up to n of them; the count read, 0 at the end
-/// of input, -1 when the break key interrupted the wait.
+/// of input, -1 when the break key interrupted the wait. In key mode on a terminal, the key
+/// mode is set again when the program is continued after being stopped during the wait.
 int64_t readStdin(char* buffer, size_t n, InputMode mode);
 
 /// Sets what the break key does: 0 default, 1 ignore, 2 record it. False when refused.
