@@ -226,6 +226,8 @@ void start() {
 }
 
 intptr_t openRead(const char* name) {
+  // A break pressed just before is answered first: the open of a FIFO might wait for ever.
+  if (breakPressed) return kInterrupted;
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR) {
     if (breakPressed) return kInterrupted;
@@ -302,6 +304,7 @@ FileIdentity fileIdentity(const char* name) {
 }
 
 int64_t readFile(intptr_t handle, char* buffer, size_t n) {
+  if (breakPressed) return kInterrupted;
   for (;;) {
     ssize_t got = read(static_cast<int>(handle), buffer, n);
     if (got >= 0) return got;
