@@ -12,8 +12,10 @@ bool armBreakHandler() {
 void onBreak() {
   system::setBreakHandler(system::BreakAction::Ignore);
   system::writeText("\rAbort ZARVEL? ");
-  int key = askKey();
-  if (key == 'y' || key == 'Y') {
+  // The end of a redirected input answers yes: nobody is left to answer, and a no would leave
+  // a run that only a kill can end.
+  int key = askKeyOrEnd();
+  if (key == 'y' || key == 'Y' || key == system::kKeyEnd) {
     // The break key stays ignored while the run winds down.
     system::muteConsole();
     return;

@@ -14,6 +14,7 @@ namespace zarvel::app {
 struct FileList {
   std::vector<std::string> names;
   std::string listFileName;
+  std::vector<std::string> listFiles;  ///< every list file read, by its name as opened
 };
 
 /// Adds the name. kExitNoMemory when no room can be had for it.

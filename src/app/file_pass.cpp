@@ -8,6 +8,7 @@
 
 #include "app/names.h"
 #include "app/report.h"
+#include "app/run_files.h"
 #include "format/line.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
@@ -28,12 +29,33 @@ void drawCell(ProgressBar& bar) {
 }
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
-  if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) return kExitInputOpen;
-  if (!system::openForWriting(files.output, output, &files.input)) {
+  if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
+    return system::consoleMuted() ? kExitAborted : kExitInputOpen;
+  }
+  if (clashesWithRunFile(output, files.runFiles) ||
+      !system::openOutput(files.output, output, &files.input)) {
     system::closeTextFile(files.input);
     return kExitOutputOpen;
   }
   return kExitOk;
+}
+
+// The end of the lines: of the input, or of the pass when the user chose to abort or a read
+// failed.
+ExitCode endOfLines(const system::TextFile& input) {
+  if (system::consoleMuted()) return kExitAborted;
+  return system::readFailed(input) ? kExitInputRead : kExitOk;
+}
+
+// Closes both files: the output takes its name only after the last line of a pass that went
+// through; on every other way out it is abandoned and an older output stays.
+ExitCode closeFiles(PassFiles& files, ExitCode code) {
+  system::closeTextFile(files.input);
+  if (code != kExitOk) {
+    system::abandonOutput(files.output);
+    return code;
+  }
+  return system::commitOutput(files.output) ? kExitOk : kExitOutputWrite;
 }
 
 // The classic console shows mismatches as they are found; other findings only through the
@@ -77,7 +99,7 @@ bool writeLine(system::TextFile& output, std::string_view line, const format::Li
 bool passLineRest(PassFiles& files, bool written) {
   for (;;) {
     system::TextLine part = system::takeLineRest(files.input);
-    if (written && !system::writeTextLine(files.output, part.text.data(), part.text.size())) {
+    if (written && !system::writeTextLine(files.output.file, part.text.data(), part.text.size())) {
       return false;
     }
     if (part.whole) return true;
@@ -100,7 +122,7 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   advanceProgress(bar, position);
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
   if (system::consoleMuted()) return kExitAborted;
-  if (placed.written && !writeLine(files.output, line.text, placed)) return kExitOutputWrite;
+  if (placed.written && !writeLine(files.output.file, line.text, placed)) return kExitOutputWrite;
   if (!line.whole && !passLineRest(files, placed.written)) return kExitOutputWrite;
   return kExitOk;
 }
@@ -112,7 +134,7 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
     system::TextLine line = system::takeLine(files.input);
-    if (line.text.empty()) return kExitOk;
+    if (line.text.empty()) return endOfLines(files.input);
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
   }
@@ -150,24 +172,24 @@ void completeProgress(ProgressBar& bar) {
 
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options) {
+  if (system::consoleMuted()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
-  system::writeText("\n\r%s -> %s",
-                    {std::string_view(upperCased(input)), std::string_view(upperCased(output))});
+  system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),
+                                     std::string_view(system::shownText(upperCased(output)))});
   ProgressBar bar;
   beginProgress(bar, system::fileSize(files.input));
   // A byte order mark goes ahead of the first line unchanged; the line is read after it.
   if (system::skipByteOrderMark(files.input) &&
-      !system::writeTextLine(files.output, "\xEF\xBB\xBF", 3)) {
+      !system::writeTextLine(files.output.file, "\xEF\xBB\xBF", 3)) {
     code = kExitOutputWrite;
   }
   format::FileState state;
   if (code == kExitOk) code = formatLines(files, bar, state, options);
   if (code == kExitOk) completeProgress(bar);
-  system::closeTextFile(files.input);
-  if (!system::closeTextFile(files.output) && code == kExitOk) code = kExitOutputWrite;
+  code = closeFiles(files, code);
   if (code != kExitOk) return code;
   format::finishFile(state);
   printReport(state, options.dialect);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/run_files.h"
 #include "app/status.h"
 #include "format/file_state.h"
 #include "system/textfile.h"
@@ -33,15 +36,20 @@ void advanceProgress(ProgressBar& bar, int64_t position);
 /// Draws the cells still missing from the 21.
 void completeProgress(ProgressBar& bar);
 
-/// The two files of a pass, kept for every file of the run so that their blocks are reused.
+/// The two files of a pass, kept for every file of the run so that their blocks are reused,
+/// and the files of the run that no output may overwrite (see runFilesOf).
 struct PassFiles {
   system::TextFile input;
-  system::TextFile output;
+  system::OutputFile output;
+  RunFiles runFiles;
 };
 
 /// Processes one input file: completes the names (".PRG", derived output name when `chosen`
 /// is empty, ".OUT"), opens both files, shows the names and the bar, formats every line, closes
-/// and reports. Gives the code that ends the run (1, 2, 3 or 6), or kExitOk.
+/// and reports. The output replaces an existing file of its name only once it is complete; on
+/// every other way out that file stays as it was. An output that is one of the run's files is
+/// refused before anything is created. Gives the code that ends the run (1, 2, 3, 6 or the
+/// input's read error), or kExitOk.
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options);
 

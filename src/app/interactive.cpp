@@ -6,6 +6,7 @@
 #include "app/file_list.h"
 #include "app/names.h"
 #include "app/program.h"
+#include "app/run_files.h"
 #include "system/console.h"
 
 namespace zarvel::app {
@@ -31,7 +32,8 @@ bool isYes(int key) {
 std::string askOutputName(const FileList& list, std::string_view inputAnswer) {
   std::string fallback = defaultOutputName(
       inputAnswer.starts_with('@') ? std::string_view(list.listFileName) : inputAnswer);
-  system::writeText("\rOutput file (ENTER for %s): ", {std::string_view(upperCased(fallback))});
+  system::writeText("\rOutput file (ENTER for %s): ",
+                    {std::string_view(system::shownText(upperCased(fallback)))});
   std::string answer = readAnswer();
   return answer.empty() ? fallback : answer;
 }
@@ -47,12 +49,19 @@ void askOptions(format::Options& options) {
 
 }  // namespace
 
-int askKey() {
+int askKeyOrEnd() {
   int key = system::readKey();
-  while (key != -1 && !isAccepted(key))
+  while (key >= 0 && !isAccepted(key))
     key = system::readKey();
-  if (key != -1) system::writeChar(static_cast<unsigned char>(key));
+  if (key >= 0) system::writeChar(static_cast<unsigned char>(key));
   return key;
+}
+
+int askKey() {
+  int key = askKeyOrEnd();
+  if (key != system::kKeyEnd) return key;
+  system::writeChar(13);
+  return 13;
 }
 
 ExitCode interactiveMode(PassFiles& files, format::Options& options) {
@@ -68,6 +77,7 @@ ExitCode interactiveMode(PassFiles& files, format::Options& options) {
   if (system::consoleMuted()) return kExitAborted;
   askOptions(options);
   if (system::consoleMuted()) return kExitAborted;
+  files.runFiles = runFilesOf(list);
   if (single) return processFile(files, list.names.front(), output, options);
   return runList(files, list, options);
 }

@@ -8,7 +8,11 @@
 namespace zarvel::app {
 
 /// Waits for one of y, Y, n, N or Enter (13), echoes it and returns it; other keys are
-/// dropped without output. -1 when the run is being aborted.
+/// dropped without output. -1 when the run is being aborted, system::kKeyEnd without echo at
+/// the end of a redirected input.
+int askKeyOrEnd();
+
+/// As askKeyOrEnd, but the end of a redirected input counts as Enter (and is echoed as such).
 int askKey();
 
 /// Asks for the input file (or "@" list file), the output file when the answer adds exactly

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/names.h"
+#include "system/console.h"
 #include "system/textfile.h"
 
 namespace zarvel::app {
@@ -38,15 +39,28 @@ ExitCode storeLines(FileList& list, system::TextFile& file) {
   return kExitOk;
 }
 
+// An open that failed: the user may have chosen to abort while it waited (a FIFO).
+ExitCode listOpenFailure() {
+  return system::consoleMuted() ? kExitAborted : kExitListOpen;
+}
+
+// The list file is a file of the run that no output may overwrite.
+void noteListFile(FileList& list, const std::string& opened) {
+  list.listFiles.push_back(opened);
+}
+
 }  // namespace
 
 ExitCode readListFile(FileList& list, std::string_view name) {
   list.listFileName = completeListName(name);
   auto file = std::make_unique<system::TextFile>();
-  if (!system::openForReadingAnyCase(*file, list.listFileName, nullptr)) return kExitListOpen;
+  std::string opened;
+  if (!system::openForReadingAnyCase(*file, list.listFileName, &opened)) return listOpenFailure();
+  noteListFile(list, opened);
   // A list saved by an editor that marks its text as UTF-8 must not lose its first name.
   system::skipByteOrderMark(*file);
   ExitCode code = storeLines(list, *file);
+  if (code == kExitOk && system::readFailed(*file)) code = kExitListRead;
   system::closeTextFile(*file);
   return code;
 }

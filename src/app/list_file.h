@@ -10,8 +10,8 @@ namespace zarvel::app {
 
 /// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
 /// in the list, and stores each of its non-empty lines, whatever its length, as a name; a
-/// byte order mark at its start is no part of the first. kExitListOpen when the file cannot be
-/// opened.
+/// byte order mark at its start is no part of the first. Adds its name to the list's list
+/// files. kExitListOpen when the file cannot be opened, kExitListRead when a read of it fails.
 ExitCode readListFile(FileList& list, std::string_view name);
 
 }  // namespace zarvel::app

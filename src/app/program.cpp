@@ -8,6 +8,7 @@
 #include "app/break_key.h"
 #include "app/command_words.h"
 #include "app/interactive.h"
+#include "app/run_files.h"
 #include "app/version.h"
 #include "system/console.h"
 #include "system/platform.h"
@@ -59,12 +60,13 @@ int endProgram(ExitCode code) {
   system::finishConsole();
   if (code != kExitOk) system::writeText("%s", {messageText(code)});
   system::finishConsole();
-  return code;
+  return exitStatus(code);
 }
 
 }  // namespace
 
 ExitCode runList(PassFiles& files, const FileList& list, const format::Options& options) {
+  files.runFiles = runFilesOf(list);
   for (const std::string& name : list.names) {
     ExitCode code = processFile(files, name, {}, options);
     if (code != kExitOk) return code;

@@ -20,11 +20,26 @@ constexpr std::array<std::string_view, 10> kMessageText = {
     "\nCouldn't open .CLP file",
 };
 
+// The read errors, which the classic program took for the end of the file.
+constexpr std::array<std::string_view, 2> kReadErrorText = {
+    "\nError reading input file",
+    "\nError reading .CLP file",
+};
+
 }  // namespace
 
 std::string_view messageText(int code) {
+  if (code == kExitInputRead || code == kExitListRead) {
+    return kReadErrorText[static_cast<size_t>(code - kExitInputRead)];
+  }
   if (code < 0 || code >= static_cast<int>(kMessageText.size())) return {};
   return kMessageText[static_cast<size_t>(code)];
+}
+
+int exitStatus(ExitCode code) {
+  if (code == kExitInputRead) return kExitInputOpen;
+  if (code == kExitListRead) return kExitListOpen;
+  return code;
 }
 
 void printWarning(int code) {

@@ -5,7 +5,7 @@
 
 namespace zarvel::app {
 
-/// Exit statuses of the program; 4 and 5 are only ever printed as warnings.
+/// What ends the program, mostly its exit status; 4 and 5 are only ever printed as warnings.
 enum ExitCode : int {
   kExitOk = 0,
   kExitInputOpen = 1,
@@ -17,10 +17,16 @@ enum ExitCode : int {
   kExitBreakHandler = 7,
   kExitNoMemory = 8,
   kExitListOpen = 9,
+  kExitInputRead = 10,  ///< ends with status 1
+  kExitListRead = 11,   ///< ends with status 9
 };
 
-/// The message of a code from 1 to 9; empty for 0.
+/// The message of a code from 1 to 11; empty for 0.
 std::string_view messageText(int code);
+
+/// The exit status the program ends with for the code: a read error ends as its file's open
+/// error would (1 for an input, 9 for a list file), every other code is its own status.
+int exitStatus(ExitCode code);
 
 /// Prints the code's message as an indented warning line.
 void printWarning(int code);

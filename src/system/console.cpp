@@ -193,9 +193,18 @@ int readKey() {
   for (;;) {
     if (state.muted) return -1;
     if (state.inStart < state.inEnd) return static_cast<unsigned char>(state.in[state.inStart++]);
-    if (state.inputEnded) return 13;
+    if (state.inputEnded) return kKeyEnd;
     fillInput(platform::InputMode::Key);
   }
+}
+
+std::string shownText(std::string_view text) {
+  std::string shown(text);
+  if (!state.terminal) return shown;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return shown;
 }
 
 size_t readLine(std::string& line) {

@@ -36,10 +36,17 @@ void writeChar(unsigned char byte);
 /// the break key.
 void putConsoleChar(unsigned char byte);
 
+/// What readKey gives at the end of a redirected input.
+constexpr int kKeyEnd = -2;
+
 /// Waits for one key and returns its byte without echo; Enter arrives as 13. At the end of a
-/// redirected input it returns 13; -1 once the console is muted. Notices the break key, also
-/// while waiting.
+/// redirected input it returns kKeyEnd; -1 once the console is muted. Notices the break key,
+/// also while waiting.
 int readKey();
+
+/// The text as it may be shown: when standard output is a terminal, each byte below 32 and the
+/// byte 127 as "?", so that a name cannot send the terminal control sequences; else unchanged.
+std::string shownText(std::string_view text);
 
 /// Reads one line of standard input into `line`, through its first line feed, whatever its
 /// length (carriage return plus line feed arrives as line feed), and returns its length; 0 at

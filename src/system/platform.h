@@ -1,6 +1,7 @@
 // The operating system beneath the console services; one implementation per platform.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,14 +10,18 @@
 
 namespace zarvel::system::platform {
 
-/// Prepares the platform once at start: notes the terminal's state and what stdout is.
+/// Prepares the platform once at start: notes the terminal's state and what stdout is, and
+/// installs the handlers of the signals that end or stop the program (where they are not
+/// ignored): they put the terminal back and remove the temporary output before the signal's
+/// own action.
 void start();
 
 /// Where the last part of a path begins: after its last "/" on POSIX; after its last "\\" or
 /// "/", or a drive's ":", on Windows.
 size_t lastPartStart(std::string_view name);
 
-/// Opens a file for reading; -1 when it cannot be opened or is a directory.
+/// Opens a file for reading; -1 when it cannot be opened or is a directory, kInterrupted when
+/// the break key interrupted the wait for a FIFO's writer.
 intptr_t openRead(const char* name);
 
 /// When no file of the exact name exists, the name of the entry of its folder whose last part
@@ -28,7 +33,39 @@ bool findNameAnyCase(const std::string& name, std::string& found);
 /// file as the open handle `other` (which is then not emptied).
 intptr_t openWrite(const char* name, intptr_t other);
 
-/// Reads up to n bytes; the count read, 0 at the end, -1 on error.
+/// What readFile and openRead give when the break key interrupted a call that was waiting
+/// (on a FIFO): the call is to be made again once the break is answered.
+constexpr int64_t kInterrupted = -2;
+
+/// Opens the output `name` to be written: a new temporary file beside it that replaceOutput
+/// puts in its place, when the name holds no file, a regular file, or a symbolic link to one or
+/// to nothing; else (a FIFO, a device) the output itself, as openWrite does. The temporary's
+/// name goes into `temporary` (empty when the output itself is open), and the signal handlers
+/// remove it when the program is ended by a signal. -1 when the output cannot be written,
+/// exists and cannot be opened for writing, or is the same file as the open handle `other`.
+/// When the folder refuses a new file, the output itself is opened as openWrite does.
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary);
+
+/// Puts the closed temporary file in the place of `name` in one step; false when refused.
+bool replaceOutput(const char* temporary, const char* name);
+
+/// Removes the closed temporary file.
+void removeTemporary(const char* temporary);
+
+/// The identity of the file a name stands for, symbolic links followed: its device (volume)
+/// and its number (file index) there. `exists` false when the name stands for no file.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t index = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+/// The identity of the named file.
+FileIdentity fileIdentity(const char* name);
+
+/// Reads up to n bytes; the count read, 0 at the end, -1 on error, kInterrupted when the break
+/// key interrupted the wait.
 int64_t readFile(intptr_t handle, char* buffer, size_t n);
 
 /// Reads up to n bytes at byte `offset` of a file that can be read anywhere, leaving its
@@ -63,7 +100,8 @@ enum class InputMode { Key, Line };
 /// Waits for bytes of standard input and reads up to n of them, one line at most from a
 /// terminal and one byte at a time from anything else (what is not taken stays there for the
 /// next reader); the count read, 0 at the end of input, -1 when the break key interrupted the
-/// wait.
+/// wait. In key mode on a terminal, the key mode is set again when the program is continued
+/// after being stopped during the wait.
 int64_t readStdin(char* buffer, size_t n, InputMode mode);
 
 /// Sets what the break key does: 0 default, 1 ignore, 2 record it. False when refused.

@@ -8,10 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "system/platform.h"
@@ -24,13 +26,23 @@ struct PosixState {
   bool stdoutTerminal = false;
   bool utf8 = false;
   bool modeSaved = false;
-  bool modeChanged = false;
   termios savedMode{};
+  termios keyMode{};
   int breakPipe[2] = {-1, -1};
 };
 
 PosixState posix;
 volatile sig_atomic_t breakPressed = 0;
+volatile sig_atomic_t modeChanged = 0;    ///< the terminal is in key mode now
+volatile sig_atomic_t keyModeWanted = 0;  ///< a key read is waiting: key mode after a stop
+
+// The temporary output that a signal ending the program removes: its name, valid while
+// temporaryArmed is set. Longer names than PATH_MAX cannot be opened anyway.
+std::array<char, 4096 + 64> temporaryName{};
+volatile sig_atomic_t temporaryArmed = 0;
+
+// Where the temporary files get their random part from, seeded once.
+uint64_t nameSeed = 0;
 
 // The SIGINT handler only records the break; the console notices it at its next look.
 void recordBreak(int) {
@@ -48,12 +60,73 @@ void setTerminalMode(bool keyMode) {
     restoreTerminal();
     return;
   }
-  termios raw = posix.savedMode;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_iflag &= static_cast<tcflag_t>(~ICRNL);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) posix.modeChanged = true;
+  posix.keyMode = posix.savedMode;
+  posix.keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  posix.keyMode.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  posix.keyMode.c_cc[VMIN] = 1;
+  posix.keyMode.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &posix.keyMode) == 0) modeChanged = 1;
+}
+
+// Puts the terminal back from a signal handler: tcsetattr is async-signal-safe.
+void restoreFromHandler() {
+  if (modeChanged) tcsetattr(STDIN_FILENO, TCSANOW, &posix.savedMode);
+}
+
+// Gives the signal its default action and delivers it again, from inside its handler.
+void raiseWithDefault(int signal) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  raise(signal);
+}
+
+// SIGTERM, SIGHUP, SIGQUIT: the terminal back, the temporary output gone, then the default
+// action, so that the parent sees the signal.
+void endBySignal(int signal) {
+  if (temporaryArmed) unlink(temporaryName.data());
+  restoreFromHandler();
+  raiseWithDefault(signal);
+}
+
+void setHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+// SIGTSTP: the terminal back, then stopped; once continued, the handler is set again.
+void stopBySignal(int signal) {
+  int saved = errno;
+  restoreFromHandler();
+  raiseWithDefault(signal);
+  setHandler(signal, stopBySignal);
+  errno = saved;
+}
+
+// SIGCONT: the key mode again when a key read is waiting.
+void continueBySignal(int) {
+  int saved = errno;
+  if (keyModeWanted && tcsetattr(STDIN_FILENO, TCSANOW, &posix.keyMode) == 0) modeChanged = 1;
+  errno = saved;
+}
+
+// Handlers for the signals that end or stop the program, except those ignored at start (as
+// under nohup): those stay ignored.
+void armSignals() {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    setHandler(signal, signal == SIGTSTP ? stopBySignal : endBySignal);
+  }
+  setHandler(SIGCONT, continueBySignal);
 }
 
 bool sameFile(int fd, int other) {
@@ -74,6 +147,50 @@ bool sameLetters(std::string_view a, std::string_view b) {
     if (lowerCase(a[i]) != lowerCase(b[i])) return false;
   }
   return true;
+}
+
+// The next random letter or digit of a temporary name.
+char randomNameChar() {
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  nameSeed += 0x9E3779B97F4A7C15u;
+  uint64_t mixed = (nameSeed ^ (nameSeed >> 30)) * 0xBF58476D1CE4E5B9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+  return kLetters[(mixed ^ (mixed >> 31)) % kLetters.size()];
+}
+
+// Creates ".BASE.zarvel-XXXXXX" in the folder of `name`, with the permissions a new file gets
+// (0666 less the umask); its name into temporary. -1 when the folder refuses it.
+int createTemporary(const char* name, std::string& temporary) {
+  std::string_view path(name);
+  size_t slash = path.rfind('/');
+  size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary.assign(path.substr(0, base));
+    temporary.append(".").append(path.substr(base)).append(".zarvel-");
+    for (int i = 0; i < 6; ++i)
+      temporary += randomNameChar();
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  temporary.clear();
+  return -1;
+}
+
+// Notes the temporary output for the signal handlers; an empty name clears it.
+void armTemporary(const std::string& temporary) {
+  temporaryArmed = 0;
+  if (temporary.empty() || temporary.size() >= temporaryName.size()) return;
+  std::memcpy(temporaryName.data(), temporary.c_str(), temporary.size() + 1);
+  temporaryArmed = 1;
+}
+
+// An output that exists and is not a regular file is written directly, once it waits again.
+intptr_t writtenDirectly(int fd) {
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
+  close(fd);
+  return -1;
 }
 
 void drainBreakPipe() {
@@ -107,6 +224,11 @@ void openClosedStandardStreams() {
 void start() {
   openClosedStandardStreams();
   signal(SIGPIPE, SIG_IGN);
+  armSignals();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  nameSeed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
+             (static_cast<uint64_t>(getpid()) << 40);
   posix.stdinTerminal = isatty(STDIN_FILENO) != 0;
   posix.stdoutTerminal = isatty(STDOUT_FILENO) != 0;
   if (posix.stdinTerminal && tcgetattr(STDIN_FILENO, &posix.savedMode) == 0) {
@@ -123,7 +245,13 @@ size_t lastPartStart(std::string_view name) {
 }
 
 intptr_t openRead(const char* name) {
+  // A break pressed just before is answered first: the open of a FIFO might wait for ever.
+  if (breakPressed) return kInterrupted;
   int fd = open(name, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR) {
+    if (breakPressed) return kInterrupted;
+    fd = open(name, O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -170,11 +298,58 @@ intptr_t openWrite(const char* name, intptr_t other) {
   return fd;
 }
 
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
+  temporary.clear();
+  // Opened without creating, emptying or waiting for a reader: a file that cannot be written,
+  // the input itself and a FIFO nobody reads are refused here.
+  int fd = open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno != ENOENT) return -1;
+  struct stat info {};
+  bool existing = fd >= 0;
+  if (existing) {
+    bool ok = fstat(fd, &info) == 0 && !sameFile(fd, static_cast<int>(other));
+    if (ok && !S_ISREG(info.st_mode)) return writtenDirectly(fd);
+    close(fd);
+    if (!ok) return -1;
+  }
+  // A regular file keeps its permissions and owner; a symbolic link is replaced by a new file.
+  struct stat link {};
+  bool keep = existing && lstat(name, &link) == 0 && S_ISREG(link.st_mode);
+  int made = createTemporary(name, temporary);
+  if (made < 0) return openWrite(name, other);
+  if (keep) {
+    // The owner first: changing it may clear the set-user-ID and set-group-ID bits.
+    [[maybe_unused]] int owned = fchown(made, info.st_uid, info.st_gid);
+    [[maybe_unused]] int moded = fchmod(made, info.st_mode & 07777);
+  }
+  armTemporary(temporary);
+  return made;
+}
+
+bool replaceOutput(const char* temporary, const char* name) {
+  bool ok = rename(temporary, name) == 0;
+  if (ok) armTemporary({});
+  return ok;
+}
+
+void removeTemporary(const char* temporary) {
+  unlink(temporary);
+  armTemporary({});
+}
+
+FileIdentity fileIdentity(const char* name) {
+  struct stat info {};
+  if (stat(name, &info) != 0) return {};
+  return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 int64_t readFile(intptr_t handle, char* buffer, size_t n) {
+  if (breakPressed) return kInterrupted;
   for (;;) {
     ssize_t got = read(static_cast<int>(handle), buffer, n);
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
+    if (breakPressed) return kInterrupted;
   }
 }
 
@@ -225,6 +400,7 @@ bool stdoutShowsUtf8() {
 
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {
   bool keyMode = mode == InputMode::Key && posix.stdinTerminal;
+  keyModeWanted = keyMode ? 1 : 0;
   setTerminalMode(keyMode);
   int64_t result = 0;
   for (;;) {
@@ -246,6 +422,7 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
       break;
     }
   }
+  keyModeWanted = 0;
   restoreTerminal();
   return result;
 }
@@ -272,9 +449,9 @@ bool takeBreak() {
 }
 
 void restoreTerminal() {
-  if (!posix.modeChanged) return;
+  if (!modeChanged) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &posix.savedMode);
-  posix.modeChanged = false;
+  modeChanged = 0;
 }
 
 // The shell splits the command line and expands its wildcards before the program starts.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/platform.h"
@@ -345,6 +346,91 @@ intptr_t openWrite(const char* name, intptr_t other) {
     return -1;
   }
   return numberOf(file);
+}
+
+namespace {
+
+// Where the temporary files get their random part from, seeded once.
+uint64_t nameSeed = 0;
+
+wchar_t randomNameChar() {
+  constexpr std::wstring_view kLetters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  nameSeed += 0x9E3779B97F4A7C15u;
+  uint64_t mixed = (nameSeed ^ (nameSeed >> 30)) * 0xBF58476D1CE4E5B9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+  return kLetters[(mixed ^ (mixed >> 31)) % kLetters.size()];
+}
+
+// Creates ".BASE.zarvel-XXXXXX" in the folder of the output `wide`; its UTF-8 name into
+// temporary. INVALID_HANDLE_VALUE when the folder refuses it.
+HANDLE createTemporary(const std::wstring& wide, std::string& temporary) {
+  size_t cut = wide.find_last_of(L"/\\:");
+  size_t base = cut == std::wstring::npos ? 0 : cut + 1;
+  if (nameSeed == 0) nameSeed = GetTickCount64() ^ (uint64_t{GetCurrentProcessId()} << 40);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring name = wide.substr(0, base) + L"." + wide.substr(base) + L".zarvel-";
+    for (int i = 0; i < 6; ++i)
+      name += randomNameChar();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temporary = utf8Of(name.data(), name.size());
+      return file;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  temporary.clear();
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
+  temporary.clear();
+  std::wstring wide = wideName(name);
+  // Opened without creating or emptying: a file that cannot be written and the input itself
+  // are refused here; a device (NUL, CON) is written directly.
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
+  if (file != INVALID_HANDLE_VALUE) {
+    bool ok = !sameFile(file, handleOf(other));
+    if (ok && GetFileType(file) != FILE_TYPE_DISK) return numberOf(file);
+    CloseHandle(file);
+    if (!ok) return -1;
+  }
+  HANDLE made = createTemporary(wide, temporary);
+  if (made == INVALID_HANDLE_VALUE) return openWrite(name, other);
+  return numberOf(made);
+}
+
+// ReplaceFileW keeps the attributes and the access rights of the file replaced; where there
+// is none, or it refuses, the temporary is moved over the name.
+bool replaceOutput(const char* temporary, const char* name) {
+  std::wstring from = wideName(temporary);
+  std::wstring to = wideName(name);
+  if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr)) {
+    return true;
+  }
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void removeTemporary(const char* temporary) {
+  DeleteFileW(wideName(temporary).c_str());
+}
+
+FileIdentity fileIdentity(const char* name) {
+  HANDLE file =
+      CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return {};
+  return {true, info.dwVolumeSerialNumber,
+          (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 int64_t readFile(intptr_t handle, char* buffer, size_t n) {

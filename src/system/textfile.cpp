@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "system/console.h"
 #include "system/platform.h"
 
 namespace zarvel::system {
@@ -28,16 +29,28 @@ void resetFile(TextFile& file, intptr_t handle, bool writing) {
   file.readOffset = 0;
 }
 
+// Reads into buffer; a break that interrupts a waiting read is answered, and after a no the
+// read is made again. 0 also when the user chose to abort.
+int64_t readAnswering(intptr_t handle, char* buffer, size_t n) {
+  for (;;) {
+    int64_t got = platform::readFile(handle, buffer, n);
+    if (got != platform::kInterrupted) return got;
+    pollBreak();
+    if (consoleMuted()) return 0;
+  }
+}
+
 // Moves the unread bytes to the front of the block and reads more behind them. A Ctrl-Z
-// ends the input there; a read error counts as the end of the input.
+// ends the input there; a read error ends it too and is noted in `failed`.
 void refill(TextFile& file) {
   size_t held = file.end - file.start;
   std::memmove(file.block.data(), file.block.data() + file.start, held);
   file.start = 0;
   file.end = held;
-  int64_t got = platform::readFile(file.handle, file.block.data() + held, kFileBlockSize - held);
+  int64_t got = readAnswering(file.handle, file.block.data() + held, kFileBlockSize - held);
   if (got <= 0) {
     file.atEnd = true;
+    file.failed = got < 0;
     return;
   }
   file.readOffset += got;
@@ -114,6 +127,11 @@ bool openForReading(TextFile& file, std::string_view name) {
   std::string path;
   if (!platformName(name, path)) return false;
   intptr_t handle = platform::openRead(path.c_str());
+  while (handle == platform::kInterrupted) {
+    pollBreak();
+    if (consoleMuted()) return false;
+    handle = platform::openRead(path.c_str());
+  }
   if (handle < 0) return false;
   resetFile(file, handle, false);
   return true;
@@ -129,13 +147,31 @@ bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* o
   return openForReading(file, found);
 }
 
-bool openForWriting(TextFile& file, std::string_view name, const TextFile* input) {
-  std::string path;
-  if (!platformName(name, path)) return false;
-  intptr_t handle = platform::openWrite(path.c_str(), input != nullptr ? input->handle : -1);
+bool openOutput(OutputFile& output, std::string_view name, const TextFile* input) {
+  if (!platformName(name, output.name)) return false;
+  intptr_t other = input != nullptr ? input->handle : -1;
+  intptr_t handle = platform::openOutput(output.name.c_str(), other, output.temporary);
   if (handle < 0) return false;
-  resetFile(file, handle, true);
+  resetFile(output.file, handle, true);
   return true;
+}
+
+bool commitOutput(OutputFile& output) {
+  bool ok = closeTextFile(output.file);
+  if (output.temporary.empty()) return ok;
+  if (ok) ok = platform::replaceOutput(output.temporary.c_str(), output.name.c_str());
+  if (!ok) platform::removeTemporary(output.temporary.c_str());
+  output.temporary.clear();
+  return ok;
+}
+
+void abandonOutput(OutputFile& output) {
+  if (output.file.handle < 0) return;
+  // A temporary file gets nothing more; an output written directly gets what is buffered.
+  if (!output.temporary.empty()) output.file.failed = true;
+  closeTextFile(output.file);
+  if (!output.temporary.empty()) platform::removeTemporary(output.temporary.c_str());
+  output.temporary.clear();
 }
 
 int64_t fileSize(const TextFile& file) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zarvel::system {
@@ -30,7 +31,7 @@ struct TextFile {
   intptr_t handle = -1;  ///< platform handle, -1 when closed
   bool writing = false;
   bool atEnd = false;      ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
-  bool failed = false;     ///< writing: a write has failed
+  bool failed = false;     ///< writing: a write has failed; reading: a read has failed
   size_t start = 0;        ///< reading: first unconsumed byte of `block`
   size_t end = 0;          ///< bytes held in `block`
   int64_t consumed = 0;    ///< reading: raw bytes of the file consumed by the line reads so far
@@ -55,7 +56,8 @@ LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t ca
 /// Copies a found piece from raw into out, turning CR LF into LF.
 void copyLinePiece(const char* raw, const LinePiece& piece, char* out);
 
-/// Opens the named file for reading. False when it cannot be opened or is a directory.
+/// Opens the named file for reading. False when it cannot be opened or is a directory, or when
+/// the user chose to abort at the break question asked while the open waited (a FIFO).
 bool openForReading(TextFile& file, std::string_view name);
 
 /// Opens the named file for reading as openForReading does; when no file of that exact name
@@ -63,9 +65,32 @@ bool openForReading(TextFile& file, std::string_view name);
 /// given) to the name that was opened.
 bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* opened);
 
-/// Creates or empties the named file for writing. False when it cannot be opened, or when it
-/// is the file that `input` has open (then it is left untouched).
-bool openForWriting(TextFile& file, std::string_view name, const TextFile* input);
+/// True when a read of the file failed: the lines taken before it are all it gave.
+inline bool readFailed(const TextFile& file) {
+  return !file.writing && file.failed;
+}
+
+/// An output being written: into a temporary file beside it that takes its place at the
+/// commit, or into the output itself when that is not a regular file (a FIFO, a device), or
+/// when its folder refuses new files.
+struct OutputFile {
+  TextFile file;
+  std::string name;       ///< the output's name
+  std::string temporary;  ///< the temporary file's name; empty when writing the output itself
+};
+
+/// Opens the named output to be written, leaving an existing file as it is until the commit.
+/// False when it cannot be written, exists and cannot be opened for writing, or is the file
+/// that `input` has open; nothing is created or emptied then.
+bool openOutput(OutputFile& output, std::string_view name, const TextFile* input);
+
+/// Writes out what is buffered, closes the file and puts the temporary in the output's place.
+/// False when anything failed; the temporary is removed then and the old output left as it was.
+bool commitOutput(OutputFile& output);
+
+/// Closes the output and removes the temporary: the old output stays as it was. Does nothing
+/// when the output is not open.
+void abandonOutput(OutputFile& output);
 
 /// Size in bytes of the open file, 0 when it cannot be told.
 int64_t fileSize(const TextFile& file);

@@ -18,6 +18,7 @@
 #include <map>
 #include <thread>
 
+#include "e2e/console_text.h"
 #include "e2e/process.h"
 
 namespace zarvel::test {
@@ -25,71 +26,6 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-const std::string kBanner = "ZARVEL 3.8 (8086)\r\r\n\r\n";
-const std::string kUsage = "Usage: ZARVEL [filespec1 ... filespecN]\r\r\n\r\n";
-const std::string kRuler =
-    "\r\n\r   0%   25   50   75   100%\r\n\r   "
-    "\xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\r\n\r   ";
-const std::string kInputOpen = "\r\nCouldn't open input file";
-const std::string kOutputOpen = "\r\nCouldn't open output file";
-const std::string kOutputWrite = "\r\nError writing output file";
-
-std::string cells(int64_t count) {
-  return std::string(static_cast<size_t>(count), '\xFE');
-}
-
-std::string namesLine(const std::string& input, const std::string& output) {
-  return "\r\n\r" + input + " -> " + output + kRuler;
-}
-
-// The figures of one file by label; the ones not named are 0.
-using Figures = std::map<std::string, int64_t>;
-
-// The report: the warnings, then the seven rows of cells "   %-11s%5d", then a line end.
-std::string report(const Figures& figures, bool unbalanced = false, bool mismatched = false) {
-  static const std::array<std::array<const char*, 4>, 7> rows = {{
-      {"IFs", "ELSEs", "ELSEIFs", "ENDIFs"},
-      {"DO WHILEs", "ENDDOs", nullptr, nullptr},
-      {"DO CASEs", "CASEs", "OTHERWISEs", "ENDCASEs"},
-      {"FORs", "NEXTs", nullptr, nullptr},
-      {"TEXTs", "ENDTEXTs", nullptr, nullptr},
-      {"MIN INDENT", "MAX INDENT", nullptr, nullptr},
-      {"TOTAL LINES", "* DELETED", nullptr, nullptr},
-  }};
-  std::string text;
-  if (unbalanced) text += "\r\n\r   Non-balanced control structures";
-  if (mismatched) text += "\r\n\r   Mismatched control structures";
-  text += "\r\n\r";
-  for (size_t row = 0; row < rows.size(); ++row) {
-    if (row > 0) text += "\r\n\r";
-    for (const char* label : rows[row]) {
-      if (label == nullptr) break;
-      auto found = figures.find(label);
-      long long value = found == figures.end() ? 0 : found->second;
-      std::array<char, 64> cell;
-      std::snprintf(cell.data(), cell.size(), "   %-11s%5lld", label, value);
-      text += cell.data();
-    }
-  }
-  return text + "\r\n";
-}
-
-// The console of one file that goes through without a message during the pass.
-std::string plainFile(const std::string& input, const std::string& output,
-                      const std::string& tail) {
-  return namesLine(input, output) + cells(21) + tail;
-}
-
-// Every line feed as CR LF, as output files are written.
-std::string crlf(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
 
 // The output line of one input line at a level: the leading blanks and tabs go, and from level
 // 1 on three spaces a level come first, cut when the line would pass 255 characters.

@@ -2,10 +2,14 @@
 // key, with the terminal's mode checked afterwards.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "e2e/process.h"
 
@@ -358,6 +362,96 @@ TEST_F(PosixTerminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
   waitForExit(session);
   EXPECT_EQ(folder.file("before"), folder.file("after"));
   EXPECT_NE(folder.file("after").find(" icanon"), std::string::npos);
+}
+
+// SIGTERM and SIGHUP at each wait for a key give the terminal back as it was; the shell sees
+// the program ended by the signal.
+TEST_F(PosixTerminal, TerminalModeRestoredAfterASignalAtAKeyWait) {
+  struct Case {
+    const char* name;
+    int signal;
+    std::string words;
+    std::vector<Step> steps;  ///< to reach the wait
+  };
+  const std::vector<Step> toOption = {{kInputPrompt, "main.prg\r"}, {"\rOutput file", "\r"}};
+  const std::vector<Step> toReport = {};
+  const std::vector<Step> toQuestion = {{kInputPrompt, "\x03"}};
+  const Case cases[] = {
+      {"SIGTERM at an option", SIGTERM, "", toOption},
+      {"SIGHUP at an option", SIGHUP, "", toOption},
+      {"SIGTERM at the report's wait", SIGTERM, " bad", toReport},
+      {"SIGHUP at the report's wait", SIGHUP, " bad", toReport},
+      {"SIGTERM at the break question", SIGTERM, "", toQuestion},
+  };
+  const std::string waits[] = {kIndentPrompt, kIndentPrompt, "TOTAL LINES", "TOTAL LINES",
+                               kQuestion};
+  size_t at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    writeFile(folder.path + "/bad.PRG", "IF x\r\nENDDO\r\n");
+    // A trapped signal, unlike an ignored one, is back at its default in the program.
+    PtySession session =
+        startScriptInPty(folder.path, "trap : TERM HUP INT; stty -a > before; \"$ZARVEL\"" +
+                                          c.words + "; echo \"rc=$?\"; stty -a > after");
+    play(session, c.steps);
+    ASSERT_TRUE(waitFor(session, waits[at++])) << session.seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(-session.pid, c.signal);
+    ASSERT_TRUE(waitFor(session, "rc=" + std::to_string(128 + c.signal))) << session.seen;
+    waitForExit(session);
+    EXPECT_EQ(folder.file("before"), folder.file("after"));
+    EXPECT_NE(folder.file("after").find(" icanon"), std::string::npos);
+  }
+}
+
+// Ctrl-Z at the report's wait stops the program with the terminal given back; after fg the key
+// mode is set again: one key, not echoed, ends the wait. The shell runs it as a job of its own.
+TEST_F(PosixTerminal, StopAndContinueAtTheReportsWait) {
+  Folder folder;
+  writeFile(folder.path + "/bad.PRG", "IF x\r\nENDDO\r\n");
+  PtySession session = startScriptInPty(
+      folder.path,
+      "set -m; stty -a > before; \"$ZARVEL\" bad; stty -a > stopped; echo stopped; read go; "
+      "fg; echo \"rc=$?\"; stty -a > after");
+  ASSERT_TRUE(waitFor(session, "TOTAL LINES"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  typeKeys(session, "\x1a");
+  ASSERT_TRUE(waitFor(session, "stopped\r\n")) << session.seen;
+  EXPECT_EQ(folder.file("before"), folder.file("stopped"));
+  typeKeys(session, "\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  size_t from = session.seen.size();
+  typeKeys(session, "z");
+  ASSERT_TRUE(waitFor(session, "rc=0", from)) << session.seen;
+  waitForExit(session);
+  EXPECT_EQ(session.seen.find("z", from), std::string::npos) << "the key is not echoed";
+  EXPECT_EQ(folder.file("before"), folder.file("after"));
+}
+
+// Control bytes of names show as "?" on a terminal: in the names of a pass and in the default
+// output name offered; the terminal gets no control sequence from them.
+TEST_F(PosixTerminal, ControlBytesOfNamesShowAsQuestionMarks) {
+  Folder folder;
+  const std::string hostile = "\x1b]2;OWNED\x07\x1b[2J\x1b[HALL GOOD";
+  writeFile(folder.path + "/" + hostile + ".PRG", kSmallProgram);
+  writeFile(folder.path + "/jobs\x7f.CLP", hostile + "\r\n");
+  {
+    PtySession session = startInPty(folder.path, {"@jobs\x7f"});
+    EXPECT_EQ(waitForExit(session), 0);
+    EXPECT_NE(session.seen.find("?]2;OWNED??[2J?[HALL GOOD.PRG -> ?]2;OWNED??[2J?[HALL GOOD.OUT"),
+              std::string::npos)
+        << session.seen;
+    EXPECT_EQ(session.raw.find("\x1b]2;"), std::string::npos);
+  }
+  {
+    PtySession session = startInPty(folder.path, {});
+    play(session, {{kInputPrompt, "@jobs\x16\x7f\r"}});
+    EXPECT_TRUE(waitFor(session, "Output file (ENTER for JOBS?.OUT): ")) << session.seen;
+    typeKeys(session, "\x03");
+    play(session, {{kQuestion, "y"}});
+    EXPECT_EQ(waitForExit(session), 6);
+  }
 }
 
 }  // namespace

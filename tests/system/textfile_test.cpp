@@ -83,19 +83,44 @@ TEST(TextFile, PositionCountsRawBytes) {
 
 TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
   std::string path = test::scratchPath("written");
-  auto file = std::make_unique<TextFile>();
-  ASSERT_TRUE(openForWriting(*file, path, nullptr));
+  auto output = std::make_unique<OutputFile>();
+  ASSERT_TRUE(openOutput(*output, path, nullptr));
   for (std::string piece : {"a\n", "b\rc\n", "\n", "", "d"}) {
-    EXPECT_TRUE(writeTextLine(*file, piece.data(), piece.size())) << piece;
+    EXPECT_TRUE(writeTextLine(output->file, piece.data(), piece.size())) << piece;
   }
-  EXPECT_TRUE(closeTextFile(*file));
+  EXPECT_TRUE(commitOutput(*output));
   EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
 
   auto input = std::make_unique<TextFile>();
   ASSERT_TRUE(openForReading(*input, path));
-  EXPECT_FALSE(openForWriting(*file, path, input.get()));
+  EXPECT_FALSE(openOutput(*output, path, input.get()));
   closeTextFile(*input);
   EXPECT_EQ(test::readBytes(path), "a\r\nb\rc\r\n\r\nd");
+  std::remove(path.c_str());
+}
+
+// Until the commit the old file stays whole; an abandoned output leaves it as it was, and
+// neither leaves a temporary file behind.
+TEST(TextFile, OutputReplacesTheOldFileOnlyAtTheCommit) {
+  std::string path = test::scratchPath("replaced");
+  test::writeBytes(path, "old\r\n");
+  auto output = std::make_unique<OutputFile>();
+  for (bool commit : {false, true}) {
+    ASSERT_TRUE(openOutput(*output, path, nullptr));
+    std::string temporary = output->temporary;
+    EXPECT_NE(temporary.find(".zarvel-"), std::string::npos) << temporary;
+    EXPECT_TRUE(writeTextLine(output->file, "new\n", 4));
+    EXPECT_EQ(test::readBytes(path), "old\r\n");
+    if (commit) {
+      EXPECT_TRUE(commitOutput(*output));
+    } else {
+      abandonOutput(*output);
+    }
+    EXPECT_EQ(test::readBytes(path), commit ? "new\r\n" : "old\r\n");
+    std::FILE* left = std::fopen(temporary.c_str(), "rb");
+    EXPECT_EQ(left, nullptr) << temporary;
+    if (left != nullptr) std::fclose(left);
+  }
   std::remove(path.c_str());
 }
 
@@ -103,8 +128,9 @@ TEST(TextFile, WritesDosLineEndsAndRefusesItsInput) {
 // where the block fills up and the room runs out.
 TEST(TextFile, LinesBuiltInPlaceMatchWrittenLines) {
   std::string path = test::scratchPath("in-place");
-  auto file = std::make_unique<TextFile>();
-  ASSERT_TRUE(openForWriting(*file, path, nullptr));
+  auto output = std::make_unique<OutputFile>();
+  ASSERT_TRUE(openOutput(*output, path, nullptr));
+  TextFile* file = &output->file;
   std::string expected;
   size_t builtInPlace = 0;
   size_t writtenAside = 0;
@@ -123,7 +149,7 @@ TEST(TextFile, LinesBuiltInPlaceMatchWrittenLines) {
     if (piece.ends_with('\n')) piece.insert(piece.size() - 1, "\r");
     expected += piece;
   }
-  EXPECT_TRUE(closeTextFile(*file));
+  EXPECT_TRUE(commitOutput(*output));
   EXPECT_GT(builtInPlace, 1000u);
   EXPECT_GT(writtenAside, 10u);
   EXPECT_EQ(test::readBytes(path), expected);
@@ -134,8 +160,10 @@ TEST(TextFile, RefusesFoldersAndNamesWithNul) {
   auto file = std::make_unique<TextFile>();
   EXPECT_FALSE(openForReading(*file, "/"));
   EXPECT_FALSE(openForReading(*file, "/etc/hostname\0x"s));
-  EXPECT_FALSE(openForWriting(*file, "/", nullptr));
-  EXPECT_FALSE(openForWriting(*file, "/no/such/folder/x.OUT", nullptr));
+  auto output = std::make_unique<OutputFile>();
+  EXPECT_FALSE(openOutput(*output, "/", nullptr));
+  EXPECT_FALSE(openOutput(*output, "/no/such/folder/x.OUT", nullptr));
+  EXPECT_FALSE(openOutput(*output, "x\0y.OUT"s, nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "app/run_files.h"
+
+#include <algorithm>
+
+#include "app/names.h"
+
+namespace zarvel::app {
+namespace {
+
+// The identity of a name, found in any case where the exact name does not exist; a name
+// holding a NUL byte stands for no file.
+system::platform::FileIdentity identityOf(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return {};
+  std::string path(name);
+  system::platform::FileIdentity identity = system::platform::fileIdentity(path.c_str());
+  std::string found;
+  if (!identity.exists && system::platform::findNameAnyCase(path, found)) {
+    identity = system::platform::fileIdentity(found.c_str());
+  }
+  return identity;
+}
+
+}  // namespace
+
+RunFiles runFilesOf(const FileList& list) {
+  RunFiles files;
+  files.reserve(list.names.size() + list.listFiles.size());
+  for (const std::string& name : list.names)
+    files.push_back(identityOf(completeInputName(name)));
+  for (const std::string& name : list.listFiles)
+    files.push_back(identityOf(name));
+  std::erase_if(files, [](const auto& identity) { return !identity.exists; });
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool clashesWithRunFile(std::string_view output, const RunFiles& runFiles) {
+  system::platform::FileIdentity target = identityOf(output);
+  return target.exists && std::binary_search(runFiles.begin(), runFiles.end(), target);
+}
+
+}  // namespace zarvel::app

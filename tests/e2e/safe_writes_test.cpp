@@ -1,0 +1,456 @@
+// Faults that must end cleanly: each case gives the exit code, every byte of the console and
+// every file of the folder afterwards. An output replaces an older one only once it is
+// complete; no output overwrites another file of the run; a read error is an error; signals
+// and the break key end the run with the old output whole and no temporary file left.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "e2e/console_text.h"
+#include "e2e/process.h"
+
+namespace zarvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = "IF x\n  y\nENDIF\n";
+const std::string kSourceOut = "IF x\r\n   y\r\nENDIF\r\n";
+const Figures kSourceFigures = {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}};
+const std::string kOld = "old output\r\n";
+const std::string kQuestion = "\rAbort ZARVEL? ";
+
+struct Folder {
+  Folder() : path(makeTempFolder()) {}
+  ~Folder() { removeFolder(path); }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
+
+// Every entry of a folder, hidden ones too: a file by its bytes, a symbolic link as "-> " and
+// its target, a FIFO as "<fifo>", a folder as "<folder>".
+using FolderState = std::map<std::string, std::string>;
+
+FolderState stateOf(const std::string& folder) {
+  FolderState state;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    fs::file_status status = entry.symlink_status();
+    if (fs::is_symlink(status)) {
+      state[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_fifo(status)) {
+      state[name] = "<fifo>";
+    } else if (fs::is_directory(status)) {
+      state[name] = "<folder>";
+    } else {
+      state[name] = readFile(entry.path().string());
+    }
+  }
+  return state;
+}
+
+// A program of `lines` lines of 10 bytes.
+std::string tenByteLines(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i)
+    text += "x = 12345\n";
+  return text;
+}
+
+// Runs with the reads of the files named ...`suffix` failing after `after` bytes.
+RunResult runFailingReads(const std::string& folder, const std::vector<std::string>& words,
+                          const std::string& suffix, size_t after) {
+  setenv("LD_PRELOAD", ZARVEL_READ_FAULT, 1);
+  setenv("ZARVEL_FAIL_READ_NAME", suffix.c_str(), 1);
+  setenv("ZARVEL_FAIL_READ_AFTER", std::to_string(after).c_str(), 1);
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  RunResult run = runProgram(folder, words, "");
+  unsetenv("LD_PRELOAD");
+  unsetenv("ZARVEL_FAIL_READ_NAME");
+  unsetenv("ZARVEL_FAIL_READ_AFTER");
+  unsetenv("ASAN_OPTIONS");
+  return run;
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void(const Folder&)> setUp;
+  std::vector<std::string> words;
+  std::string failingReads;  ///< the name whose reads fail after 1 MiB (POSIX build only)
+  int exitCode;
+  std::string console;
+  FolderState after;
+  bool posixOnly;
+};
+
+const std::string kBig = tenByteLines(200000);  // 2,000,000 bytes
+
+const FaultCase kFaultCases[] = {
+    {"a symbolic link at the output name is replaced, the file it names untouched",
+     [](const Folder& work) {
+       writeFile(work / "a.PRG", kSource);
+       writeFile(work / "other.txt", "precious\n");
+       fs::create_symlink("other.txt", work / "a.OUT");
+     },
+     {"a"},
+     "",
+     0,
+     kBanner + plainFile("A.PRG", "A.OUT", report(kSourceFigures)),
+     {{"a.PRG", kSource}, {"a.OUT", kSourceOut}, {"other.txt", "precious\n"}},
+     true},
+    {"a symbolic link to nothing is replaced, nothing created where it points",
+     [](const Folder& work) {
+       writeFile(work / "a.PRG", kSource);
+       fs::create_symlink("missing.txt", work / "a.OUT");
+     },
+     {"a"},
+     "",
+     0,
+     kBanner + plainFile("A.PRG", "A.OUT", report(kSourceFigures)),
+     {{"a.PRG", kSource}, {"a.OUT", kSourceOut}},
+     true},
+    {"an output that is a later input under another name (hard link)",
+     [](const Folder& work) {
+       writeFile(work / "a.PRG", "x\n");
+       writeFile(work / "b.PRG", kSource);
+       fs::create_hard_link(work / "b.PRG", work / "a.OUT");
+     },
+     {"a", "b"},
+     "",
+     2,
+     kBanner + kOutputOpen,
+     {{"a.PRG", "x\n"}, {"b.PRG", kSource}, {"a.OUT", kSource}},
+     false},
+    {"an output named as a later input",
+     [](const Folder& work) {
+       writeFile(work / "a.PRG", kSource);
+       writeFile(work / "a.OUT", kOld);
+     },
+     {"a.PRG", "a.OUT"},
+     "",
+     2,
+     kBanner + kOutputOpen,
+     {{"a.PRG", kSource}, {"a.OUT", kOld}},
+     false},
+    {"an output that is the list file",
+     [](const Folder& work) {
+       writeFile(work / "jobs.OUT", "jobs\n");
+       writeFile(work / "jobs.PRG", kSource);
+     },
+     {"@jobs.OUT"},
+     "",
+     2,
+     kBanner + kOutputOpen,
+     {{"jobs.OUT", "jobs\n"}, {"jobs.PRG", kSource}},
+     false},
+    {"an input whose read fails after 1 MiB keeps the old output",
+     [](const Folder& work) {
+       writeFile(work / "big.PRG", kBig);
+       writeFile(work / "big.OUT", kOld);
+     },
+     {"big"},
+     "big.PRG",
+     1,
+     kBanner + namesLine("BIG.PRG", "BIG.OUT") + cells(1048576 * 21 / 2000000) + kInputRead,
+     {{"big.PRG", kBig}, {"big.OUT", kOld}},
+     true},
+    {"a list file whose read fails",
+     [](const Folder& work) {
+       writeFile(work / "jobs.CLP", tenByteLines(400000));
+       writeFile(work / "x = 12345.PRG", kSource);
+     },
+     {"@jobs"},
+     "jobs.CLP",
+     9,
+     kBanner + kListRead,
+     {{"jobs.CLP", tenByteLines(400000)}, {"x = 12345.PRG", kSource}},
+     true},
+};
+
+TEST(SafeWrites, FaultCases) {
+  for (const FaultCase& c : kFaultCases) {
+    SCOPED_TRACE(c.name);
+    if (c.posixOnly && testingWindowsBuild()) continue;
+    Folder work;
+    c.setUp(work);
+    RunResult run = c.failingReads.empty()
+                        ? runProgram(work.path, c.words, "")
+                        : runFailingReads(work.path, c.words, c.failingReads, 1 << 20);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.output, c.console);
+    EXPECT_EQ(stateOf(work.path), c.after);
+  }
+}
+
+// An existing output keeps its permission bits; a new one gets 0666 less the umask.
+TEST(SafeWrites, PermissionsOfTheReplacedOutput) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX permission bits";
+  Folder work;
+  writeFile(work / "a.PRG", kSource);
+  writeFile(work / "b.PRG", kSource);
+  writeFile(work / "a.OUT", kOld);
+  ASSERT_EQ(chmod((work / "a.OUT").c_str(), 0604), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(runProgram(work.path, {"a", "b"}, "").exitCode, 0);
+  struct stat a {};
+  struct stat b {};
+  ASSERT_EQ(stat((work / "a.OUT").c_str(), &a), 0);
+  ASSERT_EQ(stat((work / "b.OUT").c_str(), &b), 0);
+  EXPECT_EQ(a.st_mode & 07777, 0604u);
+  EXPECT_EQ(b.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(readFile(work / "a.OUT"), kSourceOut);
+}
+
+// A small file system that fills up: the write of the output fails during the pass (the
+// output is larger than a block) or only when it is closed; the old output stays whole.
+TEST(SafeWrites, FullDiskKeepsTheOldOutput) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "mounts a tmpfs";
+  struct Case {
+    const char* name;
+    int lines;  ///< of the input; its output is 11 bytes a line
+  };
+  for (const Case& c : {Case{"during the pass", 60000}, Case{"at close", 15000}}) {
+    SCOPED_TRACE(c.name);
+    Folder work;
+    std::string disk = work / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
+      GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    std::string input = tenByteLines(c.lines);
+    writeFile(disk + "/f.PRG", input);
+    writeFile(disk + "/f.OUT", kOld);
+    // Leave about 120 KiB free.
+    writeFile(disk + "/filler", std::string(2 * 1024 * 1024 - input.size() - 120 * 1024, 'f'));
+    RunResult run = runProgram(disk, {"f"}, "");
+    FolderState after = stateOf(disk);
+    umount(disk.c_str());
+    EXPECT_EQ(run.exitCode, 3);
+    std::string start = kBanner + namesLine("F.PRG", "F.OUT");
+    EXPECT_TRUE(run.output.starts_with(start)) << run.output;
+    EXPECT_TRUE(run.output.ends_with(kOutputWrite)) << run.output;
+    after.erase("filler");
+    EXPECT_EQ(after, (FolderState{{"f.PRG", input}, {"f.OUT", kOld}}));
+  }
+}
+
+// --- Signals and the break key in the middle of a pass ---
+
+// The program started in `folder` with standard input from `input` (a descriptor the child
+// takes), its standard output collected through a pipe.
+struct Started {
+  pid_t pid = -1;
+  int out = -1;
+  std::string console;  ///< what was read of standard output so far
+};
+
+Started start(const std::string& folder, const std::vector<std::string>& words, int input) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    dup2(input, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv{const_cast<char*>(ZARVEL_BINARY)};
+    for (const std::string& word : words)
+      argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    signal(SIGINT, SIG_DFL);
+    execv(ZARVEL_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  return {pid, out[0], {}};
+}
+
+// Reads the console until `text` has come (the program writes out its console text before
+// it waits for a key); false when the program ended before.
+bool readUntil(Started& started, const std::string& text) {
+  char buffer[4096];
+  while (started.console.find(text) == std::string::npos) {
+    ssize_t got = read(started.out, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    started.console.append(buffer, static_cast<size_t>(got));
+  }
+  return true;
+}
+
+// Reads the rest of the console and waits for the end: the exit status, 128 + signal when
+// killed.
+RunResult finish(Started& started) {
+  RunResult result;
+  result.output = started.console;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(started.out, buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<size_t>(got));
+  close(started.out);
+  int status = 0;
+  waitpid(started.pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Waits until `ready` holds, for at most 20 seconds; false when it never did.
+bool waitUntil(const std::function<bool()>& ready) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The names of the folder's temporary outputs.
+std::vector<std::string> temporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(".f.OUT.zarvel-")) names.push_back(name);
+  }
+  return names;
+}
+
+bool temporaryHoldsLines(const std::string& folder) {
+  std::vector<std::string> names = temporaries(folder);
+  return !names.empty() && fs::file_size(folder + "/" + names.front()) > 0;
+}
+
+// Standard input for a case: /dev/null, or a pipe holding `keys` and then closed.
+int standardInput(bool devNull, const std::string& keys) {
+  if (devNull) return open("/dev/null", O_RDONLY);
+  int in[2];
+  if (pipe(in) != 0) return -1;
+  [[maybe_unused]] ssize_t put = write(in[1], keys.data(), keys.size());
+  close(in[1]);
+  return in[0];
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  [[maybe_unused]] ssize_t put = write(fd, bytes.data(), bytes.size());
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool devNull;      ///< standard input /dev/null, else a pipe holding `keys`
+  std::string keys;  ///< the answer to the break question
+  int exitCode;
+  bool completes;  ///< the pass goes on to the end after the signal
+};
+
+// The input f.PRG is a FIFO that the test feeds: the first part, then the signal once the
+// temporary output holds lines, then (when the run goes on) the rest.
+TEST(SafeWrites, SignalsInTheMiddleOfAPass) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX signals and FIFOs";
+  const SignalCase cases[] = {
+      {"SIGKILL", SIGKILL, true, "", 128 + SIGKILL, false},
+      {"SIGTERM", SIGTERM, true, "", 128 + SIGTERM, false},
+      {"SIGHUP", SIGHUP, true, "", 128 + SIGHUP, false},
+      {"SIGQUIT", SIGQUIT, true, "", 128 + SIGQUIT, false},
+      {"break with standard input at its end (/dev/null)", SIGINT, true, "", 6, false},
+      {"break with standard input an exhausted pipe", SIGINT, false, "", 6, false},
+      {"break answered no through a pipe", SIGINT, false, "n", 0, true},
+  };
+  const std::string first = tenByteLines(60000);
+  const std::string rest = tenByteLines(40000);
+  const std::string whole = first + rest;
+  const std::string output = crlf(whole);
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder work;
+    ASSERT_EQ(mkfifo((work / "f.PRG").c_str(), 0600), 0);
+    writeFile(work / "f.OUT", kOld);
+    int input = standardInput(c.devNull, c.keys);
+    Started run = start(work.path, {"f"}, input);
+    close(input);
+    int feed = open((work / "f.PRG").c_str(), O_WRONLY);  // waits for the program to open it
+    ASSERT_GE(feed, 0);
+    writeAll(feed, first);
+    ASSERT_TRUE(waitUntil([&] { return temporaryHoldsLines(work.path); }));
+    kill(run.pid, c.signal);
+    if (c.completes) writeAll(feed, rest);
+    close(feed);
+    RunResult result = finish(run);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    std::string names = kBanner + namesLine("F.PRG", "F.OUT");
+    FolderState after = stateOf(work.path);
+    if (c.signal == SIGKILL) {
+      // Only the temporary file, named as such, may be left beside the old output.
+      EXPECT_EQ(temporaries(work.path).size(), 1u);
+      for (const std::string& name : temporaries(work.path))
+        after.erase(name);
+    }
+    if (c.completes) {
+      EXPECT_EQ(result.output,
+                names + kQuestion + "n\r\n\r" + cells(21) + report({{"TOTAL LINES", 100000}}));
+      EXPECT_EQ(after, (FolderState{{"f.PRG", "<fifo>"}, {"f.OUT", output}}));
+    } else {
+      if (c.signal == SIGINT) {
+        EXPECT_EQ(result.output, names + kQuestion + kAborted);
+      }
+      EXPECT_EQ(after, (FolderState{{"f.PRG", "<fifo>"}, {"f.OUT", kOld}}));
+    }
+  }
+}
+
+// True once the process waits in the open of a FIFO for its writer.
+bool waitsForWriter(pid_t pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
+}
+
+// A break while the open of a FIFO input waits for a writer is answered at once; after a no
+// the open waits again.
+TEST(SafeWrites, BreakWhileOpeningAFifo) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX signals and FIFOs";
+  const SignalCase cases[] = {
+      {"standard input at its end (/dev/null)", SIGINT, true, "", 6, false},
+      {"answered no through a pipe", SIGINT, false, "n", 0, true},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder work;
+    ASSERT_EQ(mkfifo((work / "f.PRG").c_str(), 0600), 0);
+    int input = standardInput(c.devNull, c.keys);
+    Started run = start(work.path, {"f"}, input);
+    close(input);
+    ASSERT_TRUE(waitUntil([&] { return waitsForWriter(run.pid); }));
+    kill(run.pid, SIGINT);
+    ASSERT_TRUE(readUntil(run, kQuestion));
+    if (c.completes) {
+      int feed = open((work / "f.PRG").c_str(), O_WRONLY);
+      writeAll(feed, kSource);
+      close(feed);
+    }
+    RunResult result = finish(run);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    if (c.completes) {
+      EXPECT_EQ(result.output, kBanner + kQuestion + "n\r\n\r" +
+                                   plainFile("F.PRG", "F.OUT", report(kSourceFigures)));
+      EXPECT_EQ(stateOf(work.path), (FolderState{{"f.PRG", "<fifo>"}, {"f.OUT", kSourceOut}}));
+    } else {
+      EXPECT_EQ(result.output, kBanner + kQuestion + kAborted);
+      EXPECT_EQ(stateOf(work.path), (FolderState{{"f.PRG", "<fifo>"}}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarvel::test
