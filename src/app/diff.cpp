@@ -95,8 +95,8 @@ uint32_t classifyLines(Side& old, Side& now) {
 
 enum Drop : char { kKeep = 0, kDrop = 1, kMaybe = 2 };
 
-/// Cancels the kMaybe marks of the run of marked lines [from, to), whose first and last are
-/// kDrop, but where few of them stand among lines that are surely dropped.
+/// Settles the run [from, to) of marked lines, whose first and last are kDrop: its kMaybe lines
+/// stay out of the search only where they are few and among lines that are surely out.
 void settleRun(std::vector<char>& drop, Index from, Index to) {
   auto mark = [&](Index i) -> char& { return drop[static_cast<size_t>(i)]; };
   const Index length = to - from;
@@ -108,8 +108,9 @@ void settleRun(std::vector<char>& drop, Index from, Index to) {
       if (mark(i) == kMaybe) mark(i) = kKeep;
     return;
   }
-  // A stretch of `least` or more frequent lines in a row is kept whole: 2 when the run has 16
-  // lines, 3 from 64, and so on by the square root.
+  // A stretch of `least` or more frequent lines in a row goes back into the search; shorter
+  // ones stay out: single lines in a run under 16 lines, up to 2 from 16, up to 4 from 64, and
+  // so on by the square root of the run.
   Index least = 1;
   for (Index quarter = length >> 2; (quarter >>= 2) > 0;)
     least <<= 1;
@@ -153,6 +154,7 @@ void settleRun(std::vector<char>& drop, Index from, Index to) {
 /// often to guide it. Fills side.searched, side.searchedAt, and marks the left out lines.
 void dropLines(Side& side, const std::vector<Index>& otherCounts) {
   std::vector<char> drop(static_cast<size_t>(side.count), kKeep);
+  // Too frequent: more matches than 5 times about the square root of (lines / 64).
   Index often = 5;
   for (Index scale = (side.count / 64) >> 2; scale > 0; scale >>= 2)
     often *= 2;
