@@ -3,7 +3,7 @@
 # ones the build, the tests and the benchmarks need.
 set -euo pipefail
 packages=("$@")
-((${#packages[@]} > 0)) || packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev time)
+((${#packages[@]} > 0)) || packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev time diffutils patch)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
