@@ -8,6 +8,7 @@
 
 #include "app/names.h"
 #include "app/report.h"
+#include "app/source_lines.h"
 #include "format/line.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
@@ -47,15 +48,17 @@ void printMismatch(void*, const format::Finding& found) {
 
 // Writes the output line the core placed: straight into the output block when it has room for
 // the longest line, so that the bytes are copied once; else through a line buffer.
-bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed) {
+bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed,
+               bool lineFeedEnds) {
   std::string_view content = line.substr(placed.contentStart);
   size_t length = placed.prefix + content.size();
-  char* room = system::lineRoom(output, format::kOutputCapacity);
+  char* room = lineFeedEnds ? nullptr : system::lineRoom(output, format::kOutputCapacity);
   std::array<char, format::kOutputCapacity + 1 + system::kPadding> buffer;
   char* out = room != nullptr ? room : buffer.data();
   // The usual short prefix in one fixed step, then the content over the spaces past it.
   std::memcpy(out, format::indentSpaces().data(), std::max(placed.prefix, system::kPadding));
   system::copyPadded(out + placed.prefix, content.data(), content.size());
+  if (lineFeedEnds) return system::writeBytes(output, out, length);
   if (room != nullptr) return system::commitLine(output, length);
   return system::writeTextLine(output, out, length);
 }
@@ -71,11 +74,23 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     advanceProgress(bar, system::filePosition(files.input));
     format::LineResult placed = format::formatLine(state, options, line, {printMismatch, nullptr});
     if (system::consoleMuted()) return kExitAborted;
-    if (placed.written && !writeLine(files.output, line, placed)) return kExitOutputWrite;
+    if (placed.written && !writeLine(files.output, line, placed, files.lineFeedEnds)) {
+      return kExitOutputWrite;
+    }
   }
 }
 
 }  // namespace
+
+bool firstLineEndsCrlf(std::string_view name) {
+  SourceLines source;
+  if (!system::openRawInput(source.input, name)) return true;
+  beginSource(source);
+  SourceLine line;
+  bool crlf = !nextLine(source, line) || !line.text.ends_with('\n') || line.crlf;
+  system::closeRawInput(source.input);
+  return crlf;
+}
 
 int64_t cellThreshold(int64_t cell, int64_t size) {
   // ceil(cell * size / 21), split so that no product can overflow.
@@ -109,6 +124,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
                      const format::Options& options) {
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
+  if (files.keepLineEnds) files.lineFeedEnds = !firstLineEndsCrlf(input);
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
   system::writeText("\n\r%s -> %s",

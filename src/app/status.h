@@ -5,7 +5,9 @@
 
 namespace zarvel::app {
 
-/// Exit statuses of the program; 4 and 5 are only ever printed as warnings.
+/// Exit statuses of the program. In the classic mode 4 and 5 are only ever printed as
+/// warnings; the modes of today's workflows end with 4 when a file has a finding or would
+/// change, and every mode ends with 64 on a command line it cannot use.
 enum ExitCode : int {
   kExitOk = 0,
   kExitInputOpen = 1,
@@ -17,6 +19,8 @@ enum ExitCode : int {
   kExitBreakHandler = 7,
   kExitNoMemory = 8,
   kExitListOpen = 9,
+  kExitFindings = 4,
+  kExitUsage = 64,
 };
 
 /// The message of a code from 1 to 9; empty for 0.

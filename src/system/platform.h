@@ -64,4 +64,30 @@ bool rawCommandLine(std::string& line);
 /// as typed ("" the current directory), to names; false when it cannot be read.
 bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
+/// Writes all n bytes to standard error.
+void writeStderr(const char* buffer, size_t n);
+
+/// The handle of standard input, for reading it as a file with readFile.
+intptr_t stdinHandle();
+
+/// True when the name is that of a directory.
+bool isDirectory(const char* name);
+
+/*
+** The replacement of a file by new text, kept in one place until the shared safe replacement
+** takes its part. openReplacement resolves `target` through symbolic links into `resolved`,
+** creates a new file beside it (same directory, a fresh name in `temporary`, exclusively, with
+** the permissions of the resolved file) and gives its handle for writing, or -1.
+** commitReplacement closes the handle and renames the new file over the resolved one;
+** dropReplacement closes it and removes it. Other hard links of the old file keep the old text.
+*/
+/// Creates the new file beside the one to replace; its handle, or -1.
+intptr_t openReplacement(const char* target, std::string& resolved, std::string& temporary);
+
+/// Closes the new file and puts it in the place of the resolved one; false on failure.
+bool commitReplacement(intptr_t handle, const std::string& resolved, const std::string& temporary);
+
+/// Closes and removes the new file.
+void dropReplacement(intptr_t handle, const std::string& temporary);
+
 }  // namespace zarvel::system::platform

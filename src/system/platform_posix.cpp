@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "system/platform.h"
 
@@ -231,6 +232,50 @@ bool rawCommandLine(std::string&) {
 
 bool listDirectory(const std::string&, std::vector<std::string>&) {
   return false;
+}
+
+void writeStderr(const char* buffer, size_t n) {
+  writeFile(STDERR_FILENO, buffer, n);
+}
+
+intptr_t stdinHandle() {
+  return STDIN_FILENO;
+}
+
+bool isDirectory(const char* name) {
+  struct stat info {};
+  return stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+intptr_t openReplacement(const char* target, std::string& resolved, std::string& temporary) {
+  char* real = realpath(target, nullptr);
+  if (real == nullptr) return -1;
+  resolved = real;
+  std::free(real);
+  struct stat info {};
+  if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  temporary = resolved + ".zarvel-XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchmod(fd, info.st_mode & 07777) != 0) {
+    close(fd);
+    unlink(temporary.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+bool commitReplacement(intptr_t handle, const std::string& resolved, const std::string& temporary) {
+  bool ok = fsync(static_cast<int>(handle)) == 0;
+  if (close(static_cast<int>(handle)) != 0) ok = false;
+  if (ok) ok = rename(temporary.c_str(), resolved.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+void dropReplacement(intptr_t handle, const std::string& temporary) {
+  close(static_cast<int>(handle));
+  unlink(temporary.c_str());
 }
 
 }  // namespace zarvel::system::platform

@@ -439,4 +439,51 @@ bool listDirectory(const std::string& directory, std::vector<std::string>& names
   return true;
 }
 
+void writeStderr(const char* buffer, size_t n) {
+  writeFile(numberOf(GetStdHandle(STD_ERROR_HANDLE)), buffer, n);
+}
+
+intptr_t stdinHandle() {
+  return numberOf(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+bool isDirectory(const char* name) {
+  DWORD attributes = GetFileAttributesW(wideName(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+intptr_t openReplacement(const char* target, std::string& resolved, std::string& temporary) {
+  resolved = target;
+  DWORD attributes = GetFileAttributesW(wideName(target).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return -1;
+  }
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temporary = resolved + ".zarvel-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(attempt);
+    HANDLE file = CreateFileW(wideName(temporary.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return numberOf(file);
+    if (GetLastError() != ERROR_FILE_EXISTS) return -1;
+  }
+  return -1;
+}
+
+bool commitReplacement(intptr_t handle, const std::string& resolved, const std::string& temporary) {
+  bool ok = FlushFileBuffers(handleOf(handle)) != 0;
+  if (!CloseHandle(handleOf(handle))) ok = false;
+  std::wstring from = wideName(temporary.c_str());
+  if (ok) {
+    ok = MoveFileExW(from.c_str(), wideName(resolved.c_str()).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!ok) DeleteFileW(from.c_str());
+  return ok;
+}
+
+void dropReplacement(intptr_t handle, const std::string& temporary) {
+  CloseHandle(handleOf(handle));
+  DeleteFileW(wideName(temporary.c_str()).c_str());
+}
+
 }  // namespace zarvel::system::platform
