@@ -185,6 +185,8 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     format::LineResult placed = format::formatLine(state, work.options, line.text, sink);
     takeLine(work, line, placed);
   }
+  system::pollBreak();
+  if (system::consoleMuted()) return kExitAborted;
   if (work.run.source.failed) return kExitInputOpen;
   takeTail(work);
   format::finishFile(state, sink);
@@ -309,7 +311,10 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
   return kExitOk;
 }
 
+// A break ends the run at once: the loops see the muted console between two lines; the break
+// key stays ignored while the run winds down and cleans up.
 void onModeBreak() {
+  system::setBreakHandler(system::BreakAction::Ignore);
   system::muteConsole();
 }
 

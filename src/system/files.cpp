@@ -50,6 +50,8 @@ void openStandardInput(RawInput& input) {
 }
 
 int64_t readRaw(RawInput& input, char* buffer, size_t n) {
+  // Standard input is read so that the break key ends a wait for it.
+  if (input.standardInput) return platform::readStdin(buffer, n, platform::InputMode::Line);
   return platform::readFile(input.handle, buffer, n);
 }
 

@@ -22,7 +22,8 @@ bool openRawInput(RawInput& input, std::string_view name);
 /// Takes standard input for raw reading.
 void openStandardInput(RawInput& input);
 
-/// Reads up to n bytes; the count read, 0 at the end, -1 on error.
+/// Reads up to n bytes; the count read, 0 at the end, -1 on error or, for standard input,
+/// when the break key ended the wait.
 int64_t readRaw(RawInput& input, char* buffer, size_t n);
 
 /// Closes the input (standard input stays open).
