@@ -136,5 +136,33 @@ TEST(Clients, PreCommitRunsTheHooks) {
   removeFolder(work);
 }
 
+// The bash completion offers the options, their values and the program files.
+TEST(Clients, BashCompletesOptionsValuesAndNames) {
+  if (!haveCommand("bash")) GTEST_SKIP() << "bash is not installed";
+  std::string work = makeTempFolder();
+  writeFile(work + "/main.PRG", "");
+  writeFile(work + "/notes.txt", "");
+  struct Case {
+    std::string words;
+    std::string offered;
+  };
+  const std::vector<Case> cases = {
+      {"zarvel --li", "--line-ends="},  {"zarvel --line-ends=", "crlf lf keep"},
+      {"zarvel --dialect=m", "modern"}, {"zarvel --ch", "--check"},
+      {"zarvel -i m", "main.PRG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(
+        work,
+        "exec bash -c " +
+            quoted(". " + quoted(std::string(ZARVEL_SOURCE_DIR) + "/doc/zarvel.bash-completion") +
+                   "; COMP_WORDS=(" + c.words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                   "_zarvel 2>/dev/null; echo \"${COMPREPLY[*]}\""));
+    EXPECT_EQ(run.out, c.offered + "\n") << run.err;
+  }
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test
