@@ -103,6 +103,11 @@ std::vector<ModeCase> modeCases() {
        "zarvel: Couldn't open input file: b.prg\n", kTidy},
       {"missing list file", "a.prg", kTidy, "--check @jobs", "", 9, "",
        "zarvel: Couldn't open .CLP file: jobs.CLP\n", kTidy},
+      {"a long line keeps its place", "a.prg", "IF a\n" + std::string(300, 'x') + "\nENDIF\n",
+       "--check a.prg", "", 0, "", "", "IF a\n" + std::string(300, 'x') + "\nENDIF\n"},
+      {"a line as long as the prefix allows", "a.prg", "IF a\n" + std::string(251, 'x') + "\n",
+       "--stdout -q a.prg", "", 4, "IF a\n   " + std::string(251, 'x') + "\n", "",
+       "IF a\n" + std::string(251, 'x') + "\n"},
       {"a name after --", "-x.prg", kUntidy, "--check -- -x.prg", "", 4,
        "-x.prg: would be re-indented\n", "", kUntidy},
   };
