@@ -236,18 +236,19 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
     std::string config;
     std::string words;
     std::string out;
+    std::string withoutConfig;  ///< the Windows build reads no .editorconfig
   };
+  const std::string four = "IF a\n    x = 1\nENDIF\n";
   const std::vector<Case> cases = {
       {"[*.prg]\nindent_size = 2\nend_of_line = crlf\n", "--stdout s/a.prg",
-       "IF a\r\n  x = 1\r\nENDIF\r\n"},
-      {"[*.prg]\nindent_size = 2\n", "--stdout --indent=4 --line-ends=lf s/a.prg",
-       "IF a\n    x = 1\nENDIF\n"},
-      {"[*.prg]\nindent_size = tab\nend_of_line = cr\n", "--stdout s/a.prg", kTidy},
-      {"[*.prg]\nindent_size = 9\n", "--stdout s/a.prg", kTidy},
-      {"[*.txt]\nindent_size = 1\n", "--stdout s/a.prg", kTidy},
+       "IF a\r\n  x = 1\r\nENDIF\r\n", kTidy},
+      {"[*.prg]\nindent_size = 2\n", "--stdout --indent=4 --line-ends=lf s/a.prg", four, four},
+      {"[*.prg]\nindent_size = tab\nend_of_line = cr\n", "--stdout s/a.prg", kTidy, kTidy},
+      {"[*.prg]\nindent_size = 9\n", "--stdout s/a.prg", kTidy, kTidy},
+      {"[*.txt]\nindent_size = 1\n", "--stdout s/a.prg", kTidy, kTidy},
       {"[*.prg]\nindent_size = 1\n", "--stdout --stdin-name=s/x.prg - <s/a.prg",
-       "IF a\n x = 1\nENDIF\n"},
-      {"[*.prg]\nindent_size = 1\n", "--stdout - <s/a.prg", kTidy},
+       "IF a\n x = 1\nENDIF\n", kTidy},
+      {"[*.prg]\nindent_size = 1\n", "--stdout - <s/a.prg", kTidy, kTidy},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config + c.words);
@@ -256,11 +257,7 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
     writeFile(work + "/s/.editorconfig", "root = true\n" + c.config);
     writeFile(work + "/s/a.prg", kUntidy);
     ShellResult run = runShell(work, "$ZARVEL " + c.words);
-    if (testingWindowsBuild()) {
-      EXPECT_EQ(run.out, kTidy) << "the Windows build reads no .editorconfig";
-    } else {
-      EXPECT_EQ(run.out, c.out);
-    }
+    EXPECT_EQ(run.out, testingWindowsBuild() ? c.withoutConfig : c.out);
     removeFolder(work);
   }
 }
