@@ -23,7 +23,7 @@ void emit(FindingLines& lines, const std::string& text) {
   if (lines.toStandardError) {
     system::writeStandardError(text);
   } else {
-    system::writeStandardOutput(text);
+    if (!system::writeStandardOutput(text)) lines.writeFailed = true;
   }
 }
 

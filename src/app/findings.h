@@ -18,6 +18,7 @@ struct FindingLines {
   bool quiet = false;           ///< count the findings but print nothing
   int64_t count = 0;            ///< findings of this file
   bool structureNamed = false;  ///< a line named an unclosed or unopened structure
+  bool writeFailed = false;     ///< standard output could not take a line
 };
 
 /// The finding line of one core finding, with its line end.

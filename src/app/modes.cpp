@@ -34,6 +34,7 @@ struct RunState {
   SourceLines source;
   bool anyChange = false;
   bool anyFinding = false;
+  bool outputFailed = false;  ///< standard output could not take what was written
 };
 
 // The work on one file.
@@ -70,10 +71,14 @@ bool writesResult(Mode mode) {
   return mode == Mode::Stdout || mode == Mode::InPlace;
 }
 
+void putOut(RunState& run, std::string_view bytes) {
+  if (!bytes.empty() && !system::writeStandardOutput(bytes)) run.outputFailed = true;
+}
+
 void flushOut(FileWork& work, bool always) {
   if (work.out.empty() || (!always && work.out.size() < kOutBlock)) return;
   if (work.run.line.mode == Mode::Stdout) {
-    system::writeStandardOutput(work.out);
+    putOut(work.run, work.out);
   } else if (!work.writeFailed &&
              !system::writeReplacement(work.replacement, work.out.data(), work.out.size())) {
     work.writeFailed = true;
@@ -199,7 +204,7 @@ void finishDiff(FileWork& work) {
     takePair(work.hunks, work.carryOld, work.carryNew, !work.carryNew.empty());
   }
   finishHunks(work.hunks);
-  system::writeStandardOutput(work.hunks.out);
+  putOut(work.run, work.hunks.out);
 }
 
 // After the lines: what the mode does with the result.
@@ -208,7 +213,7 @@ ExitCode finishWork(FileWork& work, bool hasFinding) {
   switch (line.mode) {
     case Mode::Check:
       if (work.changed) {
-        system::writeStandardOutput(work.source.name + ": would be re-indented\n");
+        putOut(work.run, work.source.name + ": would be re-indented\n");
       }
       break;
     case Mode::Diff:
@@ -263,6 +268,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   code = formatLines(work, findings);
   system::closeRawInput(run.source.input);
   if (code == kExitOk) code = finishWork(work, findings.count > 0);
+  if (code == kExitOk && (run.outputFailed || findings.writeFailed)) code = kExitOutputWrite;
   system::dropReplacement(work.replacement);
   if (code != kExitOk) {
     if (code == kExitAborted) {

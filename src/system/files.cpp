@@ -111,8 +111,8 @@ void dropReplacement(Replacement& replacement) {
   replacement.handle = -1;
 }
 
-void writeStandardOutput(std::string_view bytes) {
-  platform::writeStdout(bytes.data(), bytes.size());
+bool writeStandardOutput(std::string_view bytes) {
+  return platform::writeStdoutBytes(bytes.data(), bytes.size());
 }
 
 void writeStandardError(std::string_view bytes) {

@@ -55,8 +55,8 @@ bool commitReplacement(Replacement& replacement);
 /// Removes the new file, leaving the old one as it was; nothing when none is open.
 void dropReplacement(Replacement& replacement);
 
-/// Writes all bytes to standard output, unchanged.
-void writeStandardOutput(std::string_view bytes);
+/// Writes all bytes to standard output, unchanged; false when they could not be written.
+bool writeStandardOutput(std::string_view bytes);
 
 /// Writes all bytes to standard error, unchanged.
 void writeStandardError(std::string_view bytes);

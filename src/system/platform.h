@@ -64,6 +64,9 @@ bool rawCommandLine(std::string& line);
 /// as typed ("" the current directory), to names; false when it cannot be read.
 bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
+/// Writes all n bytes to standard output as they are; false when they could not be written.
+bool writeStdoutBytes(const char* buffer, size_t n);
+
 /// Writes all n bytes to standard error.
 void writeStderr(const char* buffer, size_t n);
 

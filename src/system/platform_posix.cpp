@@ -234,6 +234,10 @@ bool listDirectory(const std::string&, std::vector<std::string>&) {
   return false;
 }
 
+bool writeStdoutBytes(const char* buffer, size_t n) {
+  return writeFile(STDOUT_FILENO, buffer, n);
+}
+
 void writeStderr(const char* buffer, size_t n) {
   writeFile(STDERR_FILENO, buffer, n);
 }

@@ -439,6 +439,14 @@ bool listDirectory(const std::string& directory, std::vector<std::string>& names
   return true;
 }
 
+bool writeStdoutBytes(const char* buffer, size_t n) {
+  if (win32.stdoutConsole) {
+    writeConsole(buffer, n);
+    return true;
+  }
+  return writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
+}
+
 void writeStderr(const char* buffer, size_t n) {
   writeFile(numberOf(GetStdHandle(STD_ERROR_HANDLE)), buffer, n);
 }

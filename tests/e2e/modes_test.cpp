@@ -291,6 +291,20 @@ TEST(Modes, ClassicModeTakesTheOptions) {
   }
 }
 
+// Output that cannot be written is a failure, never a success.
+TEST(Modes, UnwritableStandardOutputEndsWithCode3) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "no /dev/full under wine";
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", kUntidy);
+  for (const char* words : {"--stdout a.prg", "--check a.prg", "--diff a.prg"}) {
+    SCOPED_TRACE(words);
+    ShellResult run = runShell(work, std::string("$ZARVEL ") + words + " >/dev/full");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "zarvel: Error writing output file: a.prg\n");
+  }
+  removeFolder(work);
+}
+
 TEST(Modes, BreakEndsTheRunAtOnce) {
   if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal";
   std::string work = makeTempFolder();
