@@ -25,7 +25,7 @@ set(zarvel_manual "${PROJECT_SOURCE_DIR}/doc/zarvel.1")
 if(WIN32)
   # Everything at the top of the archive, next to each other.
   install(TARGETS zarvel RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
   find_program(ZARVEL_GROFF groff)
   find_program(ZARVEL_COL col)
   if(ZARVEL_GROFF AND ZARVEL_COL)
@@ -81,6 +81,8 @@ else()
   install(FILES "${PROJECT_BINARY_DIR}/doc/changelog.gz" doc/copyright README.md
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
   install(FILES examples/INVOICE.PRG DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples")
+  install(FILES doc/zarvel.bash-completion DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+          RENAME zarvel)
   install(FILES doc/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
           RENAME zarvel)
   set(CPACK_GENERATOR DEB)

@@ -20,7 +20,7 @@ groff -man -Tutf8 -ww doc/zarvel.1 >/dev/null 2>"$work/groff.err"
 [[ -s $work/groff.err ]] && fail "groff warns about doc/zarvel.1: $(cat "$work/groff.err")"
 MANWIDTH=80 man -l ./doc/zarvel.1 >"$work/manual.txt" 2>"$work/man.err"
 [[ -s $work/man.err ]] && fail "man warns about doc/zarvel.1: $(cat "$work/man.err")"
-for section in NAME SYNOPSIS DESCRIPTION "LIST FILES" "INTERACTIVE MODE" "THE BREAK KEY" \
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "LIST FILES" "INTERACTIVE MODE" "THE BREAK KEY" \
   "THE CONSOLE" "EXIT STATUS" FILES EXAMPLES; do
   grep -qx "$section" "$work/manual.txt" || fail "the manual page has no section $section"
 done
@@ -66,7 +66,8 @@ done
 # The package's files, and the installed program run once on the installed example.
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/zarvel usr/share/man/man1/zarvel.1.gz usr/share/doc/zarvel/copyright \
-  usr/share/doc/zarvel/changelog.gz usr/share/doc/zarvel/examples/INVOICE.PRG; do
+  usr/share/doc/zarvel/changelog.gz usr/share/doc/zarvel/examples/INVOICE.PRG \
+  usr/share/bash-completion/completions/zarvel; do
   [[ -f $work/root/$file ]] || fail "the package lacks $file"
 done
 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/zarvel.1.gz" 2>&1 >/dev/null | grep . &&
@@ -112,6 +113,6 @@ rm -f build-package-windows/zarvel-*.zip
 zip=$(echo build-package-windows/zarvel-*.zip)
 [[ -f $zip ]] || fail "cpack made no .zip"
 unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
-printf '%s\n' README.md zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
+printf '%s\n' LICENSE README.md zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
   fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
-echo "ci-package: $zip holds zarvel.exe, zarvel.txt and README.md"
+echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md and LICENSE"

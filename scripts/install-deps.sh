@@ -3,7 +3,8 @@
 # ones the build, the tests and the benchmarks need.
 set -euo pipefail
 packages=("$@")
-((${#packages[@]} > 0)) || packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev time)
+((${#packages[@]} > 0)) || packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev time diffutils patch
+  pkg-config libeditorconfig-dev vim pre-commit git)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -9,6 +9,7 @@
 #include "app/names.h"
 #include "app/report.h"
 #include "app/run_files.h"
+#include "app/source_lines.h"
 #include "format/line.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
@@ -67,30 +68,43 @@ void printMismatch(void*, const format::Finding& found) {
                      found.openedAt});
 }
 
+// Writes part of a line as it stands: its newline, if any, as CR LF, or with LF line ends as
+// it is.
+bool writePart(system::TextFile& output, std::string_view part, bool lineFeedEnds) {
+  if (lineFeedEnds) return system::writeBytes(output, part.data(), part.size());
+  return system::writeTextLine(output, part.data(), part.size());
+}
+
 // A line longer than any output line block: its prefix, then its content from where it stands.
-bool writeLongLine(system::TextFile& output, std::string_view content, size_t prefix) {
+bool writeLongLine(system::TextFile& output, std::string_view content, size_t prefix,
+                   bool lineFeedEnds) {
   std::string_view spaces = format::indentSpaces();
   for (size_t left = prefix; left > 0;) {
     size_t take = std::min(left, spaces.size());
-    if (!system::writeTextLine(output, spaces.data(), take)) return false;
+    if (!writePart(output, spaces.substr(0, take), lineFeedEnds)) return false;
     left -= take;
   }
-  return system::writeTextLine(output, content.data(), content.size());
+  return writePart(output, content, lineFeedEnds);
 }
 
 // Writes the output line the core placed: straight into the output block when it has room for
 // the longest line, so that the bytes are copied once; else through a line buffer, or for a
-// line without prefix straight from where it stands.
-bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed) {
+// line longer than any output line from where it stands. With LF line ends the newline is
+// written as it is.
+bool writeLine(system::TextFile& output, std::string_view line, const format::LineResult& placed,
+               bool lineFeedEnds) {
   std::string_view content = line.substr(placed.contentStart);
   size_t length = placed.prefix + content.size();
-  if (length > format::kOutputCapacity) return writeLongLine(output, content, placed.prefix);
-  char* room = system::lineRoom(output, format::kOutputCapacity);
+  if (length > format::kOutputCapacity) {
+    return writeLongLine(output, content, placed.prefix, lineFeedEnds);
+  }
+  char* room = lineFeedEnds ? nullptr : system::lineRoom(output, format::kOutputCapacity);
   std::array<char, format::kOutputCapacity + 1 + system::kPadding> buffer;
   char* out = room != nullptr ? room : buffer.data();
   // The usual short prefix in one fixed step, then the content over the spaces past it.
   std::memcpy(out, format::indentSpaces().data(), std::max(placed.prefix, system::kPadding));
   system::copyPadded(out + placed.prefix, content.data(), content.size());
+  if (lineFeedEnds) return system::writeBytes(output, out, length);
   if (room != nullptr) return system::commitLine(output, length);
   return system::writeTextLine(output, out, length);
 }
@@ -99,7 +113,7 @@ bool writeLine(system::TextFile& output, std::string_view line, const format::Li
 bool passLineRest(PassFiles& files, bool written) {
   for (;;) {
     system::TextLine part = system::takeLineRest(files.input);
-    if (written && !system::writeTextLine(files.output.file, part.text.data(), part.text.size())) {
+    if (written && !writePart(files.output.file, part.text, files.lineFeedEnds)) {
       return false;
     }
     if (part.whole) return true;
@@ -122,7 +136,8 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   advanceProgress(bar, position);
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
   if (system::consoleMuted()) return kExitAborted;
-  if (placed.written && !writeLine(files.output.file, line.text, placed)) return kExitOutputWrite;
+  if (placed.written && !writeLine(files.output.file, line.text, placed, files.lineFeedEnds))
+    return kExitOutputWrite;
   if (!line.whole && !passLineRest(files, placed.written)) return kExitOutputWrite;
   return kExitOk;
 }
@@ -141,6 +156,16 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
 }
 
 }  // namespace
+
+bool firstLineEndsCrlf(std::string_view name) {
+  SourceLines source;
+  if (!system::openRawInput(source.input, name)) return true;
+  beginSource(source);
+  SourceLine line;
+  bool crlf = !nextLine(source, line) || !line.text.ends_with('\n') || line.crlf;
+  system::closeRawInput(source.input);
+  return crlf;
+}
 
 int64_t cellThreshold(int64_t cell, int64_t size) {
   // ceil(cell * size / 21), split so that no product can overflow.
@@ -175,6 +200,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (system::consoleMuted()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
+  if (files.keepLineEnds) files.lineFeedEnds = !firstLineEndsCrlf(input);
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
   system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),

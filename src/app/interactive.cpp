@@ -38,13 +38,19 @@ std::string askOutputName(const FileList& list, std::string_view inputAnswer) {
   return answer.empty() ? fallback : answer;
 }
 
-void askOptions(format::Options& options) {
-  system::writeText("\rIndent output file (ENTER for YES): ");
-  int indent = askKey();
-  options.indentOutput = isYes(indent) || indent == 13;
-  system::writeText("\n\rRemove comments (ENTER for NO): ");
-  options.removeComments = isYes(askKey());
-  system::writeText("\n\r");
+// Asks the two option questions, but those an option of the command line has answered.
+void askOptions(format::Options& options, const Answered& answered) {
+  if (!answered.indent) {
+    system::writeText("\rIndent output file (ENTER for YES): ");
+    int indent = askKey();
+    options.indentOutput = isYes(indent) || indent == 13;
+  }
+  if (!answered.comments) {
+    system::writeText(answered.indent ? "\rRemove comments (ENTER for NO): "
+                                      : "\n\rRemove comments (ENTER for NO): ");
+    options.removeComments = isYes(askKey());
+  }
+  if (!answered.indent || !answered.comments) system::writeText("\n\r");
 }
 
 }  // namespace
@@ -64,7 +70,7 @@ int askKey() {
   return 13;
 }
 
-ExitCode interactiveMode(PassFiles& files, format::Options& options) {
+ExitCode interactiveMode(PassFiles& files, format::Options& options, const Answered& answered) {
   system::writeText("\rInput file (ENTER to quit): ");
   std::string answer = readAnswer();
   if (system::consoleMuted()) return kExitAborted;
@@ -75,7 +81,7 @@ ExitCode interactiveMode(PassFiles& files, format::Options& options) {
   bool single = list.names.size() == 1;
   std::string output = single ? askOutputName(list, answer) : std::string();
   if (system::consoleMuted()) return kExitAborted;
-  askOptions(options);
+  askOptions(options, answered);
   if (system::consoleMuted()) return kExitAborted;
   files.runFiles = runFilesOf(list);
   if (single) return processFile(files, list.names.front(), output, options);

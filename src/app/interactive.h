@@ -15,9 +15,15 @@ int askKeyOrEnd();
 /// As askKeyOrEnd, but the end of a redirected input counts as Enter (and is echoed as such).
 int askKey();
 
+/// Which option questions the command line has already answered.
+struct Answered {
+  bool indent = false;
+  bool comments = false;
+};
+
 /// Asks for the input file (or "@" list file), the output file when the answer adds exactly
-/// one name, and the two options; then runs the names. An empty first answer processes
-/// nothing. Gives the code that ends the run.
-ExitCode interactiveMode(PassFiles& files, format::Options& options);
+/// one name, and the option questions not already answered; then runs the names. An empty
+/// first answer processes nothing. Gives the code that ends the run.
+ExitCode interactiveMode(PassFiles& files, format::Options& options, const Answered& answered);
 
 }  // namespace zarvel::app

@@ -8,9 +8,12 @@
 #include "app/break_key.h"
 #include "app/command_words.h"
 #include "app/interactive.h"
+#include "app/modes.h"
+#include "app/options.h"
 #include "app/run_files.h"
 #include "app/version.h"
 #include "system/console.h"
+#include "system/files.h"
 #include "system/platform.h"
 
 namespace zarvel::app {
@@ -42,17 +45,67 @@ ExitCode takeCommandWords(FileList& list, const std::vector<std::string>& words)
   return kExitOk;
 }
 
-ExitCode runWords(const std::vector<std::string>& words) {
+ExitCode runWords(const CommandLine& line) {
   auto files = std::make_unique<PassFiles>();
-  format::Options options;
-  if (words.empty()) {
+  files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
+  files->keepLineEnds = line.lineEnds == LineEnds::Keep;
+  format::Options options = line.format;
+  if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
-    return interactiveMode(*files, options);
+    return interactiveMode(*files, options, {line.indentGiven, line.commentsGiven});
   }
   FileList list;
-  ExitCode code = takeCommandWords(list, words);
+  ExitCode code = takeCommandWords(list, line.names);
   if (code != kExitOk) return code;
   return runList(*files, list, options);
+}
+
+constexpr std::string_view kHelp =
+    "Usage: zarvel [OPTION]... [NAME]...\n"
+    "Re-indent xBase programs (.PRG) by their control structures and check that every\n"
+    "closing keyword matches. Without a mode each NAME is written to NAME.OUT as ZARVEL\n"
+    "always did; without names it asks. NAME may be @LIST (the names in LIST.CLP), a folder\n"
+    "(its .prg files) or - (standard input, with --stdout, --check or --diff).\n"
+    "\n"
+    "Modes (at most one):\n"
+    "      --check          print the files that would change and their findings\n"
+    "      --diff           print a unified diff of each file that would change\n"
+    "      --stdout         write each result to standard output\n"
+    "  -i, --in-place       rewrite each file that would change (not with findings,\n"
+    "                       unless --force)\n"
+    "\n"
+    "Options:\n"
+    "      --no-indent      do not indent the lines\n"
+    "      --remove-comments  leave comment lines out\n"
+    "      --indent=N       N spaces per level, 0 to 8 (default 3)\n"
+    "      --line-ends=crlf|lf|keep  line ends written (classic: crlf; modes: keep)\n"
+    "      --dialect=classic|modern  the keywords recognised (default classic)\n"
+    "      --stdin-name=PATH  name of standard input in messages and for .editorconfig\n"
+    "      --force          with -i, rewrite files that have findings too\n"
+    "  -j, --jobs=N         files at once (N >= 1)\n"
+    "  -q, --quiet          print no findings\n"
+    "  -h, --help           print this text\n"
+    "  -V, --version        print the version and the licence\n"
+    "\n"
+    "In the modes, .editorconfig files give indent_size and end_of_line unless an option\n"
+    "does, and findings read NAME:LINE: error: MESSAGE.\n"
+    "\n"
+    "Exit status: 0 done; 4 a file would change (--check, --diff) or has a finding (modes);\n"
+    "1 input, 2 output, 3 write, 9 list file error; 6 aborted; 64 bad command line.\n"
+    "\n"
+    "Examples:\n"
+    "  zarvel main                    main.PRG -> main.OUT\n"
+    "  zarvel --check src             list the files under src that would change\n"
+    "  zarvel --diff main.prg | patch -p0\n"
+    "  zarvel -q --stdout - < a.prg   filter, as editors run it\n"
+    "  zarvel -i *.prg                rewrite in place\n";
+
+constexpr std::string_view kVersion = "zarvel " ZARVEL_VERSION
+                                      "\n"
+                                      "Licence: MIT <https://opensource.org/licenses/MIT>\n";
+
+void writeUsageError(const std::string& problem) {
+  system::writeStandardError("zarvel: " + problem + "\nTry 'zarvel --help'.\n");
 }
 
 // The one end of the program: the code's message, then the console put back.
@@ -75,10 +128,24 @@ ExitCode runList(PassFiles& files, const FileList& list, const format::Options& 
 }
 
 int runProgram(int argc, char** argv) {
+  CommandLine line = parseCommandLine(commandWordsOf(argc, argv));
   system::startConsole();
+  if (!line.error.empty()) {
+    writeUsageError(line.error);
+    return kExitUsage;
+  }
+  if (line.help || line.version) {
+    system::writeStandardOutput(line.help ? kHelp : kVersion);
+    return kExitOk;
+  }
+  if (line.mode != Mode::Classic) {
+    ExitCode code = runMode(line);
+    system::finishConsole();
+    return code;
+  }
   writeBanner();
   if (!armBreakHandler()) return endProgram(kExitBreakHandler);
-  return endProgram(runWords(commandWordsOf(argc, argv)));
+  return endProgram(runWords(line));
 }
 
 }  // namespace zarvel::app

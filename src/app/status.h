@@ -5,7 +5,9 @@
 
 namespace zarvel::app {
 
-/// What ends the program, mostly its exit status; 4 and 5 are only ever printed as warnings.
+/// What ends the program, mostly its exit status. In the classic mode 4 and 5 are only ever
+/// printed as warnings; the modes of today's workflows end with 4 when a file has a finding or
+/// would change, and every mode ends with 64 on a command line it cannot use.
 enum ExitCode : int {
   kExitOk = 0,
   kExitInputOpen = 1,
@@ -19,6 +21,8 @@ enum ExitCode : int {
   kExitListOpen = 9,
   kExitInputRead = 10,  ///< ends with status 1
   kExitListRead = 11,   ///< ends with status 9
+  kExitFindings = 4,
+  kExitUsage = 64,
 };
 
 /// The message of a code from 1 to 11; empty for 0.

@@ -122,4 +122,20 @@ bool rawCommandLine(std::string& line);
 /// as typed ("" the current directory), to names; false when it cannot be read.
 bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
+/// Writes all n bytes to standard output as they are; false when they could not be written.
+bool writeStdoutBytes(const char* buffer, size_t n);
+
+/// Writes all n bytes to standard error.
+void writeStderr(const char* buffer, size_t n);
+
+/// The handle of standard input, for reading it as a file with readFile.
+intptr_t stdinHandle();
+
+/// True when the name is that of a directory.
+bool isDirectory(const char* name);
+
+/// The path of the file the name stands for, through symbolic links, into `resolved`; false
+/// when it names no file. Where links are not followed (Windows) it is the name itself.
+bool resolvedPath(const char* name, std::string& resolved);
+
 }  // namespace zarvel::system::platform

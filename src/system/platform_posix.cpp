@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "system/platform.h"
@@ -461,6 +462,31 @@ bool rawCommandLine(std::string&) {
 
 bool listDirectory(const std::string&, std::vector<std::string>&) {
   return false;
+}
+
+bool writeStdoutBytes(const char* buffer, size_t n) {
+  return writeFile(STDOUT_FILENO, buffer, n);
+}
+
+void writeStderr(const char* buffer, size_t n) {
+  writeFile(STDERR_FILENO, buffer, n);
+}
+
+intptr_t stdinHandle() {
+  return STDIN_FILENO;
+}
+
+bool isDirectory(const char* name) {
+  struct stat info {};
+  return stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool resolvedPath(const char* name, std::string& resolved) {
+  char* real = realpath(name, nullptr);
+  if (real == nullptr) return false;
+  resolved = real;
+  std::free(real);
+  return true;
 }
 
 }  // namespace zarvel::system::platform

@@ -561,4 +561,31 @@ bool listDirectory(const std::string& directory, std::vector<std::string>& names
   return true;
 }
 
+bool writeStdoutBytes(const char* buffer, size_t n) {
+  if (win32.stdoutConsole) {
+    writeConsole(buffer, n);
+    return true;
+  }
+  return writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
+}
+
+void writeStderr(const char* buffer, size_t n) {
+  writeFile(numberOf(GetStdHandle(STD_ERROR_HANDLE)), buffer, n);
+}
+
+intptr_t stdinHandle() {
+  return numberOf(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+bool isDirectory(const char* name) {
+  DWORD attributes = GetFileAttributesW(wideName(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool resolvedPath(const char* name, std::string& resolved) {
+  if (GetFileAttributesW(wideName(name).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  resolved = name;
+  return true;
+}
+
 }  // namespace zarvel::system::platform

@@ -283,6 +283,10 @@ bool commitLine(TextFile& file, size_t length) {
   return !file.failed;
 }
 
+bool writeBytes(TextFile& file, const char* data, size_t length) {
+  return appendBytes(file, data, length);
+}
+
 bool closeTextFile(TextFile& file) {
   if (file.handle < 0) return true;
   bool ok = !file.writing || flushBlock(file);

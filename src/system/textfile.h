@@ -154,6 +154,9 @@ char* lineRoom(TextFile& file, size_t length);
 /// writeTextLine would write it. False when a write has failed.
 bool commitLine(TextFile& file, size_t length);
 
+/// Writes the bytes exactly as they are, line feeds included. False when a write has failed.
+bool writeBytes(TextFile& file, const char* data, size_t length);
+
 /// Writes out what is buffered and closes the file. False when anything failed.
 bool closeTextFile(TextFile& file);
 

@@ -1,0 +1,351 @@
+#include "app/modes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/editorconfig.h"
+#include "app/file_list.h"
+#include "app/findings.h"
+#include "app/hunks.h"
+#include "app/names.h"
+#include "app/source_lines.h"
+#include "format/line.h"
+#include "format/output_line.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/platform.h"
+
+namespace zarvel::app {
+namespace {
+
+// Result bytes are written out once this many are held.
+constexpr size_t kOutBlock = 256 * 1024;
+
+// One input of the run: its path (empty for standard input) and its name in the messages.
+struct Source {
+  std::string path;
+  std::string name;
+};
+
+// What the run has found so far.
+struct RunState {
+  explicit RunState(const CommandLine& words) : line(words) {}
+  const CommandLine& line;
+  SourceLines source;
+  bool anyChange = false;
+  bool anyFinding = false;
+  bool outputFailed = false;  ///< standard output could not take what was written
+};
+
+// The work on one file.
+struct FileWork {
+  FileWork(RunState& state, const Source& input) : run(state), source(input) {}
+  RunState& run;
+  const Source& source;
+  format::Options options;
+  LineEnds ends = LineEnds::Keep;
+  bool crlf = true;       ///< the line end written
+  bool changed = false;   ///< what is written differs from the file
+  std::string out;        ///< result bytes not yet written
+  std::string lineBytes;  ///< the result line being built
+  std::string oldBytes;   ///< the file's line being compared (--diff)
+  std::unique_ptr<system::OutputFile> replacement = std::make_unique<system::OutputFile>();
+  bool writeFailed = false;
+  HunkWindow hunks;
+  std::string carryOld;  ///< --diff: a last line without line end, joined to the tail
+  std::string carryNew;
+  bool carrying = false;
+};
+
+void printError(ExitCode code, std::string_view name) {
+  std::string_view message = messageText(code);
+  while (!message.empty() && (message.front() == '\n' || message.front() == '\r')) {
+    message.remove_prefix(1);
+  }
+  std::string text = "zarvel: " + std::string(message);
+  if (!name.empty()) text += ": " + std::string(name);
+  system::writeStandardError(text + "\n");
+}
+
+bool writesResult(Mode mode) {
+  return mode == Mode::Stdout || mode == Mode::InPlace;
+}
+
+void putOut(RunState& run, std::string_view bytes) {
+  if (!bytes.empty() && !system::writeStandardOutput(bytes)) run.outputFailed = true;
+}
+
+void flushOut(FileWork& work, bool always) {
+  if (work.out.empty() || (!always && work.out.size() < kOutBlock)) return;
+  if (work.run.line.mode == Mode::Stdout) {
+    putOut(work.run, work.out);
+  } else if (!work.writeFailed &&
+             !system::writeBytes(work.replacement->file, work.out.data(), work.out.size())) {
+    work.writeFailed = true;
+  }
+  work.out.clear();
+}
+
+// The line ends and the spaces per level: the options, else the .editorconfig files, else
+// the mode's defaults (the line end of the first line).
+void settle(FileWork& work) {
+  const CommandLine& line = work.run.line;
+  work.options = line.format;
+  work.ends = line.lineEnds == LineEnds::Default ? LineEnds::Keep : line.lineEnds;
+  if (!line.widthGiven || line.lineEnds == LineEnds::Default) {
+    std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
+                                                     : std::string_view(work.source.path);
+    EditorSettings settings = editorSettingsFor(path);
+    if (!line.widthGiven && settings.widthGiven) work.options.indentWidth = settings.indentWidth;
+    if (line.lineEnds == LineEnds::Default && settings.endsGiven) {
+      work.ends = settings.crlf ? LineEnds::Crlf : LineEnds::Lf;
+    }
+  }
+  work.crlf = work.ends != LineEnds::Lf;
+}
+
+void buildResultLine(FileWork& work, std::string_view text, const format::LineResult& placed) {
+  std::string& bytes = work.lineBytes;
+  bytes.assign(placed.prefix, ' ');
+  std::string_view content = text.substr(placed.contentStart);
+  bool newline = content.ends_with('\n');
+  if (newline) content.remove_suffix(1);
+  bytes.append(content);
+  if (newline) bytes.append(work.crlf ? "\r\n" : "\n");
+}
+
+bool lineChanges(const FileWork& work, const SourceLine& line, const format::LineResult& placed) {
+  if (!placed.written || placed.prefix != placed.contentStart) return true;
+  for (size_t i = 0; i < placed.contentStart; ++i) {
+    if (line.text[i] != ' ') return true;
+  }
+  return line.text.ends_with('\n') && line.crlf != work.crlf;
+}
+
+void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
+  work.oldBytes.assign(line.text);
+  if (line.crlf) work.oldBytes.insert(work.oldBytes.size() - 1, 1, '\r');
+  if (!line.text.ends_with('\n')) {
+    work.carryOld = work.oldBytes;
+    work.carryNew = written ? work.lineBytes : std::string();
+    work.carrying = true;
+    return;
+  }
+  takePair(work.hunks, work.oldBytes, work.lineBytes, written);
+}
+
+void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& placed) {
+  if (lineChanges(work, line, placed)) work.changed = true;
+  Mode mode = work.run.line.mode;
+  if (mode == Mode::Check) return;
+  buildResultLine(work, line.text, placed);
+  if (mode == Mode::Diff) {
+    takeDiffLine(work, line, placed.written);
+    return;
+  }
+  if (placed.written) work.out += work.lineBytes;
+  flushOut(work, false);
+}
+
+// The bytes from the Ctrl-Z on: written back as they were; in a diff, lines of context.
+void takeTail(FileWork& work) {
+  Mode mode = work.run.line.mode;
+  for (std::string_view piece = nextTailPiece(work.run.source); !piece.empty();
+       piece = nextTailPiece(work.run.source)) {
+    if (writesResult(mode)) {
+      work.out += piece;
+      flushOut(work, false);
+    } else if (mode == Mode::Diff) {
+      while (!piece.empty()) {
+        size_t end = piece.find('\n');
+        size_t take = end == std::string_view::npos ? piece.size() : end + 1;
+        work.carryOld += piece.substr(0, take);
+        work.carryNew += piece.substr(0, take);
+        work.carrying = true;
+        piece.remove_prefix(take);
+        if (end == std::string_view::npos) break;
+        takePair(work.hunks, work.carryOld, work.carryNew, true);
+        work.carryOld.clear();
+        work.carryNew.clear();
+        work.carrying = false;
+      }
+    }
+  }
+}
+
+// The line loop; kExitAborted when the break key ends the run.
+ExitCode formatLines(FileWork& work, FindingLines& findings) {
+  format::FileState state;
+  format::FindingSink sink = findingSink(findings);
+  SourceLine line;
+  bool first = true;
+  for (;;) {
+    system::pollBreak();
+    if (system::consoleMuted()) return kExitAborted;
+    if (!nextLine(work.run.source, line)) break;
+    if (first && work.ends == LineEnds::Keep) {
+      work.crlf = !line.text.ends_with('\n') || line.crlf;
+    }
+    first = false;
+    format::LineResult placed = format::formatLine(state, work.options, line.text, sink);
+    takeLine(work, line, placed);
+  }
+  system::pollBreak();
+  if (system::consoleMuted()) return kExitAborted;
+  if (work.run.source.failed) return kExitInputOpen;
+  takeTail(work);
+  format::finishFile(state, sink);
+  finishFindings(findings, state.stats);
+  return kExitOk;
+}
+
+void finishDiff(FileWork& work) {
+  if (work.carrying) {
+    takePair(work.hunks, work.carryOld, work.carryNew, !work.carryNew.empty());
+  }
+  finishHunks(work.hunks);
+  putOut(work.run, work.hunks.out);
+}
+
+// After the lines: what the mode does with the result.
+ExitCode finishWork(FileWork& work, bool hasFinding) {
+  const CommandLine& line = work.run.line;
+  switch (line.mode) {
+    case Mode::Check:
+      if (work.changed) {
+        putOut(work.run, work.source.name + ": would be re-indented\n");
+      }
+      break;
+    case Mode::Diff:
+      finishDiff(work);
+      break;
+    case Mode::Stdout:
+      flushOut(work, true);
+      break;
+    case Mode::InPlace:
+      flushOut(work, true);
+      if (work.writeFailed) return kExitOutputWrite;
+      if (!work.changed || (hasFinding && !line.force)) {
+        system::abandonOutput(*work.replacement);
+      } else if (!system::commitOutput(*work.replacement)) {
+        return kExitOutputWrite;
+      }
+      break;
+    case Mode::Classic:
+      break;
+  }
+  return kExitOk;
+}
+
+ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
+  if (source.path.empty()) {
+    system::openStandardInput(run.source.input);
+  } else if (system::isDirectory(source.path) ||
+             !system::openRawInput(run.source.input, source.path)) {
+    return kExitInputOpen;
+  }
+  beginSource(run.source);
+  if (run.line.mode == Mode::InPlace && !system::openInPlace(*work.replacement, source.path)) {
+    system::closeRawInput(run.source.input);
+    return kExitOutputOpen;
+  }
+  return kExitOk;
+}
+
+ExitCode processSource(RunState& run, const Source& source) {
+  FileWork work(run, source);
+  settle(work);
+  work.hunks.name = source.name;
+  ExitCode code = openSource(run, source, work);
+  if (code != kExitOk) {
+    printError(code, source.name);
+    return code;
+  }
+  FindingLines findings;
+  findings.name = source.name;
+  findings.toStandardError = run.line.mode != Mode::Check;
+  findings.quiet = run.line.quiet;
+  code = formatLines(work, findings);
+  system::closeRawInput(run.source.input);
+  if (code == kExitOk) code = finishWork(work, findings.count > 0);
+  if (code == kExitOk && (run.outputFailed || findings.writeFailed)) code = kExitOutputWrite;
+  system::abandonOutput(*work.replacement);
+  if (code != kExitOk) {
+    if (code == kExitAborted) {
+      system::writeStandardError("zarvel: aborted\n");
+    } else {
+      printError(code, source.name);
+    }
+    return code;
+  }
+  if (work.changed) run.anyChange = true;
+  if (findings.count > 0) run.anyFinding = true;
+  return kExitOk;
+}
+
+// The sources the names stand for: "-" standard input, a folder the program files under it,
+// "@list" the names it holds, any other name the file, completed with ".PRG".
+ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
+  if (line.names.empty()) {
+    sources.push_back({"", line.stdinName});
+    return kExitOk;
+  }
+  FileList list;
+  for (const std::string& word : line.names) {
+    if (word == kStandardInput || system::isDirectory(word)) {
+      if (storeName(list, word) != kExitOk) return kExitNoMemory;
+      continue;
+    }
+    ExitCode code = addName(list, word);
+    if (code != kExitOk) {
+      printError(code, code == kExitListOpen ? completeListName(word.substr(1)) : "");
+      return code;
+    }
+  }
+  for (const std::string& name : list.names) {
+    std::vector<std::string> found;
+    if (name == kStandardInput) {
+      sources.push_back({"", line.stdinName});
+    } else if (system::isDirectory(name) && system::programFilesUnder(name, found)) {
+      for (std::string& path : found)
+        sources.push_back({path, path});
+    } else {
+      std::string path = completeInputName(name);
+      std::string anyCase;
+      if (path.find('\0') == std::string::npos &&
+          system::platform::findNameAnyCase(path, anyCase)) {
+        path = anyCase;
+      }
+      sources.push_back({path, path});
+    }
+  }
+  return kExitOk;
+}
+
+// A break ends the run at once: the loops see the muted console between two lines; the break
+// key stays ignored while the run winds down and cleans up.
+void onModeBreak() {
+  system::setBreakHandler(system::BreakAction::Ignore);
+  system::muteConsole();
+}
+
+}  // namespace
+
+ExitCode runMode(const CommandLine& line) {
+  system::setBreakHandler(system::BreakAction::Handler, onModeBreak);
+  std::vector<Source> sources;
+  ExitCode code = collectSources(line, sources);
+  if (code != kExitOk) return code;
+  RunState run(line);
+  for (const Source& source : sources) {
+    code = processSource(run, source);
+    if (code != kExitOk) return code;
+  }
+  bool changeCounts = line.mode == Mode::Check || line.mode == Mode::Diff;
+  if (run.anyFinding || (changeCounts && run.anyChange)) return kExitFindings;
+  return kExitOk;
+}
+
+}  // namespace zarvel::app

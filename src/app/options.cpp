@@ -1,0 +1,198 @@
+#include "app/options.h"
+
+#include <array>
+#include <charconv>
+
+namespace zarvel::app {
+namespace {
+
+bool isOption(std::string_view word) {
+  return word.size() > 1 && word.front() == '-';
+}
+
+struct Parse {
+  CommandLine& line;
+  const std::vector<std::string>& words;
+  size_t at = 0;
+};
+
+void fail(Parse& parse, std::string problem) {
+  if (parse.line.error.empty()) parse.line.error = std::move(problem);
+}
+
+bool numberIn(std::string_view text, int64_t low, int64_t high, int64_t& out) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+  if (value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+void chooseMode(Parse& parse, Mode mode, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (line.mode != Mode::Classic && line.mode != mode) {
+    fail(parse, "only one of --check, --diff, --stdout and -i can be given, not also " +
+                    std::string(word));
+  }
+  line.mode = mode;
+}
+
+void takeJobs(Parse& parse, std::string_view value, std::string_view word) {
+  if (!numberIn(value, 1, 1 << 20, parse.line.jobs)) {
+    fail(parse, "bad number of jobs in '" + std::string(word) + "' (it must be 1 or more)");
+  }
+}
+
+void takeIndent(Parse& parse, std::string_view value, std::string_view word) {
+  int64_t width = 0;
+  if (!numberIn(value, 0, 8, width)) {
+    fail(parse, "bad indent in '" + std::string(word) + "' (it must be 0 to 8)");
+    return;
+  }
+  parse.line.format.indentWidth = static_cast<uint8_t>(width);
+  parse.line.widthGiven = true;
+}
+
+void takeLineEnds(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr std::array<std::pair<std::string_view, LineEnds>, 3> kEnds = {
+      {{"crlf", LineEnds::Crlf}, {"lf", LineEnds::Lf}, {"keep", LineEnds::Keep}}};
+  for (const auto& [text, ends] : kEnds) {
+    if (value == text) {
+      parse.line.lineEnds = ends;
+      return;
+    }
+  }
+  fail(parse, "bad line ends in '" + std::string(word) + "' (crlf, lf or keep)");
+}
+
+void takeDialect(Parse& parse, std::string_view value, std::string_view word) {
+  if (value == "classic") {
+    parse.line.format.dialect = format::Dialect::Classic;
+  } else if (value == "modern") {
+    parse.line.format.dialect = format::Dialect::Modern;
+  } else {
+    fail(parse, "bad dialect in '" + std::string(word) + "' (classic or modern)");
+  }
+}
+
+// An option that takes a value: --name=value.
+bool takeValued(Parse& parse, std::string_view word) {
+  size_t equals = word.find('=');
+  if (equals == std::string_view::npos) return false;
+  std::string_view name = word.substr(0, equals);
+  std::string_view value = word.substr(equals + 1);
+  if (name == "--indent") {
+    takeIndent(parse, value, word);
+  } else if (name == "--line-ends") {
+    takeLineEnds(parse, value, word);
+  } else if (name == "--dialect") {
+    takeDialect(parse, value, word);
+  } else if (name == "--jobs") {
+    takeJobs(parse, value, word);
+  } else if (name == "--stdin-name") {
+    if (value.empty() || value.find('\n') != std::string_view::npos) {
+      fail(parse, "bad name in '" + std::string(word) + "'");
+    }
+    parse.line.stdinName = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A flag or a mode: an option without a value.
+bool takeFlag(Parse& parse, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (word == "--check") {
+    chooseMode(parse, Mode::Check, word);
+  } else if (word == "--diff") {
+    chooseMode(parse, Mode::Diff, word);
+  } else if (word == "--stdout") {
+    chooseMode(parse, Mode::Stdout, word);
+  } else if (word == "-i" || word == "--in-place") {
+    chooseMode(parse, Mode::InPlace, word);
+  } else if (word == "--no-indent") {
+    line.format.indentOutput = false;
+    line.indentGiven = true;
+  } else if (word == "--remove-comments") {
+    line.format.removeComments = true;
+    line.commentsGiven = true;
+  } else if (word == "-q" || word == "--quiet") {
+    line.quiet = true;
+  } else if (word == "--force") {
+    line.force = true;
+  } else if (word == "-h" || word == "--help") {
+    line.help = true;
+  } else if (word == "-V" || word == "--version") {
+    line.version = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool takeShortJobs(Parse& parse, std::string_view word) {
+  if (!word.starts_with("-j")) return false;
+  if (word.size() > 2) {
+    takeJobs(parse, word.substr(2), word);
+  } else if (parse.at + 1 < parse.words.size()) {
+    ++parse.at;
+    takeJobs(parse, parse.words[parse.at], "-j " + parse.words[parse.at]);
+  } else {
+    fail(parse, "option '-j' needs a number");
+  }
+  return true;
+}
+
+bool needsValue(std::string_view word) {
+  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name"}) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
+void takeOption(Parse& parse, std::string_view word) {
+  if (takeFlag(parse, word) || takeValued(parse, word) || takeShortJobs(parse, word)) return;
+  if (needsValue(word)) {
+    fail(parse,
+         "option '" + std::string(word) + "' needs a value: " + std::string(word) + "=VALUE");
+    return;
+  }
+  fail(parse, "unknown option '" + std::string(word) + "'");
+}
+
+void checkNames(CommandLine& line, Parse& parse) {
+  bool standardInput = false;
+  for (const std::string& name : line.names) {
+    if (name == kStandardInput) standardInput = true;
+  }
+  if (line.mode == Mode::InPlace && line.names.empty()) {
+    fail(parse, "-i needs the names of the files to rewrite");
+  }
+  if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
+    fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
+  }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& words) {
+  CommandLine line;
+  Parse parse{line, words};
+  bool namesOnly = false;
+  for (; parse.at < words.size(); ++parse.at) {
+    const std::string& word = words[parse.at];
+    if (!namesOnly && word == "--") {
+      namesOnly = true;
+    } else if (!namesOnly && isOption(word)) {
+      takeOption(parse, word);
+    } else {
+      line.names.push_back(word);
+    }
+  }
+  checkNames(line, parse);
+  return line;
+}
+
+}  // namespace zarvel::app

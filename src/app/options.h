@@ -1,0 +1,50 @@
+// The command line of today's workflows: options, the mode they choose, and the names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/file_state.h"
+
+namespace zarvel::app {
+
+/// What the run does with each file: the classic pass into .OUT files, or one of four modes.
+enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace };
+
+/// The line ends of what is written: as the mode has it, CR LF, LF, or those of the input.
+enum class LineEnds : uint8_t { Default, Crlf, Lf, Keep };
+
+/// Everything the command words say.
+struct CommandLine {
+  Mode mode = Mode::Classic;
+  format::Options format;
+  bool indentGiven = false;    ///< --no-indent was given
+  bool commentsGiven = false;  ///< --remove-comments was given
+  bool widthGiven = false;     ///< --indent=N was given
+  LineEnds lineEnds = LineEnds::Default;
+  bool quiet = false;
+  bool force = false;
+  bool help = false;
+  bool version = false;
+  int64_t jobs = 1;
+  std::string stdinName = "<stdin>";
+  std::vector<std::string> names;
+  std::string error;  ///< the usage problem; empty when the words are sound
+};
+
+/// The name that stands for standard input.
+constexpr std::string_view kStandardInput = "-";
+
+/*
+** parseCommandLine: words beginning with "-" (but "-" alone), before a word "--", are options;
+** every other word is a name, and after "--" every word is. Values come as --name=value, and
+** for --jobs also as "-j N" or "-jN". An unknown option, a missing or bad value, two modes, "-"
+** where standard input cannot be read (classic mode, -i) and -i without names leave the
+** problem in `error`.
+*/
+/// Parses the command words (argv[1] onwards) into a CommandLine.
+CommandLine parseCommandLine(const std::vector<std::string>& words);
+
+}  // namespace zarvel::app

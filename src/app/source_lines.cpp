@@ -1,0 +1,91 @@
+#include "app/source_lines.h"
+
+#include <cstring>
+
+#include "system/textfile.h"
+
+namespace zarvel::app {
+namespace {
+
+constexpr size_t kBlock = 256 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+// Moves the unread bytes to the front and reads one more block behind them, growing the buffer
+// when a line fills it. A Ctrl-Z stops the lines there; the tail stays in the buffer.
+void refill(SourceLines& source) {
+  size_t held = source.end - source.start;
+  std::memmove(source.buffer.data(), source.buffer.data() + source.start, held);
+  source.start = 0;
+  source.end = held;
+  if (source.buffer.size() < held + kBlock + system::kPadding) {
+    source.buffer.resize(held + kBlock + system::kPadding);
+  }
+  int64_t got = system::readRaw(source.input, source.buffer.data() + held, kBlock);
+  if (got <= 0) {
+    source.atEnd = true;
+    source.failed = got < 0;
+    return;
+  }
+  source.end = held + static_cast<size_t>(got);
+}
+
+// Where the line from `start` ends: at a LF (through it), at a Ctrl-Z, or nowhere yet.
+const char* lineStop(const SourceLines& source) {
+  const char* from = source.buffer.data() + source.start;
+  size_t length = source.end - source.start;
+  const char* newline = static_cast<const char*>(std::memchr(from, '\n', length));
+  size_t searched = newline != nullptr ? static_cast<size_t>(newline - from) : length;
+  const char* stop = static_cast<const char*>(std::memchr(from, kCtrlZ, searched));
+  return stop != nullptr ? stop : newline;
+}
+
+}  // namespace
+
+void beginSource(SourceLines& source) {
+  source.buffer.assign(kBlock + system::kPadding, '\0');
+  source.start = source.end = 0;
+  source.atEnd = source.stopped = source.failed = false;
+}
+
+bool nextLine(SourceLines& source, SourceLine& line) {
+  if (source.stopped) return false;
+  const char* stop = lineStop(source);
+  while (stop == nullptr && !source.atEnd) {
+    refill(source);
+    stop = lineStop(source);
+  }
+  char* from = source.buffer.data() + source.start;
+  if (stop == nullptr) stop = source.buffer.data() + source.end;
+  size_t length = static_cast<size_t>(stop - from);
+  line.crlf = false;
+  if (stop < source.buffer.data() + source.end && *stop == '\n') {
+    ++length;
+    source.start += length;
+    // CR LF becomes the one LF in place; the CR is overwritten, the raw bytes are known.
+    if (length >= 2 && from[length - 2] == '\r') {
+      from[length - 2] = '\n';
+      --length;
+      line.crlf = true;
+    }
+  } else {
+    source.start += length;
+    source.stopped = stop < source.buffer.data() + source.end;
+  }
+  line.text = std::string_view(from, length);
+  if (length == 0) return false;
+  return true;
+}
+
+std::string_view nextTailPiece(SourceLines& source) {
+  if (!source.stopped) return {};
+  if (source.start == source.end) {
+    if (source.atEnd) return {};
+    source.start = source.end = 0;
+    refill(source);
+  }
+  std::string_view piece(source.buffer.data() + source.start, source.end - source.start);
+  source.start = source.end;
+  return piece;
+}
+
+}  // namespace zarvel::app

@@ -1,0 +1,46 @@
+// The lines of a source file as the modes read it: whole lines, CR LF read as LF, ended by
+// the end of the file or a Ctrl-Z, with everything from the Ctrl-Z on kept as it was.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "system/files.h"
+
+namespace zarvel::app {
+
+/// One line as read: the text given to the core (its newline a LF) and its line end in the
+/// file.
+struct SourceLine {
+  std::string_view text;  ///< ends in '\n' when the line has a line end
+  bool crlf = false;      ///< that line end was CR LF
+};
+
+/// Reading one source, block by block; a line longer than the buffer makes it grow.
+struct SourceLines {
+  system::RawInput input;
+  std::vector<char> buffer;  ///< bytes read; kPadding readable bytes past `end`
+  size_t start = 0;          ///< first byte not yet taken
+  size_t end = 0;            ///< bytes held
+  bool atEnd = false;        ///< nothing more to read from the input
+  bool stopped = false;      ///< a Ctrl-Z was met at `end`: the rest is the tail
+  bool failed = false;       ///< a read failed
+};
+
+/// Starts reading the input, opened by the caller.
+void beginSource(SourceLines& source);
+
+/*
+** nextLine: the next line, through its LF (a CR before it dropped) or up to a Ctrl-Z or the
+** end of the input. Its text stays valid until the next call, with kPadding readable bytes
+** behind it. Gives false when no line is left. A read error counts as the end and sets
+** `failed`.
+*/
+/// Takes the next line; false at the end of the lines.
+bool nextLine(SourceLines& source, SourceLine& line);
+
+/// Gives the bytes from the Ctrl-Z on, piece by piece, after the last line; empty at the end.
+std::string_view nextTailPiece(SourceLines& source);
+
+}  // namespace zarvel::app

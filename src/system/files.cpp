@@ -1,0 +1,104 @@
+#include "system/files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "system/platform.h"
+
+namespace zarvel::system {
+namespace {
+
+bool plainName(std::string_view name, std::string& out) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  out.assign(name);
+  return true;
+}
+
+std::filesystem::path pathOf(std::string_view name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string textOf(const std::filesystem::path& path) {
+  std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool isProgramName(const std::filesystem::path& path) {
+  std::string name = textOf(path.filename());
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  std::transform(end.begin(), end.end(), end.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return end == ".prg";
+}
+
+}  // namespace
+
+bool openRawInput(RawInput& input, std::string_view name) {
+  std::string path;
+  if (!plainName(name, path)) return false;
+  input.handle = platform::openRead(path.c_str());
+  input.standardInput = false;
+  return input.handle >= 0;
+}
+
+void openStandardInput(RawInput& input) {
+  input.handle = platform::stdinHandle();
+  input.standardInput = true;
+}
+
+int64_t readRaw(RawInput& input, char* buffer, size_t n) {
+  // Standard input is read so that the break key ends a wait for it.
+  if (input.standardInput) return platform::readStdin(buffer, n, platform::InputMode::Line);
+  return platform::readFile(input.handle, buffer, n);
+}
+
+void closeRawInput(RawInput& input) {
+  if (input.handle >= 0 && !input.standardInput) platform::closeFile(input.handle);
+  input.handle = -1;
+}
+
+bool isDirectory(std::string_view name) {
+  std::string path;
+  return plainName(name, path) && platform::isDirectory(path.c_str());
+}
+
+bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths) {
+  std::error_code error;
+  namespace fs = std::filesystem;
+  fs::recursive_directory_iterator walk(pathOf(folder), error);
+  if (error) return false;
+  std::vector<std::string> found;
+  for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+    if (error) return false;
+    const fs::directory_entry& entry = *walk;
+    bool hidden = textOf(entry.path().filename()).starts_with('.');
+    if (entry.is_directory(error)) {
+      if (hidden) walk.disable_recursion_pending();
+    } else if (isProgramName(entry.path())) {
+      found.push_back(textOf(entry.path()));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  paths.insert(paths.end(), found.begin(), found.end());
+  return true;
+}
+
+bool openInPlace(OutputFile& output, std::string_view name) {
+  std::string path;
+  std::string resolved;
+  if (!plainName(name, path) || !platform::resolvedPath(path.c_str(), resolved)) return false;
+  return openOutput(output, resolved, nullptr);
+}
+
+bool writeStandardOutput(std::string_view bytes) {
+  return platform::writeStdoutBytes(bytes.data(), bytes.size());
+}
+
+void writeStandardError(std::string_view bytes) {
+  platform::writeStderr(bytes.data(), bytes.size());
+}
+
+}  // namespace zarvel::system

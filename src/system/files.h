@@ -1,0 +1,53 @@
+// Files as whole byte streams for the modes that compare and replace: raw reads, the
+// in-place output of a file, the program files under a folder, and the two output streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/textfile.h"
+
+namespace zarvel::system {
+
+/// A file or standard input read as raw bytes.
+struct RawInput {
+  intptr_t handle = -1;
+  bool standardInput = false;
+};
+
+/// Opens the named file for raw reading; false when it cannot be opened or is a directory.
+bool openRawInput(RawInput& input, std::string_view name);
+
+/// Takes standard input for raw reading.
+void openStandardInput(RawInput& input);
+
+/// Reads up to n bytes; the count read, 0 at the end, -1 on error or, for standard input,
+/// when the break key ended the wait.
+int64_t readRaw(RawInput& input, char* buffer, size_t n);
+
+/// Closes the input (standard input stays open).
+void closeRawInput(RawInput& input);
+
+/// True when the name is that of a directory.
+bool isDirectory(std::string_view name);
+
+/// Appends the paths of every file under the folder whose name ends in ".prg" in any case,
+/// hidden folders skipped, in ascending byte order. False when the folder cannot be read.
+bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths);
+
+/// Opens the output that replaces the named file in place: the file it stands for, through
+/// symbolic links, written through a temporary file beside it that takes its place at the
+/// commit (see openOutput); other hard links of the old file keep the old text. False when it
+/// cannot be written.
+bool openInPlace(OutputFile& output, std::string_view name);
+
+/// Writes all bytes to standard output, unchanged; false when they could not be written.
+bool writeStandardOutput(std::string_view bytes);
+
+/// Writes all bytes to standard error, unchanged.
+void writeStandardError(std::string_view bytes);
+
+}  // namespace zarvel::system

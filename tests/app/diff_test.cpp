@@ -1,0 +1,198 @@
+#include "app/diff.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace zarvel::app {
+namespace {
+
+TEST(Diff, SmallCasesPrintAsDiffDoes) {
+  struct Case {
+    const char* name;
+    const char* oldText;
+    const char* newText;
+    const char* hunks;  // the output after the two header lines
+  };
+  const Case cases[] = {
+      {"one changed line in the middle", "a\nb\nc\nd\ne\nf\ng\nh\ni\n",
+       "a\nb\nc\nd\nE\nf\ng\nh\ni\n", "@@ -2,7 +2,7 @@\n b\n c\n d\n-e\n+E\n f\n g\n h\n"},
+      {"change at the start", "a\nb\nc\nd\ne\nf\n", "A\nb\nc\nd\ne\nf\n",
+       "@@ -1,4 +1,4 @@\n-a\n+A\n b\n c\n d\n"},
+      {"change at the end", "a\nb\nc\nd\ne\nf\n", "a\nb\nc\nd\ne\nF\n",
+       "@@ -3,4 +3,4 @@\n c\n d\n e\n-f\n+F\n"},
+      {"one line each side", "a\n", "b\n", "@@ -1 +1 @@\n-a\n+b\n"},
+      {"six lines apart: one hunk", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
+       "1\nB\n3\n4\n5\n6\n7\n8\nI\n10\n11\n12\n",
+       "@@ -1,12 +1,12 @@\n 1\n-2\n+B\n 3\n 4\n 5\n 6\n 7\n 8\n-9\n+I\n 10\n 11\n 12\n"},
+      {"seven lines apart: two hunks", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
+       "1\nB\n3\n4\n5\n6\n7\n8\n9\nJ\n11\n12\n",
+       "@@ -1,5 +1,5 @@\n 1\n-2\n+B\n 3\n 4\n 5\n"
+       "@@ -7,6 +7,6 @@\n 7\n 8\n 9\n-10\n+J\n 11\n 12\n"},
+      {"added line", "a\nb\nc\nd\n", "a\nb\nX\nc\nd\n", "@@ -1,4 +1,5 @@\n a\n b\n+X\n c\n d\n"},
+      {"removed line", "a\nb\nc\nd\ne\nf\ng\nh\n", "a\nb\nc\nd\nf\ng\nh\n",
+       "@@ -2,7 +2,6 @@\n b\n c\n d\n-e\n f\n g\n h\n"},
+      {"empty old text", "", "a\nb\n", "@@ -0,0 +1,2 @@\n+a\n+b\n"},
+      {"empty new text", "a\nb\n", "", "@@ -1,2 +0,0 @@\n-a\n-b\n"},
+      {"no final newline on the old side", "a\nb", "a\nb\n",
+       "@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n+b\n"},
+      {"no final newline on the new side", "a\nb\n", "a\nB",
+       "@@ -1,2 +1,2 @@\n a\n-b\n+B\n\\ No newline at end of file\n"},
+      {"no final newline on both sides", "a\nb\nc", "a\nB\nc",
+       "@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n\\ No newline at end of file\n"},
+      {"CR LF lines", "IF x\r\nx := 1\r\nENDIF\r\n", "IF x\r\n   x := 1\r\nENDIF\r\n",
+       "@@ -1,3 +1,3 @@\n IF x\r\n-x := 1\r\n+   x := 1\r\n ENDIF\r\n"},
+      {"CR LF against LF", "a\r\nb\n", "a\nb\n", "@@ -1,2 +1,2 @@\n-a\r\n+a\n b\n"},
+      // Where several shortest diffs exist, diff's choice: a deletion among equal lines goes
+      // last, an insertion beside the deletion it replaces, and equal lines stay matched even
+      // across re-indented ones.
+      {"deletion among equal lines", "a\nb\nb\nb\nc\n", "a\nb\nb\nc\n",
+       "@@ -1,5 +1,4 @@\n a\n b\n b\n-b\n c\n"},
+      {"re-indented next to equal lines", "a\n  b\nb\nb\nc\n", "a\nb\nb\nb\nc\n",
+       "@@ -1,5 +1,5 @@\n a\n-  b\n+b\n b\n b\n c\n"},
+      {"depths swapped", "ENDIF\n  ENDIF\n    ENDIF\nRETURN\n",
+       "    ENDIF\n  ENDIF\nENDIF\nRETURN\n",
+       "@@ -1,4 +1,4 @@\n-ENDIF\n-  ENDIF\n     ENDIF\n+  ENDIF\n+ENDIF\n RETURN\n"},
+      // Only 3 lines of the common end take part, so an insertion slides no further.
+      {"insertion in a long common end", "p\nc\na\na\na\na\na\n", "q\nc\na\na\na\na\na\na\n",
+       "@@ -1,7 +1,8 @@\n-p\n+q\n c\n a\n a\n a\n+a\n a\n a\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_TRUE(writeUnifiedDiff(c.oldText, c.newText, "old.prg", "new.prg", out)) << c.name;
+    EXPECT_EQ(out, std::string("--- old.prg\n+++ new.prg\n") + c.hunks) << c.name;
+  }
+}
+
+TEST(Diff, EqualTextsPrintNothing) {
+  for (const char* text : {"", "a\n", "a\r\nb", "\n\n\n"}) {
+    std::string out = "kept";
+    EXPECT_FALSE(writeUnifiedDiff(text, text, "old.prg", "new.prg", out)) << text;
+    EXPECT_EQ(out, "kept") << text;
+  }
+}
+
+TEST(Diff, AppendsToWhatTheStringHolds) {
+  std::string out = "before\n";
+  writeUnifiedDiff("a\n", "b\n", "x", "y", out);
+  EXPECT_EQ(out, "before\n--- x\n+++ y\n@@ -1 +1 @@\n-a\n+b\n");
+}
+
+// Random program texts: lines from a small stock of xBase statements at random depths, so that
+// many lines repeat, as ENDIF and blank lines do in real programs.
+struct Pair {
+  std::string oldText;
+  std::string newText;
+  bool reindentOnly;
+};
+
+Pair randomPair(std::mt19937& random, bool reindentOnly) {
+  static const char* const kStatements[] = {
+      "IF nCount > 1",    "ENDIF", "ELSE",    "DO WHILE .T.", "ENDDO",   "RETURN", "", "",
+      "FOR i := 1 TO 10", "NEXT",  "DO CASE", "CASE lDone",   "ENDCASE", "? cName"};
+  auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+  const size_t sizes[] = {1, 4, 12, 40, 120};
+  const size_t count = sizes[pick(std::size(sizes))];
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < count; ++i) {
+    std::string body = chance(0.7) ? kStatements[pick(std::size(kStatements))]
+                                   : "n" + std::to_string(pick(30)) + " := " + std::to_string(i);
+    lines.push_back(body.empty() ? body : std::string(pick(4) * 3, ' ') + body);
+  }
+  std::vector<std::string> changed = lines;
+  const double share = std::array{0.05, 0.3, 1.0}[pick(3)];
+  for (std::string& line : changed) {
+    if (line.empty() || !chance(share)) continue;
+    size_t body = line.find_first_not_of(' ');
+    line = std::string(pick(5) * 2, chance(0.1) ? '\t' : ' ') + line.substr(body);
+  }
+  if (!reindentOnly) {
+    for (size_t edits = 1 + pick(4); edits > 0; --edits) {
+      if (chance(0.5) && !changed.empty()) {
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(pick(changed.size())));
+      } else {
+        changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(pick(changed.size() + 1)),
+                       kStatements[pick(std::size(kStatements))]);
+      }
+    }
+  }
+  const std::string end = chance(0.25) ? "\r\n" : "\n";
+  const bool oldFeed = chance(0.85);
+  const bool newFeed = (reindentOnly || chance(0.8)) ? oldFeed : !oldFeed;
+  auto join = [&](const std::vector<std::string>& text, bool finalFeed) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+      joined += text[i];
+      if (i + 1 < text.size() || finalFeed) joined += end;
+    }
+    return joined;
+  };
+  return {join(lines, oldFeed), join(changed, newFeed), reindentOnly};
+}
+
+std::string withoutHeader(const std::string& diff) {
+  size_t second = diff.find('\n', diff.find('\n') + 1);
+  return second == std::string::npos ? std::string() : diff.substr(second + 1);
+}
+
+TEST(Diff, AgreesWithDiffAndPatch) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs diff and patch through a POSIX shell";
+#endif
+  if (std::system("diff --version 2>/dev/null | grep -q GNU && patch --version >/dev/null 2>&1") !=
+      0) {
+    GTEST_SKIP() << "GNU diff or patch is not installed";
+  }
+  namespace fs = std::filesystem;
+  const fs::path dir = test::scratchPath("diff-pairs");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "work");
+  std::mt19937 random(20240611);
+  std::vector<Pair> pairs;
+  while (pairs.size() < 160) {
+    Pair pair = randomPair(random, pairs.size() % 3 != 2);
+    if (pair.oldText != pair.newText) pairs.push_back(std::move(pair));
+  }
+  auto file = [&](size_t k, const char* suffix) {
+    return (dir / (std::to_string(k) + suffix)).string();
+  };
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    const std::string name = std::to_string(k) + ".prg";
+    test::writeBytes(file(k, ".old"), pairs[k].oldText);
+    test::writeBytes(file(k, ".new"), pairs[k].newText);
+    test::writeBytes((dir / "work" / name).string(), pairs[k].oldText);
+    std::string patch;
+    writeUnifiedDiff(pairs[k].oldText, pairs[k].newText, name, name, patch);
+    test::writeBytes(file(k, ".mine"), patch);
+  }
+  // One shell for all pairs: diff's own output, and the module's output applied to a copy.
+  const std::string script = "cd '" + dir.string() + "' || exit 1; for k in $(seq 0 " +
+                             std::to_string(pairs.size() - 1) +
+                             "); do diff -u $k.old $k.new > $k.gnu;"
+                             " (cd work && patch -p0 -s -f --binary --no-backup-if-mismatch"
+                             " < ../$k.mine > ../$k.log 2>&1); done; exit 0";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    EXPECT_EQ(test::readBytes((dir / "work" / (std::to_string(k) + ".prg")).string()),
+              pairs[k].newText)
+        << "pair " << k << ": " << test::readBytes(file(k, ".log"));
+    if (!pairs[k].reindentOnly) continue;
+    EXPECT_EQ(withoutHeader(test::readBytes(file(k, ".mine"))),
+              withoutHeader(test::readBytes(file(k, ".gnu"))))
+        << "pair " << k;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zarvel::app

@@ -1,0 +1,168 @@
+// The programs that call zarvel in real use, run for real: patch applying --diff output, vim
+// filtering a buffer and reading --check output as its quickfix list, and pre-commit running
+// the hooks of .pre-commit-hooks.yaml. A test whose client is not installed is skipped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "e2e/shell.h"
+
+namespace zarvel::test {
+namespace {
+
+// A long program with changes near each other (one hunk) and far apart (several hunks).
+std::string longProgram() {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  text += "IF a\ny\nz\nENDIF\n";
+  for (int i = 0; i < 5; ++i)
+    text += "w" + std::to_string(i) + "\n";
+  text += "DO WHILE b\n  v\nENDDO\n";
+  for (int i = 0; i < 40; ++i)
+    text += "u" + std::to_string(i) + "\n";
+  return text + "FOR i\nt\nNEXT";
+}
+
+struct PatchCase {
+  const char* title;
+  std::string content;
+  std::string options;
+};
+
+TEST(Clients, PatchAppliesTheDiffAndGivesTheInPlaceResult) {
+  if (!haveCommand("patch")) GTEST_SKIP() << "patch is not installed";
+  // The names come as given: --- a.prg and +++ a.prg, applied in the folder with patch -p0.
+  const std::vector<PatchCase> cases = {
+      {"LF", "IF a\nx\nENDIF\n", ""},
+      {"CR LF", "IF a\r\nx\r\n  ELSE\r\ny\r\nENDIF\r\n", ""},
+      {"Ctrl-Z tail", "IF a\r\nx\r\nENDIF\x1a tail\r\nmore", ""},
+      {"no last line end", "IF a\nx\nENDIF", ""},
+      {"long, hunks near and far", longProgram(), ""},
+      {"comments removed", "* head\nIF a\n* c\nx\nENDIF\n* end\n", "--remove-comments"},
+      {"other width and line ends", "IF a\r\nx\r\nENDIF\r\n", "--indent=1 --line-ends=lf"},
+      {"only line ends change", "a\r\nb\r\n", "--line-ends=lf"},
+  };
+  for (const PatchCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    mkdir((work + "/patched").c_str(), 0755);
+    writeFile(work + "/a.prg", c.content);
+    writeFile(work + "/patched/a.prg", c.content);
+    ShellResult diff = runShell(work, "$ZARVEL --diff " + c.options + " a.prg >d.patch");
+    EXPECT_EQ(diff.exitCode, 4) << diff.err;
+    if (haveCommand("diff")) {
+      // The hunks are those GNU diff chooses for the same two texts.
+      ShellResult gnu = runShell(work, "$ZARVEL --stdout " + c.options +
+                                           " a.prg >new.txt; diff -u a.prg new.txt | sed 1,2d");
+      EXPECT_EQ("--- a.prg\n+++ a.prg\n" + gnu.out, readFile(work + "/d.patch"));
+    }
+    ShellResult patch = runShell(work, "cd patched && patch -p0 --quiet <../d.patch");
+    EXPECT_EQ(patch.exitCode, 0) << patch.out << patch.err;
+    ShellResult rewrite = runShell(work, "$ZARVEL -i --force " + c.options + " a.prg");
+    EXPECT_EQ(rewrite.exitCode, 0) << rewrite.err;
+    EXPECT_EQ(readFile(work + "/patched/a.prg"), readFile(work + "/a.prg"));
+    EXPECT_NE(readFile(work + "/a.prg"), c.content);
+    removeFolder(work);
+  }
+}
+
+TEST(Clients, VimFiltersABufferThroughStdout) {
+  if (!haveCommand("vim")) GTEST_SKIP() << "vim is not installed";
+  std::string work = makeTempFolder();
+  writeFile(work + "/m.prg", "IF a\nx\n  DO WHILE b\nENDIF\n");
+  ShellResult run = runShell(work,
+                             "vim -Es -N -u NONE -i NONE -c '%!$ZARVEL -q --stdout -' "
+                             "-c 'w! out.prg' -c 'qa!' m.prg");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // vim's :%! merges standard error into the text; -q keeps the findings out of it.
+  EXPECT_EQ(readFile(work + "/out.prg"), "IF a\n   x\n   DO WHILE b\n   ENDIF\n");
+  removeFolder(work);
+}
+
+TEST(Clients, VimQuickfixListJumpsToEachFinding) {
+  if (!haveCommand("vim")) GTEST_SKIP() << "vim is not installed";
+  std::string work = makeTempFolder();
+  writeFile(work + "/m.prg", "IF a\nx\n  DO WHILE b\nENDIF\n");
+  writeFile(work + "/n.prg", "x\nENDDO\n");
+  ShellResult run = runShell(
+      work,
+      "$ZARVEL --check m.prg n.prg >errs.txt; "
+      "vim -Es -N -u NONE -i NONE -c 'cfile errs.txt' -c 'call writefile(map(filter(getqflist(),"
+      " {_, e -> e.valid}), {_, e -> bufname(e.bufnr) . \":\" . e.lnum . \" \" . e.text}), "
+      "\"qf.txt\")' -c 'qa!'");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/qf.txt"),
+            "m.prg:4  error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n"
+            "m.prg:1  error: IF is not closed\n"
+            "n.prg:2  error: ENDDO without an open structure\n");
+  removeFolder(work);
+}
+
+// pre-commit runs the hooks of the project's .pre-commit-hooks.yaml from a scratch copy of it,
+// on a scratch repository with a formatted and an unformatted file, with no network.
+TEST(Clients, PreCommitRunsTheHooks) {
+  if (!haveCommand("pre-commit") || !haveCommand("git")) {
+    GTEST_SKIP() << "pre-commit or git is not installed";
+  }
+  std::string work = makeTempFolder();
+  std::string setUp =
+      "set -e; mkdir bin hooks repo; printf '#!/bin/sh\\nexec %s \"$@\"\\n' \"$ZARVEL\" "
+      ">bin/zarvel; chmod +x bin/zarvel; "
+      "git init -q hooks; cp " +
+      quoted(std::string(ZARVEL_SOURCE_DIR) + "/.pre-commit-hooks.yaml") +
+      " hooks/; git -C hooks add .; "
+      "git -C hooks -c user.email=t@t -c user.name=t commit -qm hooks; "
+      "git init -q repo; printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; "
+      "printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; cp repo/bad.PRG bad.orig; git -C repo add .";
+  ASSERT_EQ(runShell(work, setUp).exitCode, 0);
+  std::string run =
+      "export PATH=\"$PWD/bin:$PATH\" PRE_COMMIT_HOME=\"$PWD/cache\"; cd repo; "
+      "pre-commit try-repo ../hooks ";
+  ShellResult good = runShell(work, run + "zarvel --files good.prg");
+  EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
+  ShellResult bad = runShell(work, run + "zarvel --all-files");
+  EXPECT_EQ(bad.exitCode, 1) << bad.out << bad.err;
+  EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
+  EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
+  ShellResult fix = runShell(work, run + "zarvel-in-place --all-files");
+  EXPECT_EQ(fix.exitCode, 1) << fix.out << fix.err;  // pre-commit fails when files change
+  EXPECT_EQ(readFile(work + "/repo/bad.PRG"), "IF a\n   x\nENDIF\n");
+  ShellResult again = runShell(work, run + "zarvel --all-files");
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  removeFolder(work);
+}
+
+// The bash completion offers the options, their values and the program files.
+TEST(Clients, BashCompletesOptionsValuesAndNames) {
+  if (!haveCommand("bash")) GTEST_SKIP() << "bash is not installed";
+  std::string work = makeTempFolder();
+  writeFile(work + "/main.PRG", "");
+  writeFile(work + "/notes.txt", "");
+  struct Case {
+    std::string words;
+    std::string offered;
+  };
+  const std::vector<Case> cases = {
+      {"zarvel --li", "--line-ends="},  {"zarvel --line-ends=", "crlf lf keep"},
+      {"zarvel --dialect=m", "modern"}, {"zarvel --ch", "--check"},
+      {"zarvel -i m", "main.PRG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(
+        work,
+        "exec bash -c " +
+            quoted(". " + quoted(std::string(ZARVEL_SOURCE_DIR) + "/doc/zarvel.bash-completion") +
+                   "; COMP_WORDS=(" + c.words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                   "_zarvel 2>/dev/null; echo \"${COMPREPLY[*]}\""));
+    EXPECT_EQ(run.out, c.offered + "\n") << run.err;
+  }
+  removeFolder(work);
+}
+
+}  // namespace
+}  // namespace zarvel::test

@@ -1,0 +1,337 @@
+// The modes of today's workflows as users meet them: the built program on files in a scratch
+// folder, with its exit code, both output streams and the files afterwards compared.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "e2e/shell.h"
+
+namespace zarvel::test {
+namespace {
+
+constexpr char kTidy[] = "IF a\n   x = 1\nENDIF\n";
+constexpr char kUntidy[] = "IF a\nx = 1\nENDIF\n";
+constexpr char kUntidyDos[] = "IF a\r\nx = 1\r\nENDIF\r\n";
+constexpr char kTidyDos[] = "IF a\r\n   x = 1\r\nENDIF\r\n";
+constexpr char kMessy[] = "IF a\nx = 1\n  DO WHILE b\ny\nENDIF\nENDDO\n";
+constexpr char kMessyFound[] =
+    ":5: error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n"
+    "@:6: error: ENDDO doesn't match IF in line 1\n";
+
+// The finding lines of kMessy for the file `name`.
+std::string messyFound(const std::string& name) {
+  std::string text = name + kMessyFound;
+  text.replace(text.find('@'), 1, name);
+  return text;
+}
+
+struct ModeCase {
+  const char* title;
+  std::string file;     ///< the name of the one input file
+  std::string content;  ///< its bytes
+  std::string words;    ///< the command words, as typed at a shell
+  std::string input;    ///< standard input
+  int exitCode;
+  std::string out;
+  std::string err;
+  std::string after;  ///< the input file's bytes afterwards
+};
+
+std::vector<ModeCase> modeCases() {
+  const std::string messyIndented = "IF a\n   x = 1\n   DO WHILE b\n      y\n   ENDIF\nENDDO\n";
+  return {
+      {"check tidy", "a.prg", kTidy, "--check a.prg", "", 0, "", "", kTidy},
+      {"check untidy", "a.prg", kUntidy, "--check a.prg", "", 4, "a.prg: would be re-indented\n",
+       "", kUntidy},
+      {"check findings on stdout", "a.prg", kMessy, "--check a.prg", "", 4,
+       messyFound("a.prg") + "a.prg: would be re-indented\n", "", kMessy},
+      {"check quiet", "a.prg", kMessy, "-q --check a.prg", "", 4, "a.prg: would be re-indented\n",
+       "", kMessy},
+      {"check completes the name", "main.PRG", kUntidy, "--check main", "", 4,
+       "main.PRG: would be re-indented\n", "", kUntidy},
+      {"in place finds the name in any case", "main.prg", kUntidy, "-i main", "", 0, "", "",
+       kTidy},
+      {"check a DOS file with Ctrl-Z", "a.prg", std::string(kTidyDos) + "\x1a\x1a junk\nx",
+       "--check a.prg", "", 0, "", "", std::string(kTidyDos) + "\x1a\x1a junk\nx"},
+      {"check another line end", "a.prg", kTidy, "--check --line-ends=crlf a.prg", "", 4,
+       "a.prg: would be re-indented\n", "", kTidy},
+      {"check standard input", "a.prg", kTidy, "--check", kUntidy, 4,
+       "<stdin>: would be re-indented\n", "", kTidy},
+      {"check a lone CASE", "a.prg", "CASE\n", "--check a.prg", "", 4,
+       "a.prg:1: error: CASE, OTHERWISE or ENDCASE without an open structure\n", "", "CASE\n"},
+      {"check open structures", "a.prg", "IF a\nFOR i\n", "--check a.prg", "", 4,
+       "a.prg:2: error: FOR is not closed\na.prg:1: error: IF is not closed\n"
+       "a.prg: would be re-indented\n",
+       "", "IF a\nFOR i\n"},
+      {"check two ELSEs", "a.prg", "IF a\nELSE\nELSE\nENDIF\n", "--check a.prg", "", 4,
+       "a.prg: error: non-balanced control structures (ELSEs 2, IFs 1)\n", "",
+       "IF a\nELSE\nELSE\nENDIF\n"},
+      {"stdout DOS", "a.prg", kUntidyDos, "--stdout a.prg", "", 0, kTidyDos, "", kUntidyDos},
+      {"stdout to LF", "a.prg", kUntidyDos, "--stdout --line-ends=lf a.prg", "", 0, kTidy, "",
+       kUntidyDos},
+      {"stdout keeps the tail after Ctrl-Z", "a.prg", std::string(kUntidyDos) + "\x1a tail\n",
+       "--stdout a.prg", "", 0, std::string(kTidyDos) + "\x1a tail\n", "",
+       std::string(kUntidyDos) + "\x1a tail\n"},
+      {"stdout findings on stderr", "a.prg", kMessy, "--stdout a.prg", "", 4, messyIndented,
+       messyFound("a.prg"), kMessy},
+      {"stdout standard input named", "a.prg", kTidy, "--stdout --stdin-name=src/m.prg -", kMessy,
+       4, messyIndented, messyFound("src/m.prg"), kTidy},
+      {"stdout indent 2, comments removed", "a.prg", "IF a\n* note\nx\nENDIF\n",
+       "--stdout --indent=2 --remove-comments a.prg", "", 0, "IF a\n  x\nENDIF\n", "",
+       "IF a\n* note\nx\nENDIF\n"},
+      {"stdout no indent", "a.prg", kTidy, "--stdout --no-indent a.prg", "", 0, kUntidy, "", kTidy},
+      {"stdout no last line end", "a.prg", "IF a\nx", "--stdout a.prg", "", 4, "IF a\n   x",
+       "a.prg:1: error: IF is not closed\n", "IF a\nx"},
+      {"stdout TEXT block", "a.prg", "IF a\nTEXT\n  kept\nENDTEXT\nENDIF\n", "--stdout a.prg", "",
+       0, "IF a\n   TEXT\n  kept\n   ENDTEXT\nENDIF\n", "", "IF a\nTEXT\n  kept\nENDTEXT\nENDIF\n"},
+      {"in place", "a.prg", kUntidyDos, "-i a.prg", "", 0, "", "", kTidyDos},
+      {"in place keeps the tail", "a.prg", std::string(kUntidy) + "\x1a\x01\x02",
+       "--in-place a.prg", "", 0, "", "", std::string(kTidy) + "\x1a\x01\x02"},
+      {"in place leaves a file with findings", "a.prg", kMessy, "-i a.prg", "", 4, "",
+       messyFound("a.prg"), kMessy},
+      {"in place forced", "a.prg", kMessy, "-i --force -q a.prg", "", 4, "", "", messyIndented},
+      {"diff", "a.prg", kUntidy, "--diff a.prg", "", 4,
+       "--- a.prg\n+++ a.prg\n@@ -1,3 +1,3 @@\n IF a\n-x = 1\n+   x = 1\n ENDIF\n", "", kUntidy},
+      {"diff tidy", "a.prg", kTidy, "--diff a.prg", "", 0, "", "", kTidy},
+      {"diff without last line end", "a.prg", "IF a\nx\nENDIF", "--diff a.prg", "", 4,
+       "--- a.prg\n+++ a.prg\n@@ -1,3 +1,3 @@\n IF a\n-x\n+   x\n ENDIF\n"
+       "\\ No newline at end of file\n",
+       "", "IF a\nx\nENDIF"},
+      {"missing input", "a.prg", kTidy, "--check b.prg", "", 1, "",
+       "zarvel: Couldn't open input file: b.prg\n", kTidy},
+      {"missing list file", "a.prg", kTidy, "--check @jobs", "", 9, "",
+       "zarvel: Couldn't open .CLP file: jobs.CLP\n", kTidy},
+      {"a long line keeps its place", "a.prg", "IF a\n" + std::string(300, 'x') + "\nENDIF\n",
+       "--check a.prg", "", 0, "", "", "IF a\n" + std::string(300, 'x') + "\nENDIF\n"},
+      {"a line as long as the prefix allows", "a.prg", "IF a\n" + std::string(251, 'x') + "\n",
+       "--stdout -q a.prg", "", 4, "IF a\n   " + std::string(251, 'x') + "\n", "",
+       "IF a\n" + std::string(251, 'x') + "\n"},
+      {"a name after --", "-x.prg", kUntidy, "--check -- -x.prg", "", 4,
+       "-x.prg: would be re-indented\n", "", kUntidy},
+  };
+}
+
+TEST(Modes, RunAsTheTableSays) {
+  for (const ModeCase& c : modeCases()) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    writeFile(work + "/" + c.file, c.content);
+    writeFile(work + "/.stdin", c.input);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words + " <.stdin");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(readFile(work + "/" + c.file), c.after);
+    removeFolder(work);
+  }
+}
+
+TEST(Modes, UsageErrorsReadAndWriteNothing) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--bogus a.prg", "unknown option '--bogus'"},
+      {"--check --diff a.prg",
+       "only one of --check, --diff, --stdout and -i can be given, not "
+       "also --diff"},
+      {"-i", "-i needs the names of the files to rewrite"},
+      {"-", "'-' (standard input) is read only with --stdout, --check or --diff"},
+      {"--indent=12 a.prg", "bad indent in '--indent=12' (it must be 0 to 8)"},
+      {"-i --line-ends=dos a.prg", "bad line ends in '--line-ends=dos' (crlf, lf or keep)"},
+      {"--dialect=x a.prg", "bad dialect in '--dialect=x' (classic or modern)"},
+      {"--jobs=0 a.prg", "bad number of jobs in '--jobs=0' (it must be 1 or more)"},
+  };
+  for (const auto& [words, problem] : cases) {
+    SCOPED_TRACE(words);
+    std::string work = makeTempFolder();
+    writeFile(work + "/a.prg", kUntidy);
+    ShellResult run = runShell(work, "$ZARVEL " + words);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zarvel: " + problem + "\nTry 'zarvel --help'.\n");
+    EXPECT_EQ(readFile(work + "/a.prg"), kUntidy);
+    EXPECT_FALSE(fileExists(work + "/a.OUT"));
+    removeFolder(work);
+  }
+}
+
+TEST(Modes, HelpAndVersion) {
+  std::string work = makeTempFolder();
+  for (const char* words : {"-h", "--help"}) {
+    ShellResult run = runShell(work, std::string("$ZARVEL ") + words);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with("Usage: zarvel [OPTION]... [NAME]...\n")) << run.out;
+    for (const char* part : {"--check", "--diff", "--stdout", "--in-place", "Exit status", "64"}) {
+      EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(run.err, "");
+  }
+  for (const char* words : {"-V", "--version"}) {
+    ShellResult run = runShell(work, std::string("$ZARVEL ") + words);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "zarvel 3.8\nLicence: MIT <https://opensource.org/licenses/MIT>\n");
+  }
+  removeFolder(work);
+}
+
+// A folder stands for the .prg files under it in byte order, hidden folders left out.
+TEST(Modes, FoldersGiveTheirProgramFiles) {
+  std::string work = makeTempFolder();
+  for (const char* folder : {"/src", "/src/sub", "/src/.git", "/src/b"}) {
+    mkdir((work + folder).c_str(), 0755);
+  }
+  for (const char* file : {"/src/b.PRG", "/src/a.prg", "/src/sub/c.Prg", "/src/.git/d.prg",
+                           "/src/b/e.prg", "/src/notes.txt"}) {
+    writeFile(work + file, kUntidy);
+  }
+  ShellResult run = runShell(work, "$ZARVEL --check src");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.out,
+            "src/a.prg: would be re-indented\nsrc/b.PRG: would be re-indented\n"
+            "src/b/e.prg: would be re-indented\nsrc/sub/c.Prg: would be re-indented\n");
+  removeFolder(work);
+}
+
+TEST(Modes, ListFilesNameTheInputs) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", kUntidy);
+  writeFile(work + "/b.prg", kTidy);
+  writeFile(work + "/jobs.CLP", "b.prg\na.prg\n");
+  ShellResult run = runShell(work, "$ZARVEL -i @jobs");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(readFile(work + "/a.prg"), kTidy);
+  removeFolder(work);
+}
+
+// -i replaces the file with a new one: its permissions stay, a symbolic link's target is what
+// is replaced, and another hard link keeps the old text; an unchanged file is not touched.
+TEST(Modes, InPlaceReplacesTheFileSafely) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX permissions and links";
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", kUntidy);
+  chmod((work + "/a.prg").c_str(), 0640);
+  symlink("a.prg", (work + "/link.prg").c_str());
+  link((work + "/a.prg").c_str(), (work + "/hard.prg").c_str());
+  writeFile(work + "/tidy.prg", kTidy);
+  struct stat before {};
+  stat((work + "/tidy.prg").c_str(), &before);
+  ShellResult run = runShell(work, "$ZARVEL -i link.prg tidy.prg");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/a.prg"), kTidy);
+  EXPECT_EQ(readFile(work + "/hard.prg"), kUntidy);
+  struct stat info {};
+  lstat((work + "/link.prg").c_str(), &info);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  stat((work + "/a.prg").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  struct stat after {};
+  stat((work + "/tidy.prg").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(runShell(work, "ls").out, "a.prg\nhard.prg\nlink.prg\ntidy.prg\n");
+  removeFolder(work);
+}
+
+TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
+  struct Case {
+    std::string config;
+    std::string words;
+    std::string out;
+    std::string withoutConfig;  ///< the Windows build reads no .editorconfig
+  };
+  const std::string four = "IF a\n    x = 1\nENDIF\n";
+  const std::vector<Case> cases = {
+      {"[*.prg]\nindent_size = 2\nend_of_line = crlf\n", "--stdout s/a.prg",
+       "IF a\r\n  x = 1\r\nENDIF\r\n", kTidy},
+      {"[*.prg]\nindent_size = 2\n", "--stdout --indent=4 --line-ends=lf s/a.prg", four, four},
+      {"[*.prg]\nindent_size = tab\nend_of_line = cr\n", "--stdout s/a.prg", kTidy, kTidy},
+      {"[*.prg]\nindent_size = 9\n", "--stdout s/a.prg", kTidy, kTidy},
+      {"[*.txt]\nindent_size = 1\n", "--stdout s/a.prg", kTidy, kTidy},
+      {"[*.prg]\nindent_size = 1\n", "--stdout --stdin-name=s/x.prg - <s/a.prg",
+       "IF a\n x = 1\nENDIF\n", kTidy},
+      {"[*.prg]\nindent_size = 1\n", "--stdout - <s/a.prg", kTidy, kTidy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config + c.words);
+    std::string work = makeTempFolder();
+    mkdir((work + "/s").c_str(), 0755);
+    writeFile(work + "/s/.editorconfig", "root = true\n" + c.config);
+    writeFile(work + "/s/a.prg", kUntidy);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words);
+    EXPECT_EQ(run.out, testingWindowsBuild() ? c.withoutConfig : c.out);
+    removeFolder(work);
+  }
+}
+
+// The classic mode takes the options too, and skips the questions they answer.
+TEST(Modes, ClassicModeTakesTheOptions) {
+  struct Case {
+    std::string words;
+    std::string input;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"--no-indent a.prg", "", "IF a\r\n* c\r\nx = 1\r\nENDIF\r\n"},
+      {"--indent=1 --line-ends=lf a.prg", "", "IF a\n * c\n x = 1\nENDIF\n"},
+      {"--line-ends=keep a.prg", "", "IF a\n   * c\n   x = 1\nENDIF\n"},
+      {"--remove-comments a.prg", "", "IF a\r\n   x = 1\r\nENDIF\r\n"},
+      {"--no-indent --remove-comments", "a.prg\n\n", "IF a\r\nx = 1\r\nENDIF\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string work = makeTempFolder();
+    writeFile(work + "/a.prg", "IF a\n* c\n  x = 1\nENDIF\n");
+    writeFile(work + "/.stdin", c.input);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words + " <.stdin");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with("ZARVEL 3.8 (8086)\r")) << run.out;
+    EXPECT_EQ(run.out.find("Indent output file"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Remove comments"), std::string::npos) << run.out;
+    EXPECT_EQ(readFile(work + "/a.OUT"), c.output);
+    removeFolder(work);
+  }
+}
+
+// The modern dialect in the classic run: routine bodies one level in, continuation lines moved
+// with their statement, a continuation longer than any output line kept whole.
+TEST(Modes, ClassicModeReadsTheModernDialect) {
+  std::string work = makeTempFolder();
+  std::string longer(300, 'b');
+  writeFile(work + "/a.prg", "FUNCTION f\nx := a + ;\n  " + longer + "\nRETURN x\n");
+  ShellResult run = runShell(work, "$ZARVEL --dialect=modern a.prg </dev/null");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(readFile(work + "/a.OUT"),
+            "FUNCTION f\r\n   x := a + ;\r\n  " + longer + "\r\n   RETURN x\r\n");
+  removeFolder(work);
+}
+
+// Output that cannot be written is a failure, never a success.
+TEST(Modes, UnwritableStandardOutputEndsWithCode3) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "no /dev/full under wine";
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", kUntidy);
+  for (const char* words : {"--stdout a.prg", "--check a.prg", "--diff a.prg"}) {
+    SCOPED_TRACE(words);
+    ShellResult run = runShell(work, std::string("$ZARVEL ") + words + " >/dev/full");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "zarvel: Error writing output file: a.prg\n");
+  }
+  removeFolder(work);
+}
+
+TEST(Modes, BreakEndsTheRunAtOnce) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal";
+  std::string work = makeTempFolder();
+  PtySession session = startScriptInPty(work, "echo ready; exec $ZARVEL --stdout -");
+  ASSERT_TRUE(waitFor(session, "ready"));
+  typeKeys(session, "IF a\r");
+  typeKeys(session, "\x03");
+  EXPECT_EQ(waitForExit(session), 6);
+  EXPECT_NE(session.seen.find("zarvel: aborted"), std::string::npos) << session.seen;
+  EXPECT_EQ(session.seen.find("Abort ZARVEL?"), std::string::npos) << session.seen;
+  removeFolder(work);
+}
+
+}  // namespace
+}  // namespace zarvel::test
