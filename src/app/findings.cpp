@@ -10,6 +10,11 @@ namespace {
 
 using format::FileStats;
 using format::Finding;
+using format::StructureKind;
+
+uint32_t bitOf(StructureKind kind) {
+  return uint32_t{1} << static_cast<unsigned>(kind);
+}
 
 std::string placeOf(std::string_view name, int64_t line) {
   std::string text(name);
@@ -29,15 +34,19 @@ void emit(FindingLines& lines, const std::string& text) {
 
 void onFinding(void* context, const Finding& finding) {
   auto& lines = *static_cast<FindingLines*>(context);
-  if (finding.kind != Finding::Kind::Mismatch) lines.structureNamed = true;
+  if (finding.kind == Finding::Kind::MoreNotClosed) lines.namedKinds = ~uint32_t{0};
+  StructureKind kind = finding.kind == Finding::Kind::NotClosed ? finding.opener : finding.closer;
+  if (finding.kind != Finding::Kind::Mismatch) lines.namedKinds |= bitOf(kind);
   emit(lines, findingLine(lines.name, finding));
 }
 
-// A pair of counts the verdict compares, and whether they fail it.
+// A pair of counts the verdict compares, whether they fail it, and the structure whose
+// findings explain them (None: no finding names a TEXT block).
 struct CountPair {
   format::Stat first;
   format::Stat second;
   bool (*differs)(const FileStats&);
+  StructureKind kind;
 };
 
 constexpr std::array<std::string_view, format::kStatCount> kLabel = {
@@ -46,16 +55,20 @@ constexpr std::array<std::string_view, format::kStatCount> kLabel = {
     "TEXTs",    "ENDTEXTs", "MIN INDENT", "MAX INDENT", "TOTAL LINES", "* DELETED"};
 
 using namespace format;
+constexpr StructureKind kIf = StructureKind::If;
+constexpr StructureKind kCase = StructureKind::DoCase;
 constexpr std::array<CountPair, 8> kPairs = {{
-    {kIfs, kEndIfs, [](const FileStats& s) { return s[kIfs] != s[kEndIfs]; }},
-    {kElses, kIfs, [](const FileStats& s) { return s[kElses] > s[kIfs]; }},
+    {kIfs, kEndIfs, [](const FileStats& s) { return s[kIfs] != s[kEndIfs]; }, kIf},
+    {kElses, kIfs, [](const FileStats& s) { return s[kElses] > s[kIfs]; }, kIf},
     {kElseIfs, kIfs,
-     [](const FileStats& s) { return s[kElseIfs] != 0 && (s[kIfs] == 0 || s[kEndIfs] == 0); }},
-    {kDoWhiles, kEndDos, [](const FileStats& s) { return s[kDoWhiles] != s[kEndDos]; }},
-    {kTexts, kEndTexts, [](const FileStats& s) { return s[kTexts] != s[kEndTexts]; }},
-    {kDoCases, kEndCases, [](const FileStats& s) { return s[kDoCases] != s[kEndCases]; }},
-    {kOtherwises, kDoCases, [](const FileStats& s) { return s[kOtherwises] > s[kDoCases]; }},
-    {kFors, kNexts, [](const FileStats& s) { return s[kFors] != s[kNexts]; }},
+     [](const FileStats& s) { return s[kElseIfs] != 0 && (s[kIfs] == 0 || s[kEndIfs] == 0); }, kIf},
+    {kDoWhiles, kEndDos, [](const FileStats& s) { return s[kDoWhiles] != s[kEndDos]; },
+     StructureKind::DoWhile},
+    {kTexts, kEndTexts, [](const FileStats& s) { return s[kTexts] != s[kEndTexts]; },
+     StructureKind::None},
+    {kDoCases, kEndCases, [](const FileStats& s) { return s[kDoCases] != s[kEndCases]; }, kCase},
+    {kOtherwises, kDoCases, [](const FileStats& s) { return s[kOtherwises] > s[kDoCases]; }, kCase},
+    {kFors, kNexts, [](const FileStats& s) { return s[kFors] != s[kNexts]; }, StructureKind::For},
 }};
 
 void addCount(std::string& text, Stat stat, const FileStats& stats) {
@@ -63,6 +76,18 @@ void addCount(std::string& text, Stat stat, const FileStats& stats) {
   if (text.find(cell) != std::string::npos) return;
   text += text.back() == '(' ? "" : ", ";
   text += cell;
+}
+
+// The counts that differ and that no line explained, as "(A 1, B 2)"; empty when none.
+std::string unexplainedCounts(const FileStats& stats, uint32_t namedKinds, bool textOnly) {
+  std::string counts = "(";
+  for (const CountPair& pair : kPairs) {
+    if (!pair.differs(stats) || (namedKinds & bitOf(pair.kind)) != 0) continue;
+    if (textOnly && pair.kind != StructureKind::None) continue;
+    addCount(counts, pair.first, stats);
+    addCount(counts, pair.second, stats);
+  }
+  return counts.size() == 1 ? "" : counts + ")";
 }
 
 }  // namespace
@@ -90,23 +115,24 @@ std::string findingLine(std::string_view name, const Finding& finding) {
   return text + "\n";
 }
 
-std::string unbalancedLine(std::string_view name, const FileStats& stats) {
-  std::string counts = "(";
-  for (const CountPair& pair : kPairs) {
-    if (!pair.differs(stats)) continue;
-    addCount(counts, pair.first, stats);
-    addCount(counts, pair.second, stats);
-  }
-  return placeOf(name, 0) + "non-balanced control structures " + counts + ")\n";
+std::string unbalancedLine(std::string_view name, const FileStats& stats, uint32_t namedKinds) {
+  std::string counts = unexplainedCounts(stats, namedKinds, false);
+  return placeOf(name, 0) + "non-balanced control structures" + (counts.empty() ? "" : " ") +
+         counts + "\n";
 }
 
 FindingSink findingSink(FindingLines& lines) {
   return {onFinding, &lines};
 }
 
-void finishFindings(FindingLines& lines, const FileStats& stats) {
-  if (!judgeUnbalanced(stats) || lines.structureNamed) return;
-  emit(lines, unbalancedLine(lines.name, stats));
+void finishFindings(FindingLines& lines, const format::FileState& state, format::Dialect dialect) {
+  if (!judgeFile(state, dialect)) return;
+  // In the modern dialect every fault but a TEXT block left open has a line of its own.
+  bool modern = dialect == format::Dialect::Modern;
+  std::string counts = unexplainedCounts(state.stats, lines.namedKinds, modern);
+  if (counts.empty() && lines.count > 0) return;
+  emit(lines, placeOf(lines.name, 0) + "non-balanced control structures" +
+                  (counts.empty() ? "" : " ") + counts + "\n");
 }
 
 }  // namespace zarvel::app

@@ -194,10 +194,10 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   }
   system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;
-  if (work.run.source.failed) return kExitInputOpen;
+  if (work.run.source.failed) return kExitInputRead;
   takeTail(work);
   format::finishFile(state, sink);
-  finishFindings(findings, state.stats);
+  finishFindings(findings, state, work.options.dialect);
   return kExitOk;
 }
 

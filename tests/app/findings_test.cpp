@@ -49,23 +49,50 @@ TEST(Findings, UnbalancedLineNamesTheCountsThatDiffer) {
             "FORs 2, NEXTs 3)\n");
 }
 
-// The verdict's line comes only when no line named a structure left open or closing nothing.
-TEST(Findings, UnbalancedLineOnlyWhenNothingElseNamedIt) {
-  format::FileStats stats;
-  stats[format::kTexts] = 1;
-  FindingLines lines;
-  lines.quiet = true;
-  finishFindings(lines, stats);
-  EXPECT_EQ(lines.count, 1);
-  FindingLines named;
-  named.quiet = true;
-  named.structureNamed = true;
-  finishFindings(named, stats);
-  EXPECT_EQ(named.count, 0);
-  FindingLines balanced;
-  balanced.quiet = true;
-  finishFindings(balanced, format::FileStats{});
-  EXPECT_EQ(balanced.count, 0);
+// The verdict's line names the counts that no other line explained, and comes whenever the
+// verdict says the structures do not balance and nothing else was said.
+TEST(Findings, UnbalancedLineNamesWhatNoOtherLineNamed) {
+  struct Case {
+    std::vector<const char*> lines;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"TEXT", "x"}, "a: error: non-balanced control structures (TEXTs 1, ENDTEXTs 0)\n"},
+      {{"IF x", "ELSE", "ELSE", "ENDIF", "CASE"},
+       "a:5: error: CASE, OTHERWISE or ENDCASE without an open structure\n"
+       "a: error: non-balanced control structures (ELSEs 2, IFs 1)\n"},
+      {{"IF x"}, "a:1: error: IF is not closed\n"},
+      {{"ELSE"}, "a:1: error: ENDIF, ELSE or ELSEIF without an open structure\n"},
+      {{"IF x", "ENDIF"}, ""},
+  };
+  for (const Case& c : cases) {
+    format::FileState state;
+    format::Options options;
+    FindingLines lines;
+    lines.name = "a";
+    lines.quiet = true;
+    std::string said;
+    format::FindingSink sink{[](void* context, const format::Finding& f) {
+                               *static_cast<std::string*>(context) += findingLine("a", f);
+                             },
+                             &said};
+    for (const char* line : c.lines)
+      format::formatLine(state, options, std::string_view(line), sink);
+    format::finishFile(state, sink);
+    FindingLines counted;
+    counted.name = "a";
+    counted.quiet = true;
+    format::FindingSink countingSink = findingSink(counted);
+    format::FileState again;
+    for (const char* line : c.lines)
+      format::formatLine(again, options, std::string_view(line), countingSink);
+    format::finishFile(again, countingSink);
+    size_t before = static_cast<size_t>(counted.count);
+    finishFindings(counted, again, format::Dialect::Classic);
+    if (static_cast<size_t>(counted.count) > before)
+      said += unbalancedLine("a", again.stats, counted.namedKinds);
+    EXPECT_EQ(said, c.expected) << c.lines.front();
+  }
 }
 
 }  // namespace
