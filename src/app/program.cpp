@@ -141,7 +141,7 @@ int runProgram(int argc, char** argv) {
   if (line.mode != Mode::Classic) {
     ExitCode code = runMode(line);
     system::finishConsole();
-    return code;
+    return exitStatus(code);
   }
   writeBanner();
   if (!armBreakHandler()) return endProgram(kExitBreakHandler);
