@@ -1,4 +1,5 @@
-// The per-line core of the file pass, recognition and output line, in lines per second:
+// The per-line core of the file pass, recognition and output line, in lines per second and in
+// time per line (`per_line`):
 //   cmake -S . -B build-bench -G Ninja -DZARVEL_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/zarvel_line_core_bench
 // The lines come from the generator (4 MB, seed 1) and are fed as the file pass feeds them,
@@ -18,6 +19,14 @@ namespace {
 
 namespace format = zarvel::format;
 namespace system = zarvel::system;
+
+// Lines per second, and the time of one line.
+void countLines(benchmark::State& state, size_t lines) {
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines));
+  state.counters["per_line"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
 
 struct Lines {
   std::string text;  ///< every line, then the padding
@@ -55,7 +64,7 @@ void classifyOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(format::classifyLine(file, format::readWords(piece)));
     }
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.pieces.size()));
+  countLines(state, lines.pieces.size());
 }
 
 // The whole per-line function, and the output line copied where the file pass would put it.
@@ -72,7 +81,7 @@ void formatLines(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.pieces.size()));
+  countLines(state, lines.pieces.size());
 }
 
 }  // namespace

@@ -15,18 +15,28 @@ void sampleLevel(FileState& state) {
   if (state.indentLevel < stats[kMinIndent]) stats[kMinIndent] = state.indentLevel;
 }
 
-// Where the line's written text begins and how far it is indented.
+// Where the line's written text begins (`contentStart`, the end of its leading blanks) and how
+// far it is indented.
 void placeLine(const FileState& state, const Options& options, const LineText& text,
-               LineResult& result) {
+               size_t contentStart, LineResult& result) {
   result.verbatim = state.inTextBlock;
   if (state.inTextBlock) return;
-  std::string_view line = text.text;
-  result.contentStart = skipBlanks(line, 0);
+  result.contentStart = contentStart;
   // The content of a line held only in part is longer than any output line: no prefix.
   if (options.indentOutput && text.whole) {
     result.prefix =
-        prefixLength(state.indentLevel, line.size() - result.contentStart, options.indentWidth);
+        prefixLength(state.indentLevel, text.text.size() - contentStart, options.indentWidth);
   }
+}
+
+// A line whose first word is recognised as nothing: it keeps the level and the structures, is
+// no comment and starts no TEXT block.
+LineResult formatPlainLine(FileState& state, const Options& options, const LineText& line,
+                           size_t contentStart) {
+  LineResult result;
+  placeLine(state, options, line, contentStart, result);
+  sampleLevel(state);
+  return result;
 }
 
 void report(const FindingSink& sink, const Finding& finding) {
@@ -60,12 +70,18 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
                       const FindingSink& sink) {
   if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
   ++state.lineNumber;
-  LineWords words = readWords(line.text);
+  // Most lines begin with a word that cannot be recognised: known by its first character and
+  // its length, before any upper-casing.
+  WordPlace place = findFirstWord(line.text);
+  if (place.length == 0 || !mayBeRecognised(line.text[place.start], place.length)) {
+    return formatPlainLine(state, options, line, place.start);
+  }
+  LineWords words = readWordsAt(line.text, place);
   LineClass lineClass = classifyLine(state, words);
   std::string_view firstWord = words.first.view();
   state.indentLevel += lineClass.before;
   LineResult result;
-  placeLine(state, options, line, result);
+  placeLine(state, options, line, place.start, result);
   if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);

@@ -1,8 +1,12 @@
 #include "format/recognition.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarvel::format {
 namespace {
@@ -60,6 +64,39 @@ constexpr auto kTestsByWord = [] {
   return tests;
 }();
 
+// The words that end a TEXT block (whole or abbreviated), start one, and make a comment line.
+constexpr std::string_view kEndTextWord = "ENDTEXT";
+constexpr std::string_view kTextWord = "TEXT";
+constexpr std::string_view kNoteWord = "NOTE";
+
+// The shortest abbreviation that matchesAbbreviation accepts.
+constexpr size_t kShortestAbbreviation = 4;
+
+// For each first character of a line's first word as it stands (either case of a letter), bit
+// `length` set when a word of that length (cut at kWordRoom) can be recognised as anything:
+// a test of the table, ENDTEXT, TEXT, NOTE, or a comment ("*" and anything).
+constexpr auto kRecognisableLengths = [] {
+  std::array<uint16_t, 256> lengths{};
+  auto mark = [&](char first, size_t shortest, size_t longest) {
+    for (size_t length = shortest; length <= longest; ++length) {
+      auto bit = static_cast<uint16_t>(1u << length);
+      lengths[static_cast<unsigned char>(first)] |= bit;
+      if (first >= 'A' && first <= 'Z') {
+        lengths[static_cast<unsigned char>(first - 'A' + 'a')] |= bit;
+      }
+    }
+  };
+  for (const KeywordTest& test : kStructureTests) {
+    size_t longest = test.first.size();
+    mark(test.first[0], test.firstMatch == Match::Whole ? longest : kShortestAbbreviation, longest);
+  }
+  mark(kEndTextWord[0], kShortestAbbreviation, kEndTextWord.size());
+  mark(kTextWord[0], kTextWord.size(), kTextWord.size());
+  mark(kNoteWord[0], kNoteWord.size(), kNoteWord.size());
+  mark('*', 1, kWordRoom);
+  return lengths;
+}();
+
 uint16_t candidateTests(std::string_view word) {
   if (word.empty() || word.size() > kLongestKeyword) return 0;
   return kTestsByWord[static_cast<unsigned char>(word[0])][word.size()];
@@ -73,14 +110,79 @@ char upperCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Eight characters at once, the first in the lowest byte of a word of 64 bits.
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
+#if defined(__SSE2__)
+// Bit i set when the character bytes[i] is a blank or a tab.
+uint32_t blankBitsOf(__m128i bytes) {
+  __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(blanks));
+}
 
-uint64_t loadEight(const char* text) {
-  uint64_t bytes;
-  std::memcpy(&bytes, text, 8);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  return bytes;
+// Bit i set when text[i] is a blank or a tab, for i from 0 to 15.
+uint32_t blankBits(const char* text) {
+  return blankBitsOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+}
+
+// Bit i set when text[i] is a blank or a tab, for i from 0 to 7.
+uint32_t blankBitsOfEight(const char* text) {
+  return blankBitsOf(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text))) & 0xFFu;
+}
+#endif
+
+// The blanks and tabs among the first `count` characters of a line: bit i for character i.
+struct HeadBlanks {
+  uint64_t bits = 0;
+  size_t count = 0;
+};
+
+/*
+** Looks at the first min(size, 32) characters of text[0, size) at once, reading none outside
+** it: two loads of sixteen (or eight) characters, the second ending at the 32nd character or
+** at the end, whose bits for the characters both hold are the same.
+*/
+HeadBlanks headBlanks(const char* text, size_t size) {
+  HeadBlanks head;
+  head.count = std::min<size_t>(size, 32);
+#if defined(__SSE2__)
+  if (size >= 16) {
+    size_t second = head.count - 16;
+    head.bits = blankBits(text) | uint64_t{blankBits(text + second)} << second;
+    return head;
+  }
+  if (size >= 8) {
+    size_t second = size - 8;
+    head.bits = blankBitsOfEight(text) | uint64_t{blankBitsOfEight(text + second)} << second;
+    return head;
+  }
+#endif
+  for (size_t i = 0; i < head.count; ++i) {
+    if (isBlank(text[i])) head.bits |= uint64_t{1} << i;
+  }
+  return head;
+}
+
+/*
+** Position of the first character of text[at, limit) that is a blank or tab (when `blank`) or
+** that is neither (when not); limit when there is none. Requires at <= limit <= readable, and
+** text[0, readable) readable: sixteen characters are looked at in one step, the last step
+** ending at `readable`, so that no byte outside the text is read.
+*/
+size_t findBlankOr(const char* text, size_t at, size_t limit, size_t readable, bool blank) {
+#if defined(__SSE2__)
+  if (readable >= 16) {
+    const uint32_t flip = blank ? 0u : 0xFFFFu;
+    while (at < limit) {
+      size_t from = std::min(at, readable - 16);
+      uint32_t found = (blankBits(text + from) ^ flip) >> (at - from);
+      if (found != 0) return std::min(at + static_cast<size_t>(std::countr_zero(found)), limit);
+      at = from + 16;
+    }
+    return limit;
+  }
+#endif
+  while (at < limit && isBlank(text[at]) != blank)
+    ++at;
+  return at;
 }
 
 // Takes the word that starts at or after `at` into word, upper-cased and cut at kWordRoom
@@ -92,6 +194,22 @@ void takeWord(std::string_view text, size_t& at, Word& word) {
     word.text[length++] = upperCase(text[at++]);
   }
   word.length = static_cast<uint8_t>(length);
+}
+
+// Copies a word of at most kWordRoom characters, upper-cased.
+void copyUpperCased(std::string_view text, Word& word) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    word.text[i] = upperCase(text[i]);
+  }
+  word.length = static_cast<uint8_t>(text.size());
+}
+
+// True when the first `count` characters of a and b are the same.
+bool sameCharacters(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 bool matches(std::string_view word, std::string_view keyword, Match how) {
@@ -106,36 +224,56 @@ bool passes(const KeywordTest& test, const LineWords& words) {
 }  // namespace
 
 size_t skipBlanks(std::string_view text, size_t at) {
-  // Runs of spaces eight at a time, up to the first other character; tabs and the last few
-  // characters one at a time.
-  while (text.size() - at >= 8) {
-    uint64_t others = loadEight(text.data() + at) ^ (kOnes * ' ');
-    if (others != 0) {
-      at += static_cast<size_t>(std::countr_zero(others)) / 8;
-      break;
-    }
-    at += 8;
-  }
-  while (at < text.size() && isBlank(text[at]))
-    ++at;
-  return at;
+  return findBlankOr(text.data(), at, text.size(), text.size(), false);
+}
+
+WordPlace findFirstWord(std::string_view line) {
+  const char* text = line.data();
+  size_t length = line.ends_with('\n') ? line.size() - 1 : line.size();
+  // The usual line shows its leading blanks and its first word within its first characters,
+  // looked at once; the search goes on past them only when they do not suffice.
+  HeadBlanks head = headBlanks(text, line.size());
+  size_t known = std::min(length, head.count);
+  uint64_t inHead = (uint64_t{1} << known) - 1;
+  uint64_t blanks = head.bits & inHead;
+  auto start = static_cast<size_t>(std::countr_zero(~blanks));
+  if (start == known && known < length)
+    start = findBlankOr(text, known, length, line.size(), false);
+  size_t limit = std::min(length, start + kWordRoom);
+  size_t end = start;
+  if (start < known) end += static_cast<size_t>(std::countr_zero((blanks | ~inHead) >> start));
+  end = std::min(end, limit);
+  if (end >= known && end < limit) end = findBlankOr(text, end, limit, line.size(), true);
+  return {start, end - start};
+}
+
+bool mayBeRecognised(char first, size_t length) {
+  return length <= kWordRoom &&
+         ((uint32_t{kRecognisableLengths[static_cast<unsigned char>(first)]} >> length) & 1u) != 0;
 }
 
 LineWords readWords(std::string_view line) {
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  size_t at = 0;
+  return readWordsAt(line, findFirstWord(line));
+}
+
+LineWords readWordsAt(std::string_view line, WordPlace place) {
   LineWords words;
-  takeWord(line, at, words.first);
-  if (words.first.view() == "DO") takeWord(line, at, words.second);
+  copyUpperCased(line.substr(place.start, place.length), words.first);
+  if (words.first.view() == "DO") {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    size_t at = place.start + place.length;
+    takeWord(line, at, words.second);
+  }
   return words;
 }
 
 bool matchesWhole(std::string_view word, std::string_view keyword) {
-  return word == keyword;
+  return word.size() == keyword.size() && sameCharacters(word.data(), keyword.data(), word.size());
 }
 
 bool matchesAbbreviation(std::string_view word, std::string_view keyword) {
-  return word.size() >= 4 && word.size() <= keyword.size() && keyword.starts_with(word);
+  return word.size() >= kShortestAbbreviation && word.size() <= keyword.size() &&
+         sameCharacters(word.data(), keyword.data(), word.size());
 }
 
 LineClass classifyLine(FileState& state, const LineWords& words) {
@@ -149,7 +287,7 @@ LineClass classifyLine(FileState& state, const LineWords& words) {
       }
     }
   }
-  if (firstWord.starts_with('E') && matchesAbbreviation(firstWord, "ENDTEXT")) {
+  if (firstWord.starts_with(kEndTextWord[0]) && matchesAbbreviation(firstWord, kEndTextWord)) {
     ++state.stats[kEndTexts];
     state.inTextBlock = false;
   }
@@ -157,11 +295,11 @@ LineClass classifyLine(FileState& state, const LineWords& words) {
 }
 
 bool isCommentLine(std::string_view firstWord) {
-  return firstWord.starts_with('*') || firstWord == "NOTE";
+  return firstWord.starts_with('*') || firstWord == kNoteWord;
 }
 
 bool isTextStart(std::string_view firstWord) {
-  return firstWord == "TEXT";
+  return firstWord == kTextWord;
 }
 
 }  // namespace zarvel::format

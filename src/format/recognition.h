@@ -33,9 +33,28 @@ struct LineWords {
 /// text.size() when there is none.
 size_t skipBlanks(std::string_view text, size_t at);
 
+/// Where the first word of a line stands, as readWords finds it, but neither copied nor
+/// upper-cased.
+struct WordPlace {
+  size_t start = 0;   ///< its first character: the end of the leading blanks and tabs
+  size_t length = 0;  ///< its length, cut at kWordRoom; 0 when the line has no word
+};
+
+/// Finds the first word of the line (its newline, if any, excluded).
+WordPlace findFirstWord(std::string_view line);
+
+/// True when a first word that begins with `first` and has `length` characters (cut at
+/// kWordRoom, at least 1) can be recognised as anything: a keyword of the structure tests,
+/// ENDTEXT, TEXT, NOTE or a comment. When false, classifyLine gives an empty LineClass and
+/// changes nothing, and the word is neither a comment nor TEXT; upper-casing it is not needed.
+bool mayBeRecognised(char first, size_t length);
+
 /// Splits the line (its newline, if any, excluded) at runs of blanks and tabs and takes its
 /// words.
 LineWords readWords(std::string_view line);
+
+/// The words readWords takes, from the first word's place as findFirstWord gave it for the line.
+LineWords readWordsAt(std::string_view line, WordPlace place);
 
 /// True when word equals keyword, in every character and in length.
 bool matchesWhole(std::string_view word, std::string_view keyword);

@@ -2,10 +2,16 @@
 #include "system/textfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "system/console.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "system/platform.h"
 
 namespace zarvel::system {
@@ -90,28 +96,70 @@ bool appendBytes(TextFile& file, const char* data, size_t length) {
   return !file.failed;
 }
 
-}  // namespace
-
-LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
-  LinePiece piece;
-  size_t window = std::min(available, capacity + 1);
-  const void* found = std::memchr(raw, '\n', window);
-  if (found != nullptr) {
-    size_t at = static_cast<size_t>(static_cast<const char*>(found) - raw);
-    if (at > 0 && raw[at - 1] == '\r') {
-      piece = {at + 1, at, true, true};
-    } else if (at < capacity) {
-      piece = {at + 1, at + 1, true, false};
-    } else {
-      piece = {capacity, capacity, false, false};
-    }
-    return piece;
+/*
+** The line piece of raw[0, available) whose first line feed within its first `window` =
+** min(available, capacity + 1) characters is at `at` (window when it has none), as
+** findLinePiece gives it.
+*/
+LinePiece pieceThrough(const char* raw, size_t at, size_t window, size_t available, bool atEnd,
+                       size_t capacity) {
+  if (at < window) {
+    if (at > 0 && raw[at - 1] == '\r') return {at + 1, at, true, true};
+    if (at < capacity) return {at + 1, at + 1, true, false};
+    return {capacity, capacity, false, false};
   }
   if (available > capacity || atEnd) {
     size_t take = std::min(available, capacity);
-    piece = {take, take, false, false};
+    return {take, take, false, false};
   }
-  return piece;
+  return {};
+}
+
+#if defined(__SSE2__)
+// Bit i set when text[i] is a line feed, for i from 0 to 15.
+uint32_t lineFeedBits(const char* text) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+}
+#endif
+
+/*
+** Position of the first line feed in raw[0, window), window when there is none. Reads up to 15
+** bytes past the window, which the block's padding holds: the usual short line is found in one
+** or two steps of sixteen characters, a long one by memchr.
+*/
+size_t findLineFeedInBlock(const char* raw, size_t window) {
+#if defined(__SSE2__)
+  for (size_t at = 0; at < 64; at += 16) {
+    if (at >= window) return window;
+    uint32_t found = lineFeedBits(raw + at);
+    if (found != 0) return std::min(at + static_cast<size_t>(std::countr_zero(found)), window);
+  }
+  if (window <= 64) return window;
+  const void* found = std::memchr(raw + 64, '\n', window - 64);
+#else
+  const void* found = std::memchr(raw, '\n', window);
+#endif
+  return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - raw) : window;
+}
+
+// The next line piece of the unread bytes of the block.
+LinePiece findPieceInBlock(const TextFile& file, size_t capacity) {
+  const char* raw = file.block.data() + file.start;
+  size_t available = file.end - file.start;
+  size_t window = std::min(available, capacity + 1);
+  return pieceThrough(raw, findLineFeedInBlock(raw, window), window, available, file.atEnd,
+                      capacity);
+}
+
+}  // namespace
+
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
+  size_t window = std::min(available, capacity + 1);
+  const void* found = std::memchr(raw, '\n', window);
+  size_t at =
+      found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - raw) : window;
+  return pieceThrough(raw, at, window, available, atEnd, capacity);
 }
 
 void copyLinePiece(const char* raw, const LinePiece& piece, char* out) {
@@ -181,8 +229,7 @@ int64_t fileSize(const TextFile& file) {
 std::string_view takeTextLine(TextFile& file, size_t capacity) {
   LinePiece piece;
   for (;;) {
-    piece =
-        findLinePiece(file.block.data() + file.start, file.end - file.start, file.atEnd, capacity);
+    piece = findPieceInBlock(file, capacity);
     if (piece.rawLength > 0) break;
     if (file.atEnd) return {};
     refill(file);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zarvel::format {
 namespace {
@@ -101,6 +103,85 @@ TEST(Recognition, WordsSplitAtBlanksAndTabsOnly) {
   EXPECT_EQ(readWords("ENDIF\n").first.view(), "ENDIF");  // the newline is no part of a word
   EXPECT_EQ(readWords("IF x\n").second.view(), "");       // taken only after DO
   EXPECT_EQ(readWords("otherwisefoo").first.length, kWordRoom);
+}
+
+// The first word as plainly defined: after the leading blanks and tabs, up to the next one or
+// the end (a final newline excluded), cut at kWordRoom characters.
+WordPlace plainFirstWord(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+    ++start;
+  size_t length = 0;
+  while (start + length < line.size() && length < kWordRoom && line[start + length] != ' ' &&
+         line[start + length] != '\t') {
+    ++length;
+  }
+  return {start, length};
+}
+
+// Lines of every length up to 80 from characters that make words, keywords, blanks, tabs,
+// comments and line ends, each in a buffer of its exact size so that a read past it is caught.
+std::vector<std::string> mixedLines() {
+  const std::string_view pieces[] = {" ",    "\t",        "   ",   "                ",
+                                     "IF",   "if",        "ELSE",  "e",
+                                     "ENDT", "endtext",   "NOTE",  "text",
+                                     "*",    "DO",        "while", "x",
+                                     "CASE", "otherwise", "\r",    "\x1a",
+                                     "\xe9", "\n",        "FOR"};
+  std::vector<std::string> lines;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    size_t wanted = static_cast<size_t>(i % 81);
+    while (line.size() < wanted) {
+      seed = seed * 1103515245u + 12345u;
+      line += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    line.resize(wanted);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The first word found at once, sixteen or thirty-two characters at a time, is the one a
+// character at a time finds, for every length of line and of leading blanks.
+TEST(Recognition, FirstWordFoundAtOnceAsPlainly) {
+  for (const std::string& line : mixedLines()) {
+    auto exact = std::make_unique<char[]>(line.size() + 1);
+    std::memcpy(exact.get(), line.data(), line.size());
+    std::string_view view(exact.get(), line.size());
+    WordPlace found = findFirstWord(view);
+    WordPlace plain = plainFirstWord(view);
+    EXPECT_EQ(found.start, plain.start) << '"' << line << '"';
+    EXPECT_EQ(found.length, plain.length) << '"' << line << '"';
+    EXPECT_EQ(skipBlanks(view, 0), plain.start) << '"' << line << '"';
+  }
+}
+
+// A first word that cannot be recognised by its first character and length is recognised as
+// nothing: no counter, no class, no comment, no TEXT, in a TEXT block or not.
+TEST(Recognition, WordsThatCannotMatchAreRecognisedAsNothing) {
+  size_t skipped = 0;
+  for (const std::string& line : mixedLines()) {
+    WordPlace place = findFirstWord(line);
+    if (place.length > 0 && mayBeRecognised(line[place.start], place.length)) continue;
+    ++skipped;
+    for (bool inText : {false, true}) {
+      FileState state;
+      state.inTextBlock = inText;
+      LineWords words = readWords(line);
+      LineClass found = classifyLine(state, words);
+      EXPECT_EQ(found.before + found.after, 0) << line;
+      EXPECT_EQ(found.closes, StructureKind::None) << line;
+      EXPECT_EQ(found.opens, StructureKind::None) << line;
+      EXPECT_EQ(state.stats.value, FileStats{}.value) << line;
+      EXPECT_EQ(state.inTextBlock, inText) << line;
+      EXPECT_FALSE(isCommentLine(words.first.view())) << line;
+      EXPECT_FALSE(isTextStart(words.first.view())) << line;
+    }
+  }
+  EXPECT_GT(skipped, 1000u);
 }
 
 }  // namespace
