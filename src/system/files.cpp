@@ -9,12 +9,6 @@
 namespace zarvel::system {
 namespace {
 
-bool plainName(std::string_view name, std::string& out) {
-  if (name.find('\0') != std::string_view::npos) return false;
-  out.assign(name);
-  return true;
-}
-
 std::filesystem::path pathOf(std::string_view name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
@@ -38,7 +32,7 @@ bool isProgramName(const std::filesystem::path& path) {
 
 bool openRawInput(RawInput& input, std::string_view name) {
   std::string path;
-  if (!plainName(name, path)) return false;
+  if (!platformName(name, path)) return false;
   input.handle = platform::openRead(path.c_str());
   input.standardInput = false;
   return input.handle >= 0;
@@ -62,7 +56,7 @@ void closeRawInput(RawInput& input) {
 
 bool isDirectory(std::string_view name) {
   std::string path;
-  return plainName(name, path) && platform::isDirectory(path.c_str());
+  return platformName(name, path) && platform::isDirectory(path.c_str());
 }
 
 bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths) {
@@ -89,7 +83,7 @@ bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths)
 bool openInPlace(OutputFile& output, std::string_view name) {
   std::string path;
   std::string resolved;
-  if (!plainName(name, path) || !platform::resolvedPath(path.c_str(), resolved)) return false;
+  if (!platformName(name, path) || !platform::resolvedPath(path.c_str(), resolved)) return false;
   return openOutput(output, resolved, nullptr);
 }
 

@@ -17,13 +17,6 @@
 namespace zarvel::system {
 namespace {
 
-// A name holding a NUL byte names nothing the platform can open.
-bool platformName(std::string_view name, std::string& out) {
-  if (name.find('\0') != std::string_view::npos) return false;
-  out.assign(name);
-  return true;
-}
-
 void resetFile(TextFile& file, intptr_t handle, bool writing) {
   file.handle = handle;
   file.writing = writing;
@@ -153,6 +146,12 @@ LinePiece findPieceInBlock(const TextFile& file, size_t capacity) {
 }
 
 }  // namespace
+
+bool platformName(std::string_view name, std::string& out) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  out.assign(name);
+  return true;
+}
 
 LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
   size_t window = std::min(available, capacity + 1);

@@ -56,6 +56,10 @@ LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t ca
 /// Copies a found piece from raw into out, turning CR LF into LF.
 void copyLinePiece(const char* raw, const LinePiece& piece, char* out);
 
+/// Copies the name into `out` for the platform; false for a name holding a NUL byte, which
+/// names nothing the platform can open.
+bool platformName(std::string_view name, std::string& out);
+
 /// Opens the named file for reading. False when it cannot be opened or is a directory, or when
 /// the user chose to abort at the break question asked while the open waited (a FIFO).
 bool openForReading(TextFile& file, std::string_view name);
