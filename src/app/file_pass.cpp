@@ -11,6 +11,7 @@
 #include "app/run_files.h"
 #include "app/source_lines.h"
 #include "format/line.h"
+#include "format/line_facts.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
 #include "system/console.h"
@@ -109,15 +110,22 @@ bool writeLine(system::TextFile& output, std::string_view line, const format::Li
   return system::writeTextLine(output, out, length);
 }
 
-// The rest of a line too long to hold: written unchanged behind its head, or skipped with it.
-bool passLineRest(PassFiles& files, bool written) {
+// The rest of a line too long to hold, behind its head: written unchanged but for the first
+// `skip` characters (the leading blanks that go on past the head), or skipped with it.
+bool passLineRest(PassFiles& files, bool written, size_t skip) {
   for (;;) {
     system::TextLine part = system::takeLineRest(files.input);
-    if (written && !writePart(files.output.file, part.text, files.lineFeedEnds)) {
-      return false;
-    }
+    std::string_view text = part.text;
+    size_t dropped = std::min(skip, text.size());
+    skip -= dropped;
+    text.remove_prefix(dropped);
+    if (written && !writePart(files.output.file, text, files.lineFeedEnds)) return false;
     if (part.whole) return true;
   }
+}
+
+void scanAhead(void* context, std::string_view bytes) {
+  format::scanLine(*static_cast<format::LineFacts*>(context), bytes);
 }
 
 // Formats the line read, whole or as its head; gives kExitOk or the code that ends the run.
@@ -125,20 +133,30 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
                        const format::Options& options, const system::TextLine& line) {
   int64_t position = system::filePosition(files.input);
   format::LineText text(line.text);
+  format::LineFacts facts;
   if (!line.whole) {
-    // Read ahead through the rest, so that the bar moves past the whole line before it is
-    // formatted and a comment line is known to close a block comment; a pipe cannot be read
-    // ahead, and then such a comment line is kept.
-    system::LineAhead ahead = system::lookAheadInLine(files.input, line.text.ends_with('*'));
-    position += ahead.rawLength;
-    text = format::LineText(line.text, false, !ahead.known || ahead.commentEnd);
+    // Read ahead through the rest, so that the line is recognised and indented as a whole and
+    // the bar moves past all of it before it is formatted. A pipe cannot be read ahead: its
+    // line is judged by its head, and a comment line among them is kept.
+    format::scanLine(facts, line.text);
+    int64_t rest = system::readAheadInLine(files.input, scanAhead, &facts);
+    format::endLineScan(facts);
+    text = format::LineText(line.text, false, true);
+    if (rest >= 0) {
+      position += rest;
+      text.facts = &facts;
+    }
   }
   advanceProgress(bar, position);
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
   if (system::consoleMuted()) return kExitAborted;
-  if (placed.written && !writeLine(files.output.file, line.text, placed, files.lineFeedEnds))
+  format::LineResult head = placed;
+  head.contentStart = std::min(placed.contentStart, line.text.size());
+  if (placed.written && !writeLine(files.output.file, line.text, head, files.lineFeedEnds)) {
     return kExitOutputWrite;
-  if (!line.whole && !passLineRest(files, placed.written)) return kExitOutputWrite;
+  }
+  size_t skip = placed.contentStart - head.contentStart;
+  if (!line.whole && !passLineRest(files, placed.written, skip)) return kExitOutputWrite;
   return kExitOk;
 }
 
@@ -149,7 +167,11 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
     system::TextLine line = system::takeLine(files.input);
-    if (line.text.empty()) return endOfLines(files.input);
+    // A line cut short by a failed read was never read: the error ends the pass before it.
+    if (line.text.empty() ||
+        (system::readFailed(files.input) && line.whole && !line.text.ends_with('\n'))) {
+      return endOfLines(files.input);
+    }
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
   }

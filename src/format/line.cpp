@@ -22,10 +22,15 @@ void placeLine(const FileState& state, const Options& options, const LineText& t
   result.verbatim = state.inTextBlock;
   if (state.inTextBlock) return;
   result.contentStart = contentStart;
-  // The content of a line held only in part is longer than any output line: no prefix.
-  if (options.indentOutput && text.whole) {
+  if (!options.indentOutput) return;
+  // The content of a line held only in part is longer than any output line, unless the facts
+  // of the whole line say otherwise.
+  if (text.whole) {
     result.prefix =
         prefixLength(state.indentLevel, text.text.size() - contentStart, options.indentWidth);
+  } else if (text.facts != nullptr) {
+    auto content = static_cast<size_t>(text.facts->length - text.facts->leadingBlanks);
+    result.prefix = prefixLength(state.indentLevel, content, options.indentWidth);
   }
 }
 
@@ -61,27 +66,18 @@ bool dropsComment(const FileState& state, const Options& options, const LineText
                   std::string_view firstWord) {
   if (!options.removeComments || state.inTextBlock || !isCommentLine(firstWord)) return false;
   if (line.text.find("*/") != std::string_view::npos) return false;
+  if (line.facts != nullptr) return !line.facts->commentEnd;
   return line.whole || !line.restHasCommentEnd;
 }
 
-}  // namespace
-
-LineResult formatLine(FileState& state, const Options& options, const LineText& line,
-                      const FindingSink& sink) {
-  if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
-  ++state.lineNumber;
-  // Most lines begin with a word that cannot be recognised: known by its first character and
-  // its length, before any upper-casing.
-  WordPlace place = findFirstWord(line.text);
-  if (place.length == 0 || !mayBeRecognised(line.text[place.start], place.length)) {
-    return formatPlainLine(state, options, line, place.start);
-  }
-  LineWords words = readWordsAt(line.text, place);
+// Formats a line whose words and leading blanks are known.
+LineResult formatWords(FileState& state, const Options& options, const LineText& line,
+                       const LineWords& words, size_t contentStart, const FindingSink& sink) {
   LineClass lineClass = classifyLine(state, words);
   std::string_view firstWord = words.first.view();
   state.indentLevel += lineClass.before;
   LineResult result;
-  placeLine(state, options, line, place.start, result);
+  placeLine(state, options, line, contentStart, result);
   if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);
@@ -97,6 +93,25 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
   }
   state.indentLevel += lineClass.after;
   return result;
+}
+
+}  // namespace
+
+LineResult formatLine(FileState& state, const Options& options, const LineText& line,
+                      const FindingSink& sink) {
+  if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
+  ++state.lineNumber;
+  // Most lines begin with a word that cannot be recognised: known by its first character and
+  // its length, before any upper-casing.
+  if (line.facts != nullptr) {
+    return formatWords(state, options, line, line.facts->words,
+                       static_cast<size_t>(line.facts->leadingBlanks), sink);
+  }
+  WordPlace place = findFirstWord(line.text);
+  if (place.length == 0 || !mayBeRecognised(line.text[place.start], place.length)) {
+    return formatPlainLine(state, options, line, place.start);
+  }
+  return formatWords(state, options, line, readWordsAt(line.text, place), place.start, sink);
 }
 
 void finishFile(FileState& state, const FindingSink& sink) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/line_facts.h"
 #include "format/nesting.h"
 
 namespace zarvel::format {
@@ -40,6 +41,7 @@ struct LineText {
   std::string_view text;           ///< the whole line, or its head
   bool whole = true;               ///< false when text is only the line's head
   bool restHasCommentEnd = false;  ///< a head only: "*/" occurs in the rest of the line
+  const LineFacts* facts = nullptr;  ///< a head only: the facts of the whole line, when known
 
   LineText(std::string_view line) : text(line) {}
   LineText(const std::string& line) : text(line) {}

@@ -261,36 +261,28 @@ TextLine takeLineRest(TextFile& file) {
   return takeLine(file);
 }
 
-LineAhead lookAheadInLine(const TextFile& file, bool afterStar) {
-  LineAhead ahead;
-  std::array<char, 64 * 1024> chunk;
-  int64_t offset = file.readOffset;
-  // The unread bytes of the block come first, then the file past it.
-  std::string_view held(file.block.data() + file.start, file.end - file.start);
-  bool star = afterStar;
-  auto scan = [&](std::string_view bytes) {
-    for (char c : bytes) {
-      ++ahead.rawLength;
-      if (c == '\n') return true;
-      if (star && c == '/') ahead.commentEnd = true;
-      star = c == '*';
-    }
-    return false;
+int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context) {
+  int64_t taken = 0;
+  // Hands over the bytes through the first line feed; true once it was among them.
+  auto take = [&](std::string_view bytes) {
+    size_t end = bytes.find('\n');
+    bool ends = end != std::string_view::npos;
+    if (ends) bytes = bytes.substr(0, end + 1);
+    sink(context, bytes);
+    taken += static_cast<int64_t>(bytes.size());
+    return ends;
   };
-  if (scan(held) || file.atEnd) {
-    ahead.known = true;
-    return ahead;
-  }
-  for (;;) {
+  // The unread bytes of the block come first, then the file past it.
+  if (take({file.block.data() + file.start, file.end - file.start}) || file.atEnd) return taken;
+  std::array<char, 64 * 1024> chunk;
+  for (int64_t offset = file.readOffset;;) {
     int64_t got = platform::readFileAt(file.handle, chunk.data(), chunk.size(), offset);
-    if (got < 0) return LineAhead{};
+    if (got < 0) return -1;
     std::string_view bytes(chunk.data(), static_cast<size_t>(got));
     bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
-    if (got == 0 || scan(bytes) || bytes.size() < static_cast<size_t>(got)) break;
+    if (got == 0 || take(bytes) || bytes.size() < static_cast<size_t>(got)) return taken;
     offset += got;
   }
-  ahead.known = true;
-  return ahead;
 }
 
 size_t readTextLine(TextFile& file, char* out, size_t capacity) {

@@ -121,16 +121,14 @@ TextLine takeLine(TextFile& file);
 /// Takes the next part of a long line's rest; `whole` is true on its last part.
 TextLine takeLineRest(TextFile& file);
 
-/// What the rest of a long line holds, found by reading ahead without moving the reads.
-struct LineAhead {
-  bool known = false;       ///< false when the file cannot be read ahead (a pipe)
-  int64_t rawLength = 0;    ///< raw bytes of the rest, through its line feed
-  bool commentEnd = false;  ///< "*/" occurs in it (or begins at the head's last character)
-};
+/// Receives the raw bytes of a long line's rest as they are read ahead.
+using LineAheadSink = void (*)(void* context, std::string_view bytes);
 
-/// Reads ahead through the rest of the long line whose head takeLine just gave. `afterStar`
-/// says that the head ends in "*".
-LineAhead lookAheadInLine(const TextFile& file, bool afterStar);
+/// Reads ahead through the rest of the long line whose head takeLine just gave, without moving
+/// the reads, and hands its raw bytes (through its line feed; none from a Ctrl-Z on) to `sink`
+/// in order. Gives the number of those bytes, or -1 when the file cannot be read ahead (a
+/// pipe) or a read fails.
+int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context);
 
 /// Takes the next line piece of at most `capacity` characters, the same that readTextLine would
 /// copy, where it stands in the file's block; it stays valid until the next read, and kPadding

@@ -497,8 +497,6 @@ TEST(Faults, FiftyThousandNestedIfs) {
   EXPECT_TRUE(readFile(work / "n.OUT") == output);
 }
 
-// One line of 10,000,000 characters and its newline, at level 1, in units of two tabs and 252
-// letters: every 254-character piece loses its tabs and gets three spaces in their place.
 // A line of 10 MB, far more than the reading block holds, is one line: its leading tabs go,
 // and every byte after them comes out unchanged, string literals and tabs inside included.
 TEST(Faults, TenMegabyteLine) {
@@ -520,6 +518,62 @@ TEST(Faults, TenMegabyteLine) {
   EXPECT_EQ(run.output, kBanner + plainFile("T.PRG", "T.OUT", report(figures)));
   EXPECT_TRUE(readFile(work / "t.OUT") == output);
   EXPECT_TRUE(readFile(work / "t.PRG") == input);
+}
+
+// Lines whose leading blanks alone go on past the reading block are still one line: their
+// blanks go, their first words are recognised, their prefix is that of their content.
+TEST(Faults, LeadingBlanksLongerThanTheReadingBlock) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> words;
+    std::string output;
+    Figures figures;
+    bool unbalanced;
+  };
+  const std::string blanks(262142, ' ');
+  const Case cases[] = {
+      {"a short line behind them keeps its prefix",
+       "IF\n" + blanks + "x\n",
+       {"b"},
+       "IF\r\n   x\r\n",
+       {{"IFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 2}},
+       true},
+      {"every blank goes", blanks + "  x\n", {"b"}, "x\r\n", {{"TOTAL LINES", 1}}, false},
+      {"the first word is recognised",
+       blanks + "IF x\n  y\nENDIF\n",
+       {"b"},
+       "IF x\r\n   y\r\nENDIF\r\n",
+       {{"IFs", 1}, {"ENDIFs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}},
+       false},
+      {"and the second after DO",
+       "DO" + blanks + "WHILE x\ny\nENDDO\n",
+       {"b"},
+       "DO" + blanks + "WHILE x\r\n   y\r\nENDDO\r\n",
+       {{"DO WHILEs", 1}, {"ENDDOs", 1}, {"MAX INDENT", 1}, {"TOTAL LINES", 3}},
+       false},
+      {"a comment line behind them is removed",
+       blanks + " * c\n",
+       {"--remove-comments", "b"},
+       "",
+       {{"TOTAL LINES", 1}, {"* DELETED", 1}},
+       false},
+      {"unless it closes a block comment",
+       blanks + " * c */\n",
+       {"--remove-comments", "b"},
+       "* c */\r\n",
+       {{"TOTAL LINES", 1}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder work;
+    writeFile(work / "b.PRG", c.input);
+    RunResult run = runProgram(work.path, c.words, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, kBanner + plainFile("B.PRG", "B.OUT", report(c.figures, c.unbalanced)));
+    EXPECT_TRUE(readFile(work / "b.OUT") == c.output);
+  }
 }
 
 // --- Real code bases and today's habits ---

@@ -165,6 +165,18 @@ const FaultCase kFaultCases[] = {
      kBanner + namesLine("BIG.PRG", "BIG.OUT") + cells(1048576 * 21 / 2000000) + kInputRead,
      {{"big.PRG", kBig}, {"big.OUT", kOld}},
      true},
+    {"a line cut short by the failed read is not formatted: no mismatch for a half ENDDO",
+     [](const Folder& work) {
+       // ENDDO begins at byte 1048572, so the read that fails after 1 MiB leaves "ENDD".
+       writeFile(work / "cut.PRG", "IF x\n" + tenByteLines(104856) + "y = 12\nENDDO\n");
+       writeFile(work / "cut.OUT", kOld);
+     },
+     {"cut"},
+     "cut.PRG",
+     1,
+     kBanner + namesLine("CUT.PRG", "CUT.OUT") + cells(20) + kInputRead,
+     {{"cut.PRG", "IF x\n" + tenByteLines(104856) + "y = 12\nENDDO\n"}, {"cut.OUT", kOld}},
+     true},
     {"a list file whose read fails",
      [](const Folder& work) {
        writeFile(work / "jobs.CLP", tenByteLines(400000));
