@@ -31,9 +31,11 @@ void drawCell(ProgressBar& bar) {
 }
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
-  if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
+  std::string opened;
+  if (!system::openForReadingAnyCase(files.input, inputName, &opened)) {
     return system::consoleMuted() ? kExitAborted : kExitInputOpen;
   }
+  if (files.keepLineEnds) files.lineFeedEnds = !firstLineEndsCrlf(opened);
   if (clashesWithRunFile(output, files.runFiles) ||
       !system::openOutput(files.output, output, &files.input)) {
     system::closeTextFile(files.input);
@@ -222,7 +224,6 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (system::consoleMuted()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
-  if (files.keepLineEnds) files.lineFeedEnds = !firstLineEndsCrlf(input);
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
   system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),
