@@ -39,6 +39,9 @@ struct RunState {
   bool outputFailed = false;  ///< standard output could not take what was written
 };
 
+// The UTF-8 byte order mark that Windows editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The work on one file.
 struct FileWork {
   FileWork(RunState& state, const Source& input) : run(state), source(input) {}
@@ -136,16 +139,28 @@ void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
   takePair(work.hunks, work.oldBytes, work.lineBytes, written);
 }
 
-void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& placed) {
-  if (lineChanges(work, line, placed)) work.changed = true;
+// Takes one formatted line. A byte order mark (`markLength` bytes at the start of the first
+// line) is no part of the line as formatted: it goes ahead of it unchanged, also when the line
+// itself is left out.
+void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
+              size_t markLength) {
+  SourceLine body = line;
+  body.text.remove_prefix(markLength);
+  if (lineChanges(work, body, placed)) work.changed = true;
   Mode mode = work.run.line.mode;
   if (mode == Mode::Check) return;
-  buildResultLine(work, line.text, placed);
+  buildResultLine(work, body.text, placed);
+  bool written = placed.written;
+  if (markLength > 0) {
+    if (!written) work.lineBytes.clear();
+    work.lineBytes.insert(0, line.text.substr(0, markLength));
+    written = true;
+  }
   if (mode == Mode::Diff) {
-    takeDiffLine(work, line, placed.written);
+    takeDiffLine(work, line, written);
     return;
   }
-  if (placed.written) work.out += work.lineBytes;
+  if (written) work.out += work.lineBytes;
   flushOut(work, false);
 }
 
@@ -188,9 +203,11 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     if (first && work.ends == LineEnds::Keep) {
       work.crlf = !line.text.ends_with('\n') || line.crlf;
     }
+    size_t markLength = first && line.text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     first = false;
-    format::LineResult placed = format::formatLine(state, work.options, line.text, sink);
-    takeLine(work, line, placed);
+    std::string_view text = line.text.substr(markLength);
+    format::LineResult placed = format::formatLine(state, work.options, text, sink);
+    takeLine(work, line, placed, markLength);
   }
   system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;

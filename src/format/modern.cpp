@@ -59,7 +59,7 @@ struct Keyword {
 
 // The classic keywords keep their abbreviations; the others are matched whole, so that no
 // abbreviation stands for two keywords.
-constexpr std::array<Keyword, 39> kKeywords = {{
+constexpr std::array<Keyword, 41> kKeywords = {{
     {"IF", false, Act::OpenIf},
     {"ELSE", false, Act::Else},
     {"ELSEIF", false, Act::ElseIf},
@@ -94,6 +94,8 @@ constexpr std::array<Keyword, 39> kKeywords = {{
     {"FUNCTION", true, Act::Routine},
     {"PROCEDURE", true, Act::Routine},
     {"METHOD", false, Act::Method},
+    {"ACCESS", false, Act::Method},
+    {"ASSIGN", false, Act::Method},
     {"STATIC", true, Act::Qualifier},
     {"INIT", false, Act::Qualifier},
     {"EXIT", false, Act::Qualifier},
@@ -145,8 +147,9 @@ bool isRoutineWord(std::string_view word) {
 
 // The structure a two-word closer names (END IF, END SWITCH, ...), or End for a bare END.
 K endedKind(std::string_view word) {
-  constexpr std::array<std::pair<std::string_view, K>, 9> kEnded = {{
+  constexpr std::array<std::pair<std::string_view, K>, 10> kEnded = {{
       {"IF", K::If},
+      {"DO", K::DoWhile},
       {"FOR", K::For},
       {"WHILE", K::DoWhile},
       {"CASE", K::DoCase},
@@ -373,9 +376,10 @@ int64_t startClass(Pass& pass) {
 
 // Lines that only the first statement of a line can be: routines, classes and TEXT. Gives the
 // level the line stands at, and whether a TEXT block follows.
-int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, bool& startsText) {
+int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const Span& span,
+                         bool& startsText) {
   std::string_view second = words.second.view();
-  const OpenStructures& open = structures(pass);
+  OpenStructures& open = structures(pass);
   switch (act) {
     case Act::Class:
       if (!second.empty() && !isMemberWord(second)) return startClass(pass);
@@ -387,6 +391,12 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, bool&
       return startRoutine(pass, true);
     case Act::Method:
       if (!classBodyOpen(open)) return startRoutine(pass, true);
+      // "METHOD Init() CLASS Customer" implements a method: the declaration before it ends
+      // there, also where it has no ENDCLASS (as in the dialects that write none).
+      if (namesItsClass(pass.line, span)) {
+        open.depth = 0;
+        return startRoutine(pass, true);
+      }
       break;
     case Act::Qualifier:
       if (isRoutineWord(second)) return startRoutine(pass, true);
@@ -428,6 +438,9 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
     case Act::CloseClass:
       return closeLine(pass, K::Class);
     case Act::End:
+      // END followed by a word that names no structure (END WINDOW, END MENU) is a command of
+      // some library, not a closer.
+      if (!second.empty() && endedKind(second) == K::End) break;
       return closeLine(pass, endedKind(second));
     case Act::EndText:
       ++pass.state.stats[kEndTexts];
@@ -452,7 +465,7 @@ int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   }
   Act act = keyword->act;
   if (isRoutineAct(act)) {
-    return first ? routineStatement(pass, act, words, startsText) : structures(pass).level;
+    return first ? routineStatement(pass, act, words, span, startsText) : structures(pass).level;
   }
   if (act < Act::Begin) return blockStatement(pass, act, words, span);
   return otherStatement(pass, act, words);

@@ -130,6 +130,32 @@ StatementWords wordsOf(std::string_view text, const Span& span) {
   return words;
 }
 
+bool namesItsClass(std::string_view text, const Span& span) {
+  size_t i = skipBlanks(text, span.begin, span.end);
+  Name name;
+  i = takeName(text, i, span.end, name);
+  int depth = 0;
+  while (i < span.end) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = skipString(text, i, c, false);
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth, ++i;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --depth, ++i;
+    } else if (depth == 0 && isNameStart(c) && (i == 0 || !isNameChar(text[i - 1]))) {
+      i = takeName(text, i, span.end, name);
+      if (name.view() != "CLASS") continue;
+      Name owner;
+      takeName(text, skipBlanks(text, i, span.end), span.end, owner);
+      return owner.length > 0;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
 bool isInlineIf(std::string_view text, const Span& span) {
   size_t from = skipBlanks(text, span.begin, span.end);
   Name name;

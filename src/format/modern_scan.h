@@ -46,6 +46,10 @@ struct StatementWords {
 /// Takes the words of the statement text[span.begin, span.end).
 StatementWords wordsOf(std::string_view text, const Span& span);
 
+/// True when the statement text[span.begin, span.end) names, after its first word and outside
+/// parentheses and strings, a class it belongs to: "METHOD Init( x ) CLASS Customer".
+bool namesItsClass(std::string_view text, const Span& span);
+
 /// True when the statement text[span.begin, span.end), which begins with IF, is the inline
 /// IF( cond, a, b ) expression rather than the start of a structure.
 bool isInlineIf(std::string_view text, const Span& span);

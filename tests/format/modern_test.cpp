@@ -44,6 +44,18 @@ struct LayoutCase {
 
 TEST(Modern, LayoutOfEachConstruct) {
   const LayoutCase cases[] = {
+      {"END followed by a word that names no structure is a library's command, not a closer",
+       {"PROCEDURE Main()", "IF lShow", "DEFINE WINDOW w", "END WINDOW", "x()", "ENDIF"},
+       {"PROCEDURE Main()", "   IF lShow", "      DEFINE WINDOW w", "      END WINDOW", "      x()",
+        "   ENDIF"}},
+      {"END DO closes a loop",
+       {"FUNCTION f", "DO WHILE a", "b()", "END DO", "RETURN 1"},
+       {"FUNCTION f", "   DO WHILE a", "      b()", "   END DO", "   RETURN 1"}},
+      {"a METHOD, ACCESS or ASSIGN that names its class ends a declaration without ENDCLASS",
+       {"CLASS Customer INHERIT DataServer", "EXPORT cName", "METHOD Init( c ) CLASS Customer",
+        "SUPER:Init()", "RETURN SELF", "ACCESS Name CLASS Customer", "RETURN SELF:cName"},
+       {"CLASS Customer INHERIT DataServer", "   EXPORT cName", "METHOD Init( c ) CLASS Customer",
+        "   SUPER:Init()", "   RETURN SELF", "ACCESS Name CLASS Customer", "   RETURN SELF:cName"}},
       {"routine bodies one level in, routine lines at column 0",
        {"  FUNCTION Main()", "LOCAL x", "  STATIC PROC Helper", "x := 1", "stat func Other()",
         "RETURN 1", "INIT PROCEDURE Start", "QUIT"},
