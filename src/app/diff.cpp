@@ -499,11 +499,7 @@ bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::s
   slideRuns(now, old);
   const std::vector<Change> changes = collectChanges(old, now);
 
-  out += "--- ";
-  out += oldName;
-  out += "\n+++ ";
-  out += newName;
-  out += '\n';
+  out += "--- " + diffHeaderName(oldName) + "\n+++ " + diffHeaderName(newName) + "\n";
   const Change* begin = changes.data();
   const Change* const end = begin + changes.size();
   while (begin != end) {
@@ -514,6 +510,35 @@ bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::s
     begin = last;
   }
   return true;
+}
+
+std::string diffHeaderName(std::string_view name) {
+  bool plain = true;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 127 || c == '"' || c == '\\') plain = false;
+  }
+  if (plain) return std::string(name);
+  std::string quoted = "\"";
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (byte < ' ' || byte == 127) {
+      quoted += '\\';
+      quoted += static_cast<char>('0' + (byte >> 6));
+      quoted += static_cast<char>('0' + ((byte >> 3) & 7));
+      quoted += static_cast<char>('0' + (byte & 7));
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
 }
 
 }  // namespace zarvel::app

@@ -32,6 +32,10 @@ constexpr int kDiffContext = 3;
 ** differ everywhere; memory is a few words a line. Names are printed as given: the caller
 ** keeps them free of LF.
 */
+/// The name as a diff header names it: as it is, or in double quotes with C escapes when it
+/// holds a blank, a quote, a backslash or a control character, as `diff -u` and `patch` read it.
+std::string diffHeaderName(std::string_view name);
+
 /// Appends the unified diff of the two texts to `out`; false, and nothing written, when equal.
 bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldName,
                       std::string_view newName, std::string& out);

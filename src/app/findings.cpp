@@ -35,8 +35,8 @@ void emit(FindingLines& lines, const std::string& text) {
 void onFinding(void* context, const Finding& finding) {
   auto& lines = *static_cast<FindingLines*>(context);
   if (finding.kind == Finding::Kind::MoreNotClosed) lines.namedKinds = ~uint32_t{0};
-  StructureKind kind = finding.kind == Finding::Kind::NotClosed ? finding.opener : finding.closer;
-  if (finding.kind != Finding::Kind::Mismatch) lines.namedKinds |= bitOf(kind);
+  // A line names the structures it speaks of; the counts of those need no line of their own.
+  lines.namedKinds |= bitOf(finding.closer) | bitOf(finding.opener);
   emit(lines, findingLine(lines.name, finding));
 }
 
@@ -101,7 +101,8 @@ std::string findingLine(std::string_view name, const Finding& finding) {
              std::to_string(finding.openedAt);
       break;
     case Finding::Kind::NothingOpen:
-      text = placeOf(name, finding.line) + std::string(closerText(finding.closer)) +
+      text = placeOf(name, finding.line) +
+             std::string(finding.keyword.empty() ? closerText(finding.closer) : finding.keyword) +
              " without an open structure";
       break;
     case Finding::Kind::NotClosed:

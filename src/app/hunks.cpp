@@ -44,7 +44,8 @@ void printStretch(HunkWindow& window, size_t oldEnd, size_t newEnd) {
   std::string_view newPart = std::string_view(window.newText).substr(0, newEnd);
   if (!writeUnifiedDiff(oldPart, newPart, window.name, window.name, diff)) return;
   if (!window.printed) {
-    window.out += "--- " + std::string(window.name) + "\n+++ " + std::string(window.name) + "\n";
+    std::string name = diffHeaderName(window.name);
+    window.out += "--- " + name + "\n+++ " + name + "\n";
     window.printed = true;
   }
   size_t at = diff.find('\n', diff.find('\n') + 1) + 1;  // past the two name lines

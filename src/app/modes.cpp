@@ -325,7 +325,11 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
     std::vector<std::string> found;
     if (name == kStandardInput) {
       sources.push_back({"", line.stdinName});
-    } else if (system::isDirectory(name) && system::programFilesUnder(name, found)) {
+    } else if (system::isDirectory(name)) {
+      if (!system::programFilesUnder(name, found)) {
+        printError(kExitInputOpen, name);
+        return kExitInputOpen;
+      }
       for (std::string& path : found)
         sources.push_back({path, path});
     } else {

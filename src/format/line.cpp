@@ -49,15 +49,17 @@ void report(const FindingSink& sink, const Finding& finding) {
 }
 
 // Closes a structure of `kind` at the current line, reporting what does not fit.
-void closeStructure(FileState& state, StructureKind kind, const FindingSink& sink) {
+void closeStructure(FileState& state, StructureKind kind, const LineWords& words,
+                    const FindingSink& sink) {
   if (state.nesting.depth <= 0) {
-    report(sink, {Finding::Kind::NothingOpen, kind, state.lineNumber, StructureKind::None, 0, 0});
+    report(sink, {Finding::Kind::NothingOpen, kind, state.lineNumber, StructureKind::None, 0, 0,
+                  keywordOf(words)});
   }
   Mismatch found = popStructure(state.nesting, kind, state.lineNumber);
   if (found.closer == StructureKind::None) return;
   state.mismatchSeen = true;
   report(sink,
-         {Finding::Kind::Mismatch, found.closer, found.line, found.opener, found.openedAt, 0});
+         {Finding::Kind::Mismatch, found.closer, found.line, found.opener, found.openedAt, 0, {}});
 }
 
 // True when the comment line is left out: removing comments, outside a TEXT block, and no
@@ -78,7 +80,7 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
   state.indentLevel += lineClass.before;
   LineResult result;
   placeLine(state, options, line, contentStart, result);
-  if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, sink);
+  if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, words, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);
   }
@@ -117,13 +119,19 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
 void finishFile(FileState& state, const FindingSink& sink) {
   state.stats[kTotalLines] = state.lineNumber;
   const NestingStack& stack = state.nesting;
+  if (stack.depth > kStackRoom) {
+    report(sink, {Finding::Kind::MoreNotClosed,
+                  StructureKind::None,
+                  0,
+                  StructureKind::None,
+                  0,
+                  stack.depth - kStackRoom,
+                  {}});
+  }
   for (int64_t depth = std::min(stack.depth, kStackRoom); depth >= 1; --depth) {
     const NestingStack::Entry& open = stack.entries[static_cast<size_t>(depth)];
-    report(sink, {Finding::Kind::NotClosed, StructureKind::None, 0, open.kind, open.openedAt, 0});
-  }
-  if (stack.depth > kStackRoom) {
-    report(sink, {Finding::Kind::MoreNotClosed, StructureKind::None, 0, StructureKind::None, 0,
-                  stack.depth - kStackRoom});
+    report(sink,
+           {Finding::Kind::NotClosed, StructureKind::None, 0, open.kind, open.openedAt, 0, {}});
   }
   finishModernFile(state, sink);
 }

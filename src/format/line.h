@@ -27,6 +27,7 @@ struct Finding {
   StructureKind opener = StructureKind::None;
   int64_t openedAt = 0;
   int64_t count = 0;
+  std::string_view keyword;  ///< NothingOpen: the closing keyword of the line, as spelt in full
 };
 
 /// Where findings go, one call each, in the order they are found; `report` may be null.

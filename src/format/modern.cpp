@@ -215,6 +215,7 @@ struct Pass {
   FileState& state;
   const FindingSink& sink;
   std::string_view line;
+  std::string_view keyword;  ///< the keyword of the statement being recognised, in full
 };
 
 OpenStructures& structures(Pass& pass) {
@@ -249,7 +250,7 @@ Closed closeStructure(Pass& pass, K nominal, K also = K::None) {
   OpenStructures& open = structures(pass);
   int64_t line = pass.state.lineNumber;
   if (open.depth <= 0) {
-    report(pass.sink, {Finding::Kind::NothingOpen, nominal, line, K::None, 0, 0});
+    report(pass.sink, {Finding::Kind::NothingOpen, nominal, line, K::None, 0, 0, pass.keyword});
     pass.state.modern.unbalanced = true;
     return {};
   }
@@ -261,7 +262,7 @@ Closed closeStructure(Pass& pass, K nominal, K also = K::None) {
   open.level = entry.level;
   bool fits = nominal == K::End || entry.kind == nominal || entry.kind == also;
   if (!fits) {
-    report(pass.sink, {Finding::Kind::Mismatch, nominal, line, entry.kind, entry.openedAt, 0});
+    report(pass.sink, {Finding::Kind::Mismatch, nominal, line, entry.kind, entry.openedAt, 0, {}});
     pass.state.mismatchSeen = true;
   }
   return {entry.kind, fits};
@@ -291,13 +292,18 @@ int64_t openLine(Pass& pass, K kind) {
 // routine, 0 at the end of the file.
 void reportOpen(FileState& state, const FindingSink& sink, int64_t line) {
   const OpenStructures& open = state.modern.open;
+  if (open.depth > kModernStackRoom) {
+    report(sink, {Finding::Kind::MoreNotClosed,
+                  K::None,
+                  line,
+                  K::None,
+                  0,
+                  open.depth - kModernStackRoom,
+                  {}});
+  }
   for (int64_t depth = std::min(open.depth, kModernStackRoom); depth >= 1; --depth) {
     const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
-    report(sink, {Finding::Kind::NotClosed, K::None, line, entry.kind, entry.openedAt, 0});
-  }
-  if (open.depth > kModernStackRoom) {
-    report(sink, {Finding::Kind::MoreNotClosed, K::None, line, K::None, 0,
-                  open.depth - kModernStackRoom});
+    report(sink, {Finding::Kind::NotClosed, K::None, line, entry.kind, entry.openedAt, 0, {}});
   }
   if (open.depth > 0) state.modern.unbalanced = true;
 }
@@ -464,6 +470,7 @@ int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
     return structures(pass).level;
   }
   Act act = keyword->act;
+  pass.keyword = keyword->word;
   if (isRoutineAct(act)) {
     return first ? routineStatement(pass, act, words, span, startsText) : structures(pass).level;
   }
@@ -703,7 +710,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
                             const FindingSink& sink) {
   ++state.lineNumber;
   ModernState& modern = state.modern;
-  Pass pass{state, sink, line};
+  Pass pass{state, sink, line, {}};
   LineResult result;
   int64_t level = modern.open.level;
   if (state.inTextBlock || modern.inDump || modern.inComment) {

@@ -294,6 +294,13 @@ LineClass classifyLine(FileState& state, const LineWords& words) {
   return LineClass{};
 }
 
+std::string_view keywordOf(const LineWords& words) {
+  for (const KeywordTest& test : kStructureTests) {
+    if (passes(test, words)) return test.first;
+  }
+  return {};
+}
+
 bool isCommentLine(std::string_view firstWord) {
   return firstWord.starts_with('*') || firstWord == kNoteWord;
 }

@@ -66,6 +66,10 @@ bool matchesAbbreviation(std::string_view word, std::string_view keyword);
 /// a TEXT block on an ENDTEXT line. Inside a TEXT block only ENDTEXT is recognised.
 LineClass classifyLine(FileState& state, const LineWords& words);
 
+/// The keyword of the structure test the words pass, spelt in full ("ENDIF" for ENDI); empty
+/// when they pass none.
+std::string_view keywordOf(const LineWords& words);
+
 /// True for a comment line: the first word begins with "*" or is the whole word NOTE.
 bool isCommentLine(std::string_view firstWord);
 

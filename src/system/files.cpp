@@ -45,7 +45,7 @@ void openStandardInput(RawInput& input) {
 
 int64_t readRaw(RawInput& input, char* buffer, size_t n) {
   // Standard input is read so that the break key ends a wait for it.
-  if (input.standardInput) return platform::readStdin(buffer, n, platform::InputMode::Line);
+  if (input.standardInput) return platform::readStdin(buffer, n, platform::InputMode::Data);
   return platform::readFile(input.handle, buffer, n);
 }
 
@@ -65,16 +65,19 @@ bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths)
   fs::recursive_directory_iterator walk(pathOf(folder), error);
   if (error) return false;
   std::vector<std::string> found;
+  // A folder that cannot be read is an error, never an empty folder; only regular files are
+  // programs (a FIFO would wait for a writer).
   for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-    if (error) return false;
     const fs::directory_entry& entry = *walk;
     bool hidden = textOf(entry.path().filename()).starts_with('.');
-    if (entry.is_directory(error)) {
+    std::error_code kind;
+    if (entry.is_directory(kind)) {
       if (hidden) walk.disable_recursion_pending();
-    } else if (isProgramName(entry.path())) {
+    } else if (isProgramName(entry.path()) && entry.is_regular_file(kind)) {
       found.push_back(textOf(entry.path()));
     }
   }
+  if (error) return false;
   std::sort(found.begin(), found.end());
   paths.insert(paths.end(), found.begin(), found.end());
   return true;
@@ -84,7 +87,8 @@ bool openInPlace(OutputFile& output, std::string_view name) {
   std::string path;
   std::string resolved;
   if (!platformName(name, path) || !platform::resolvedPath(path.c_str(), resolved)) return false;
-  return openOutput(output, resolved, nullptr);
+  // Written in place the file would be emptied before it is read: never.
+  return openOutput(output, resolved, nullptr, true);
 }
 
 bool writeStandardOutput(std::string_view bytes) {

@@ -43,8 +43,10 @@ constexpr int64_t kInterrupted = -2;
 /// name goes into `temporary` (empty when the output itself is open), and the signal handlers
 /// remove it when the program is ended by a signal. -1 when the output cannot be written,
 /// exists and cannot be opened for writing, or is the same file as the open handle `other`.
-/// When the folder refuses a new file, the output itself is opened as openWrite does.
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary);
+/// When the folder refuses a new file, the output itself is opened as openWrite does, unless
+/// `inPlaceRefused` (the output is the file being read): then -1.
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary,
+                    bool inPlaceRefused = false);
 
 /// Puts the closed temporary file in the place of `name` in one step; false when refused.
 bool replaceOutput(const char* temporary, const char* name);
@@ -94,8 +96,10 @@ bool stdoutIsTerminal();
 /// True when standard output is a terminal that shows UTF-8.
 bool stdoutShowsUtf8();
 
-/// How standard input is read: one key without echo, or a line in the terminal's line mode.
-enum class InputMode { Key, Line };
+/// How standard input is read: one key without echo, a line in the terminal's line mode
+/// (answers: from anything but a terminal one byte at a time, so that what the program does not
+/// take stays there for the next reader), or a block of data that the program reads whole.
+enum class InputMode { Key, Line, Data };
 
 /// Waits for bytes of standard input and reads up to n of them, one line at most from a
 /// terminal and one byte at a time from anything else (what is not taken stays there for the

@@ -299,7 +299,7 @@ intptr_t openWrite(const char* name, intptr_t other) {
   return fd;
 }
 
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bool inPlaceRefused) {
   temporary.clear();
   // Opened without creating, emptying or waiting for a reader: a file that cannot be written,
   // the input itself and a FIFO nobody reads are refused here.
@@ -317,7 +317,7 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
   struct stat link {};
   bool keep = existing && lstat(name, &link) == 0 && S_ISREG(link.st_mode);
   int made = createTemporary(name, temporary);
-  if (made < 0) return openWrite(name, other);
+  if (made < 0) return inPlaceRefused ? -1 : openWrite(name, other);
   if (keep) {
     // The owner first: changing it may clear the set-user-ID and set-group-ID bits.
     [[maybe_unused]] int owned = fchown(made, info.st_uid, info.st_gid);
@@ -417,7 +417,8 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
       drainBreakPipe();
       continue;
     }
-    ssize_t got = read(STDIN_FILENO, buffer, keyMode || !posix.stdinTerminal ? 1 : n);
+    bool byByte = keyMode || (mode == InputMode::Line && !posix.stdinTerminal);
+    ssize_t got = read(STDIN_FILENO, buffer, byByte ? 1 : n);
     if (got >= 0 || (errno != EINTR && errno != EAGAIN)) {
       result = got > 0 ? got : 0;
       break;

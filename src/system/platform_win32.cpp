@@ -282,7 +282,7 @@ int64_t readConsoleLine(char* buffer, size_t n) {
 
 // Standard input that is a file or a pipe; a pipe is watched so that the break key is
 // noticed while nothing arrives.
-int64_t readRedirected(char* buffer, size_t n) {
+int64_t readRedirected(char* buffer, size_t n, bool byByte) {
   for (;;) {
     if (win32.breakPressed.load()) return -1;
     DWORD available = 0;
@@ -296,9 +296,9 @@ int64_t readRedirected(char* buffer, size_t n) {
       Sleep(20);
     }
   }
-  // One byte at a time: what the program does not take stays there for the next reader.
+  // Answers one byte at a time: what the program does not take stays there for the next reader.
   DWORD got = 0;
-  DWORD room = n > 0 ? 1 : 0;
+  DWORD room = static_cast<DWORD>(std::min<size_t>(byByte ? 1 : n, 1 << 20));
   if (!ReadFile(win32.in, buffer, room, &got, nullptr)) return 0;
   return got;
 }
@@ -385,7 +385,7 @@ HANDLE createTemporary(const std::wstring& wide, std::string& temporary) {
 
 }  // namespace
 
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
+intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bool inPlaceRefused) {
   temporary.clear();
   std::wstring wide = wideName(name);
   // Opened without creating or emptying: a file that cannot be written and the input itself
@@ -400,7 +400,7 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary) {
     if (!ok) return -1;
   }
   HANDLE made = createTemporary(wide, temporary);
-  if (made == INVALID_HANDLE_VALUE) return openWrite(name, other);
+  if (made == INVALID_HANDLE_VALUE) return inPlaceRefused ? -1 : openWrite(name, other);
   return numberOf(made);
 }
 
@@ -506,7 +506,7 @@ bool stdoutShowsUtf8() {
 }
 
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {
-  if (!win32.stdinConsole) return readRedirected(buffer, n);
+  if (!win32.stdinConsole) return readRedirected(buffer, n, mode != InputMode::Data);
   bool keyMode = mode == InputMode::Key;
   setConsoleMode(keyMode);
   int64_t result = keyMode ? readConsoleKey(buffer) : readConsoleLine(buffer, n);

@@ -194,10 +194,12 @@ bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* o
   return openForReading(file, found);
 }
 
-bool openOutput(OutputFile& output, std::string_view name, const TextFile* input) {
+bool openOutput(OutputFile& output, std::string_view name, const TextFile* input,
+                bool inPlaceRefused) {
   if (!platformName(name, output.name)) return false;
   intptr_t other = input != nullptr ? input->handle : -1;
-  intptr_t handle = platform::openOutput(output.name.c_str(), other, output.temporary);
+  intptr_t handle =
+      platform::openOutput(output.name.c_str(), other, output.temporary, inPlaceRefused);
   if (handle < 0) return false;
   resetFile(output.file, handle, true);
   return true;

@@ -85,8 +85,10 @@ struct OutputFile {
 
 /// Opens the named output to be written, leaving an existing file as it is until the commit.
 /// False when it cannot be written, exists and cannot be opened for writing, or is the file
-/// that `input` has open; nothing is created or emptied then.
-bool openOutput(OutputFile& output, std::string_view name, const TextFile* input);
+/// that `input` has open; nothing is created or emptied then. With `inPlaceRefused` (the output
+/// replaces the file being read) it is also false when no temporary file can be made beside it.
+bool openOutput(OutputFile& output, std::string_view name, const TextFile* input,
+                bool inPlaceRefused = false);
 
 /// Writes out what is buffered, closes the file and puts the temporary in the output's place.
 /// False when anything failed; the temporary is removed then and the old output left as it was.

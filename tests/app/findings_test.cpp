@@ -17,17 +17,17 @@ TEST(Findings, LinesInGnuForm) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{Finding::Kind::Mismatch, StructureKind::DoWhile, 19, StructureKind::If, 18, 0},
+      {{Finding::Kind::Mismatch, StructureKind::DoWhile, 19, StructureKind::If, 18, 0, {}},
        "m.prg:19: error: ENDDO doesn't match IF in line 18\n"},
-      {{Finding::Kind::Mismatch, StructureKind::If, 3, StructureKind::DoWhile, 2, 0},
+      {{Finding::Kind::Mismatch, StructureKind::If, 3, StructureKind::DoWhile, 2, 0, {}},
        "m.prg:3: error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 2\n"},
-      {{Finding::Kind::NothingOpen, StructureKind::If, 7, StructureKind::None, 0, 0},
+      {{Finding::Kind::NothingOpen, StructureKind::If, 7, StructureKind::None, 0, 0, {}},
        "m.prg:7: error: ENDIF, ELSE or ELSEIF without an open structure\n"},
-      {{Finding::Kind::NothingOpen, StructureKind::DoCase, 1, StructureKind::None, 0, 0},
+      {{Finding::Kind::NothingOpen, StructureKind::DoCase, 1, StructureKind::None, 0, 0, {}},
        "m.prg:1: error: CASE, OTHERWISE or ENDCASE without an open structure\n"},
-      {{Finding::Kind::NotClosed, StructureKind::None, 0, StructureKind::For, 12, 0},
+      {{Finding::Kind::NotClosed, StructureKind::None, 0, StructureKind::For, 12, 0, {}},
        "m.prg:12: error: FOR is not closed\n"},
-      {{Finding::Kind::MoreNotClosed, StructureKind::None, 0, StructureKind::None, 0, 36},
+      {{Finding::Kind::MoreNotClosed, StructureKind::None, 0, StructureKind::None, 0, 36, {}},
        "m.prg: error: 36 more structures are not closed\n"},
   };
   for (const Case& c : cases)
@@ -59,10 +59,14 @@ TEST(Findings, UnbalancedLineNamesWhatNoOtherLineNamed) {
   const std::vector<Case> cases = {
       {{"TEXT", "x"}, "a: error: non-balanced control structures (TEXTs 1, ENDTEXTs 0)\n"},
       {{"IF x", "ELSE", "ELSE", "ENDIF", "CASE"},
-       "a:5: error: CASE, OTHERWISE or ENDCASE without an open structure\n"
+       "a:5: error: CASE without an open structure\n"
        "a: error: non-balanced control structures (ELSEs 2, IFs 1)\n"},
       {{"IF x"}, "a:1: error: IF is not closed\n"},
-      {{"ELSE"}, "a:1: error: ENDIF, ELSE or ELSEIF without an open structure\n"},
+      {{"ELSE"}, "a:1: error: ELSE without an open structure\n"},
+      {{"ENDI"}, "a:1: error: ENDIF without an open structure\n"},
+      {{"IF x", "DO WHILE y", "ENDIF", "ENDDO"},
+       "a:3: error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 2\n"
+       "a:4: error: ENDDO doesn't match IF in line 1\n"},
       {{"IF x", "ENDIF"}, ""},
   };
   for (const Case& c : cases) {

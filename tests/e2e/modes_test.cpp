@@ -64,7 +64,7 @@ std::vector<ModeCase> modeCases() {
       {"check standard input", "a.prg", kTidy, "--check", kUntidy, 4,
        "<stdin>: would be re-indented\n", "", kTidy},
       {"check a lone CASE", "a.prg", "CASE\n", "--check a.prg", "", 4,
-       "a.prg:1: error: CASE, OTHERWISE or ENDCASE without an open structure\n", "", "CASE\n"},
+       "a.prg:1: error: CASE without an open structure\n", "", "CASE\n"},
       {"check open structures", "a.prg", "IF a\nFOR i\n", "--check a.prg", "", 4,
        "a.prg:2: error: FOR is not closed\na.prg:1: error: IF is not closed\n"
        "a.prg: would be re-indented\n",
@@ -305,6 +305,45 @@ TEST(Modes, ClassicModeReadsTheModernDialect) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(readFile(work + "/a.OUT"),
             "FUNCTION f\r\n   x := a + ;\r\n  " + longer + "\r\n   RETURN x\r\n");
+  removeFolder(work);
+}
+
+// As a user without rights: a folder that refuses a temporary file leaves -i's file whole (it
+// is never written in place), and a folder that cannot be read is an error, not an empty one.
+TEST(Modes, FoldersThatRefuseAreErrors) {
+  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv")) {
+    GTEST_SKIP() << "needs POSIX permissions, root and setpriv";
+  }
+  std::string work = makeTempFolder();
+  chmod(work.c_str(), 0755);
+  const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups $ZARVEL ";
+  ShellResult locked = runShell(work,
+                                "mkdir lockd && printf 'IF x\\ny\\nENDIF\\n' > lockd/w.prg && "
+                                "chmod 666 lockd/w.prg && chmod 555 lockd && " +
+                                    nobody + "-i lockd/w.prg");
+  EXPECT_EQ(locked.exitCode, 2) << locked.err;
+  EXPECT_EQ(locked.err, "zarvel: Couldn't open output file: lockd/w.prg\n");
+  EXPECT_EQ(readFile(work + "/lockd/w.prg"), "IF x\ny\nENDIF\n");
+  ShellResult hidden = runShell(work,
+                                "mkdir -p t/a t/b && printf 'IF x\\ny\\nENDIF\\n' > t/a/x.prg && "
+                                "cp t/a/x.prg t/b/y.prg && chmod 000 t/b && " +
+                                    nobody + "--check t");
+  EXPECT_EQ(hidden.exitCode, 1);
+  EXPECT_EQ(hidden.err, "zarvel: Couldn't open input file: t\n");
+  runShell(work, "chmod 755 lockd t/b");
+  removeFolder(work);
+}
+
+// A name with a blank is quoted in the diff headers as diff -u quotes it, so patch finds it.
+TEST(Modes, DiffQuotesNamesWithBlanks) {
+  if (!haveCommand("patch")) GTEST_SKIP() << "needs patch";
+  std::string work = makeTempFolder();
+  writeFile(work + "/my file.prg", kUntidy);
+  ShellResult run = runShell(work, "$ZARVEL --diff 'my file.prg' > d.patch; patch -p0 < d.patch");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(
+      readFile(work + "/d.patch").starts_with("--- \"my file.prg\"\n+++ \"my file.prg\"\n"));
+  EXPECT_EQ(readFile(work + "/my file.prg"), kTidy);
   removeFolder(work);
 }
 

@@ -140,8 +140,9 @@ TEST(Line, FindingsOfClosersWithNothingOpenAndOfStructuresLeftOpen) {
   std::vector<std::string> deep(70, "IF x\n");
   std::vector<std::string> notes = formatAll(deep).mismatches;
   ASSERT_EQ(notes.size(), 65u);
-  EXPECT_EQ(notes.front(), "U 64");
-  EXPECT_EQ(notes.back(), "+ 6");
+  EXPECT_EQ(notes.front(), "+ 6");  // the innermost, beyond the recorded ones, first
+  EXPECT_EQ(notes[1], "U 64");
+  EXPECT_EQ(notes.back(), "U 1");
 }
 
 TEST(Line, LoneClosersTakeTheLevelBelowZero) {
