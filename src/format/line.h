@@ -39,9 +39,9 @@ struct FindingSink {
 /// One line as the file pass hands it over: whole, or for a line too long to hold, its head
 /// and what the rest holds.
 struct LineText {
-  std::string_view text;           ///< the whole line, or its head
-  bool whole = true;               ///< false when text is only the line's head
-  bool restHasCommentEnd = false;  ///< a head only: "*/" occurs in the rest of the line
+  std::string_view text;             ///< the whole line, or its head
+  bool whole = true;                 ///< false when text is only the line's head
+  bool restHasCommentEnd = false;    ///< a head only: "*/" occurs in the rest of the line
   const LineFacts* facts = nullptr;  ///< a head only: the facts of the whole line, when known
 
   LineText(std::string_view line) : text(line) {}

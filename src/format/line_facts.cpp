@@ -3,14 +3,6 @@
 namespace zarvel::format {
 namespace {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void append(Word& word, char c) {
   if (word.length < kWordRoom) word.text[word.length++] = upperCase(c);
 }

@@ -1,5 +1,7 @@
 #include "format/modern_scan.h"
 
+#include "format/recognition.h"
+
 namespace zarvel::format {
 namespace {
 
@@ -13,10 +15,6 @@ bool isNameChar(char c) {
 
 bool isNameStart(char c) {
   return isNameChar(c) && !(c >= '0' && c <= '9');
-}
-
-char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 char at(std::string_view text, size_t position) {

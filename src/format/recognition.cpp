@@ -102,14 +102,6 @@ uint16_t candidateTests(std::string_view word) {
   return kTestsByWord[static_cast<unsigned char>(word[0])][word.size()];
 }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 #if defined(__SSE2__)
 // Bit i set when the character bytes[i] is a blank or a tab.
 uint32_t blankBitsOf(__m128i bytes) {

@@ -29,6 +29,16 @@ struct LineWords {
   Word second;
 };
 
+/// True for the two characters that separate words: a blank and a tab.
+constexpr bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+/// The letters a to z in capitals; every other byte unchanged.
+constexpr char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 /// Position of the first character of text at or after `at` that is neither a blank nor a tab;
 /// text.size() when there is none.
 size_t skipBlanks(std::string_view text, size_t at);
