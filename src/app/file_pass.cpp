@@ -9,7 +9,6 @@
 #include "app/names.h"
 #include "app/report.h"
 #include "app/run_files.h"
-#include "app/source_lines.h"
 #include "format/line.h"
 #include "format/line_facts.h"
 #include "format/nesting.h"
@@ -31,11 +30,9 @@ void drawCell(ProgressBar& bar) {
 }
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
-  std::string opened;
-  if (!system::openForReadingAnyCase(files.input, inputName, &opened)) {
+  if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
     return system::consoleMuted() ? kExitAborted : kExitInputOpen;
   }
-  if (files.keepLineEnds) files.lineFeedEnds = !firstLineEndsCrlf(opened);
   if (clashesWithRunFile(output, files.runFiles) ||
       !system::openOutput(files.output, output, &files.input)) {
     system::closeTextFile(files.input);
@@ -112,11 +109,20 @@ bool writeLine(system::TextFile& output, std::string_view line, const format::Li
   return system::writeTextLine(output, out, length);
 }
 
+// Keeping the input's line ends, the end of its first line (CR LF when it has none) decides
+// for the whole output, once that line's last part is read.
+void settleLineEnd(PassFiles& files, const system::TextLine& part) {
+  if (!files.lineEndToSettle || !part.whole) return;
+  files.lineFeedEnds = part.text.ends_with('\n') && !part.crlf;
+  files.lineEndToSettle = false;
+}
+
 // The rest of a line too long to hold, behind its head: written unchanged but for the first
 // `skip` characters (the leading blanks that go on past the head), or skipped with it.
 bool passLineRest(PassFiles& files, bool written, size_t skip) {
   for (;;) {
     system::TextLine part = system::takeLineRest(files.input);
+    settleLineEnd(files, part);
     std::string_view text = part.text;
     size_t dropped = std::min(skip, text.size());
     skip -= dropped;
@@ -152,6 +158,7 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   advanceProgress(bar, position);
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
   if (system::consoleMuted()) return kExitAborted;
+  settleLineEnd(files, line);
   format::LineResult head = placed;
   head.contentStart = std::min(placed.contentStart, line.text.size());
   if (placed.written && !writeLine(files.output.file, line.text, head, files.lineFeedEnds)) {
@@ -180,16 +187,6 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
 }
 
 }  // namespace
-
-bool firstLineEndsCrlf(std::string_view name) {
-  SourceLines source;
-  if (!system::openRawInput(source.input, name)) return true;
-  beginSource(source);
-  SourceLine line;
-  bool crlf = !nextLine(source, line) || !line.text.ends_with('\n') || line.crlf;
-  system::closeRawInput(source.input);
-  return crlf;
-}
 
 int64_t cellThreshold(int64_t cell, int64_t size) {
   // ceil(cell * size / 21), split so that no product can overflow.
@@ -224,6 +221,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (system::consoleMuted()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
+  files.lineEndToSettle = files.keepLineEnds;
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
   system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),

@@ -42,12 +42,10 @@ struct PassFiles {
   system::TextFile input;
   system::OutputFile output;
   RunFiles runFiles;
-  bool lineFeedEnds = false;  ///< output lines end in LF alone instead of CR LF
-  bool keepLineEnds = false;  ///< each output takes the line end of its input's first line
+  bool lineFeedEnds = false;     ///< output lines end in LF alone instead of CR LF
+  bool keepLineEnds = false;     ///< each output takes the line end of its input's first line
+  bool lineEndToSettle = false;  ///< keeping them, the first line's end is still to be seen
 };
-
-/// True when the first line of the named file ends in CR LF, or has no line end.
-bool firstLineEndsCrlf(std::string_view name);
 
 /// Processes one input file: completes the names (".PRG", derived output name when `chosen`
 /// is empty, ".OUT"), opens both files, shows the names and the bar, formats every line, closes

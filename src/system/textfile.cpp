@@ -227,7 +227,10 @@ int64_t fileSize(const TextFile& file) {
   return platform::sizeOfFile(file.handle);
 }
 
-std::string_view takeTextLine(TextFile& file, size_t capacity) {
+namespace {
+
+// Takes the next line piece where it stands in the block, CR LF turned into the line feed.
+std::string_view takePiece(TextFile& file, size_t capacity, bool& crlf) {
   LinePiece piece;
   for (;;) {
     piece = findPieceInBlock(file, capacity);
@@ -241,7 +244,15 @@ std::string_view takeTextLine(TextFile& file, size_t capacity) {
   if (piece.carriageReturn) raw[piece.length - 1] = '\n';
   file.start += piece.rawLength;
   file.consumed += static_cast<int64_t>(piece.rawLength);
+  crlf = piece.carriageReturn;
   return {raw, piece.length};
+}
+
+}  // namespace
+
+std::string_view takeTextLine(TextFile& file, size_t capacity) {
+  bool crlf = false;
+  return takePiece(file, capacity, crlf);
 }
 
 bool skipByteOrderMark(TextFile& file) {
@@ -255,8 +266,11 @@ bool skipByteOrderMark(TextFile& file) {
 }
 
 TextLine takeLine(TextFile& file) {
-  std::string_view text = takeTextLine(file, kLineHeadCapacity);
-  return {text, text.empty() || text.back() == '\n' || (file.atEnd && file.start == file.end)};
+  TextLine line;
+  line.text = takePiece(file, kLineHeadCapacity, line.crlf);
+  line.whole =
+      line.text.empty() || line.text.back() == '\n' || (file.atEnd && file.start == file.end);
+  return line;
 }
 
 TextLine takeLineRest(TextFile& file) {

@@ -113,6 +113,7 @@ constexpr size_t kLineHeadCapacity = kFileBlockSize - 1;
 struct TextLine {
   std::string_view text;  ///< empty at the end of the file or after a read error
   bool whole = true;      ///< false when more of the same line follows
+  bool crlf = false;      ///< its line feed came as carriage return plus line feed
 };
 
 /// Takes the next line whole, its newline included when it has one; a line longer than

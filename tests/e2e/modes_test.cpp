@@ -295,6 +295,19 @@ TEST(Modes, ClassicModeTakesTheOptions) {
   }
 }
 
+// The line end kept from the first line is read with the lines themselves: a FIFO, which
+// can be read only once, keeps every line.
+TEST(Modes, KeptLineEndsFromAFifo) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs";
+  std::string work = makeTempFolder();
+  ShellResult run = runShell(work,
+                             "mkfifo f.prg && (printf 'IF a\\nx\\nENDIF\\n' > f.prg &) && "
+                             "$ZARVEL --line-ends=keep f.prg");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/f.OUT"), "IF a\n   x\nENDIF\n");
+  removeFolder(work);
+}
+
 // The modern dialect in the classic run: routine bodies one level in, continuation lines moved
 // with their statement, a continuation longer than any output line kept whole.
 TEST(Modes, ClassicModeReadsTheModernDialect) {
