@@ -263,7 +263,7 @@ bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
 }
 
 // A text file is read block by block: whenever findLinePiece says that more bytes are needed,
-// readTextLine asks it again with more. So a piece it finds in the first k bytes, for any k,
+// takeTextLine asks it again with more. So a piece it finds in the first k bytes, for any k,
 // must be the piece it finds once every byte is there.
 std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
   bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));

@@ -301,12 +301,6 @@ int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context)
   }
 }
 
-size_t readTextLine(TextFile& file, char* out, size_t capacity) {
-  std::string_view piece = takeTextLine(file, capacity);
-  if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
-  return piece.size();
-}
-
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
   bool newline = length > 0 && text[length - 1] == '\n';
   size_t plain = newline ? length - 1 : length;

@@ -22,9 +22,9 @@ std::vector<std::string> piecesOf(const std::string& bytes, size_t capacity) {
   auto file = std::make_unique<TextFile>();
   EXPECT_TRUE(openForReading(*file, path));
   std::vector<std::string> pieces;
-  std::string out(capacity, '\0');
-  while (size_t length = readTextLine(*file, out.data(), capacity)) {
-    pieces.emplace_back(out.data(), length);
+  for (std::string_view piece = takeTextLine(*file, capacity); !piece.empty();
+       piece = takeTextLine(*file, capacity)) {
+    pieces.emplace_back(piece);
   }
   closeTextFile(*file);
   std::remove(path.c_str());
@@ -72,10 +72,9 @@ TEST(TextFile, PositionCountsRawBytes) {
   auto file = std::make_unique<TextFile>();
   ASSERT_TRUE(openForReading(*file, path));
   EXPECT_EQ(fileSize(*file), 7);
-  std::string out(254, '\0');
-  readTextLine(*file, out.data(), 254);
+  takeTextLine(*file, 254);
   EXPECT_EQ(filePosition(*file), 4);
-  readTextLine(*file, out.data(), 254);
+  takeTextLine(*file, 254);
   EXPECT_EQ(filePosition(*file), 7);
   closeTextFile(*file);
   std::remove(path.c_str());
