@@ -133,9 +133,9 @@ using LineAheadSink = void (*)(void* context, std::string_view bytes);
 /// pipe) or a read fails.
 int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context);
 
-/// Takes the next line piece of at most `capacity` characters where it stands in the file's block;
-/// it stays valid until the next read, and kPadding bytes past it can be read. Empty at the end of
-/// the file or after a read error.
+/// Takes the next line piece of at most `capacity` characters where it stands in the file's
+/// block; it stays valid until the next read, and kPadding bytes past it can be read. Empty at
+/// the end of the file or after a read error.
 std::string_view takeTextLine(TextFile& file, size_t capacity);
 
 /// Raw byte position of the file just after what the line reads consumed.
