@@ -141,11 +141,12 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
                        const format::Options& options, const system::TextLine& line) {
   int64_t position = system::filePosition(files.input);
   format::LineText text(line.text);
-  format::LineFacts facts;
   if (!line.whole) {
     // Read ahead through the rest, so that the line is recognised and indented as a whole and
     // the bar moves past all of it before it is formatted. A pipe cannot be read ahead: its
     // line is judged by its head, and a comment line among them is kept.
+    format::LineFacts& facts = files.longLine;
+    facts = format::LineFacts{};
     format::scanLine(facts, line.text);
     int64_t rest = system::readAheadInLine(files.input, scanAhead, &facts);
     format::endLineScan(facts);

@@ -9,6 +9,7 @@
 #include "app/run_files.h"
 #include "app/status.h"
 #include "format/file_state.h"
+#include "format/line_facts.h"
 #include "system/textfile.h"
 
 namespace zarvel::app {
@@ -45,6 +46,7 @@ struct PassFiles {
   bool lineFeedEnds = false;     ///< output lines end in LF alone instead of CR LF
   bool keepLineEnds = false;     ///< each output takes the line end of its input's first line
   bool lineEndToSettle = false;  ///< keeping them, the first line's end is still to be seen
+  format::LineFacts longLine;    ///< the facts of the line too long to hold, while it is formatted
 };
 
 /// Processes one input file: completes the names (".PRG", derived output name when `chosen`
