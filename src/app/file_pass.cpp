@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "app/chunk_pass.h"
 #include "app/names.h"
 #include "app/report.h"
 #include "app/run_files.h"
@@ -23,11 +24,6 @@ constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr std::string_view kRuler =
     "\n\r   0%%   25   50   75   100%%\n\r   "
     "\xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\n\r   ";
-
-void drawCell(ProgressBar& bar) {
-  ++bar.cellsShown;
-  system::putConsoleChar(0xFE);
-}
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
   if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
@@ -59,13 +55,8 @@ ExitCode closeFiles(PassFiles& files, ExitCode code) {
   return system::commitOutput(files.output) ? kExitOk : kExitOutputWrite;
 }
 
-// The classic console shows mismatches as they are found; other findings only through the
-// verdict of the report.
 void printMismatch(void*, const format::Finding& found) {
-  if (found.kind != format::Finding::Kind::Mismatch) return;
-  system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
-                    {format::closerText(found.closer), found.line, format::openerText(found.opener),
-                     found.openedAt});
+  showMismatch(found);
 }
 
 // Writes part of a line as it stands: its newline, if any, as CR LF, or with LF line ends as
@@ -184,6 +175,11 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     }
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
+    if (chunksPay(files, bar, options)) {
+      bool handedBack = false;
+      code = formatInChunks(files, bar, state, options, handedBack);
+      if (code != kExitOk || !handedBack) return code;
+    }
   }
 }
 
@@ -203,18 +199,43 @@ void beginProgress(ProgressBar& bar, int64_t size) {
   bar.nextCellAt = size > 0 ? cellThreshold(1, size) : kNever;
 }
 
-void advanceProgress(ProgressBar& bar, int64_t position) {
-  if (position < bar.nextCellAt) return;
+int64_t takeDueCells(ProgressBar& bar, int64_t position) {
+  if (position < bar.nextCellAt) return 0;
+  int64_t shown = bar.cellsShown;
   while (bar.cellsShown < kBarCells && position >= cellThreshold(bar.cellsShown + 1, bar.size)) {
-    drawCell(bar);
+    ++bar.cellsShown;
   }
   bar.nextCellAt =
       bar.cellsShown < kBarCells ? cellThreshold(bar.cellsShown + 1, bar.size) : kNever;
+  return bar.cellsShown - shown;
+}
+
+ProgressBar progressAt(int64_t size, int64_t position) {
+  ProgressBar bar{size, 0, cellThreshold(1, size)};
+  takeDueCells(bar, position);
+  return bar;
+}
+
+void drawCells(int64_t count) {
+  for (int64_t i = 0; i < count; ++i)
+    system::putConsoleChar(0xFE);
+}
+
+void advanceProgress(ProgressBar& bar, int64_t position) {
+  drawCells(takeDueCells(bar, position));
 }
 
 void completeProgress(ProgressBar& bar) {
-  while (bar.cellsShown < kBarCells)
-    drawCell(bar);
+  drawCells(kBarCells - bar.cellsShown);
+  bar.cellsShown = kBarCells;
+  bar.nextCellAt = kNever;
+}
+
+void showMismatch(const format::Finding& found) {
+  if (found.kind != format::Finding::Kind::Mismatch) return;
+  system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
+                    {format::closerText(found.closer), found.line, format::openerText(found.opener),
+                     found.openedAt});
 }
 
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,

@@ -9,6 +9,7 @@
 #include "app/run_files.h"
 #include "app/status.h"
 #include "format/file_state.h"
+#include "format/line.h"
 #include "format/line_facts.h"
 #include "system/textfile.h"
 
@@ -31,6 +32,17 @@ struct ProgressBar {
 /// Prints the ruler and starts an empty bar for an input of `size` bytes.
 void beginProgress(ProgressBar& bar, int64_t size);
 
+/// The cells due at read position `position` beyond those shown, never more than 21 in all;
+/// the bar counts them as shown.
+int64_t takeDueCells(ProgressBar& bar, int64_t position);
+
+/// The bar of an input of `size` bytes (more than 0) once the lines before read position
+/// `position` are formatted, with nothing drawn.
+ProgressBar progressAt(int64_t size, int64_t position);
+
+/// Draws `count` cells.
+void drawCells(int64_t count);
+
 /// Draws the cells due at read position `position`; never more than 21.
 void advanceProgress(ProgressBar& bar, int64_t position);
 
@@ -46,8 +58,12 @@ struct PassFiles {
   bool lineFeedEnds = false;     ///< output lines end in LF alone instead of CR LF
   bool keepLineEnds = false;     ///< each output takes the line end of its input's first line
   bool lineEndToSettle = false;  ///< keeping them, the first line's end is still to be seen
+  int64_t jobs = 1;              ///< threads a large input may be formatted on
   format::LineFacts longLine;    ///< the facts of the line too long to hold, while it is formatted
 };
+
+/// Shows a mismatch as it is found (other findings show only through the report's verdict).
+void showMismatch(const format::Finding& found);
 
 /// Processes one input file: completes the names (".PRG", derived output name when `chosen`
 /// is empty, ".OUT"), opens both files, shows the names and the bar, formats every line, closes

@@ -15,6 +15,7 @@
 #include "system/console.h"
 #include "system/files.h"
 #include "system/platform.h"
+#include "system/workers.h"
 
 namespace zarvel::app {
 namespace {
@@ -49,6 +50,7 @@ ExitCode runWords(const CommandLine& line) {
   auto files = std::make_unique<PassFiles>();
   files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
   files->keepLineEnds = line.lineEnds == LineEnds::Keep;
+  files->jobs = line.jobs > 0 ? line.jobs : system::processorCount();
   format::Options options = line.format;
   if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
@@ -83,7 +85,7 @@ constexpr std::string_view kHelp =
     "      --dialect=classic|modern  the keywords recognised (default classic)\n"
     "      --stdin-name=PATH  name of standard input in messages and for .editorconfig\n"
     "      --force          with -i, rewrite files that have findings too\n"
-    "  -j, --jobs=N         files at once (N >= 1)\n"
+    "  -j, --jobs=N         threads for a large file (default: one per processor)\n"
     "  -q, --quiet          print no findings\n"
     "  -h, --help           print this text\n"
     "  -V, --version        print the version and the licence\n"

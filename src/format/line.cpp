@@ -80,6 +80,10 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
   state.indentLevel += lineClass.before;
   LineResult result;
   placeLine(state, options, line, contentStart, result);
+  if (sink.structures != nullptr &&
+      (lineClass.closes != StructureKind::None || lineClass.opens != StructureKind::None)) {
+    sink.structures(sink.context, state.lineNumber, lineClass.closes, lineClass.opens);
+  }
   if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, words, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);

@@ -30,10 +30,14 @@ struct Finding {
   std::string_view keyword;  ///< NothingOpen: the closing keyword of the line, as spelt in full
 };
 
-/// Where findings go, one call each, in the order they are found; `report` may be null.
+/// Where findings go, one call each, in the order they are found; `report` may be null. When
+/// `structures` is given (classic dialect), it is told of each line that closes or opens a
+/// structure, before the line's findings: the kinds it closes and opens, None for neither.
 struct FindingSink {
   void (*report)(void* context, const Finding& finding) = nullptr;
   void* context = nullptr;
+  void (*structures)(void* context, int64_t line, StructureKind closes,
+                     StructureKind opens) = nullptr;
 };
 
 /// One line as the file pass hands it over: whole, or for a line too long to hold, its head

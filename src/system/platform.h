@@ -75,6 +75,10 @@ int64_t readFile(intptr_t handle, char* buffer, size_t n);
 /// (a pipe, a terminal).
 int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset);
 
+/// Moves the read position of a file that can be read anywhere to byte `offset`; false when
+/// refused.
+bool seekFile(intptr_t handle, int64_t offset);
+
 /// Writes all n bytes; false on failure.
 bool writeFile(intptr_t handle, const char* buffer, size_t n);
 

@@ -11,13 +11,20 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "system/platform.h"
+#include "system/workers.h"
 
 namespace zarvel::system::platform {
 namespace {
@@ -362,6 +369,10 @@ int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
   }
 }
 
+bool seekFile(intptr_t handle, int64_t offset) {
+  return lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
 bool writeFile(intptr_t handle, const char* buffer, size_t n) {
   while (n > 0) {
     ssize_t put = write(static_cast<int>(handle), buffer, n);
@@ -491,3 +502,84 @@ bool resolvedPath(const char* name, std::string& resolved) {
 }
 
 }  // namespace zarvel::system::platform
+
+// Worker threads: a queue of jobs under one lock, taken by threads that block every signal,
+// so that the break key and the signals that end the program always reach the main thread.
+namespace zarvel::system {
+
+struct Workers {
+  std::mutex lock;
+  std::condition_variable jobWaiting;
+  std::condition_variable jobDone;
+  std::deque<Job> queue;
+  uint64_t finished = 0;
+  bool stopping = false;
+  std::vector<std::thread> threads;
+};
+
+namespace {
+
+void workLoop(Workers& workers) {
+  std::unique_lock<std::mutex> held(workers.lock);
+  for (;;) {
+    workers.jobWaiting.wait(held, [&] { return workers.stopping || !workers.queue.empty(); });
+    if (workers.queue.empty()) return;
+    Job job = workers.queue.front();
+    workers.queue.pop_front();
+    held.unlock();
+    job.run(job.context);
+    held.lock();
+    ++workers.finished;
+    workers.jobDone.notify_all();
+  }
+}
+
+}  // namespace
+
+int64_t processorCount() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? count : 1;
+}
+
+Workers* startWorkers(int64_t count) {
+  auto* workers = new Workers;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  for (int64_t i = 0; i < count; ++i) {
+    workers->threads.emplace_back(workLoop, std::ref(*workers));
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return workers;
+}
+
+void handOver(Workers& workers, Job job) {
+  std::lock_guard<std::mutex> held(workers.lock);
+  workers.queue.push_back(job);
+  workers.jobWaiting.notify_one();
+}
+
+uint64_t jobsFinished(Workers& workers) {
+  std::lock_guard<std::mutex> held(workers.lock);
+  return workers.finished;
+}
+
+void waitForJobs(Workers& workers, uint64_t finished) {
+  std::unique_lock<std::mutex> held(workers.lock);
+  workers.jobDone.wait(held, [&] { return workers.finished > finished; });
+}
+
+void stopWorkers(Workers* workers) {
+  if (workers == nullptr) return;
+  {
+    std::lock_guard<std::mutex> held(workers->lock);
+    workers->stopping = true;
+    workers->jobWaiting.notify_all();
+  }
+  for (std::thread& thread : workers->threads)
+    thread.join();
+  delete workers;
+}
+
+}  // namespace zarvel::system

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "system/platform.h"
+#include "system/workers.h"
 
 namespace zarvel::system::platform {
 namespace {
@@ -460,6 +461,12 @@ int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
   return error == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+bool seekFile(intptr_t handle, int64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = offset;
+  return SetFilePointerEx(handleOf(handle), to, nullptr, FILE_BEGIN) != 0;
+}
+
 bool writeFile(intptr_t handle, const char* buffer, size_t n) {
   while (n > 0) {
     DWORD put = 0;
@@ -589,3 +596,35 @@ bool resolvedPath(const char* name, std::string& resolved) {
 }
 
 }  // namespace zarvel::system::platform
+
+// Workers: this build starts no threads; a job runs in the caller as it is handed over.
+namespace zarvel::system {
+
+struct Workers {
+  uint64_t finished = 0;
+};
+
+int64_t processorCount() {
+  return 1;
+}
+
+Workers* startWorkers(int64_t) {
+  return new Workers;
+}
+
+void handOver(Workers& workers, Job job) {
+  job.run(job.context);
+  ++workers.finished;
+}
+
+uint64_t jobsFinished(Workers& workers) {
+  return workers.finished;
+}
+
+void waitForJobs(Workers&, uint64_t) {}
+
+void stopWorkers(Workers* workers) {
+  delete workers;
+}
+
+}  // namespace zarvel::system

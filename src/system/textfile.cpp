@@ -301,6 +301,20 @@ int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context)
   }
 }
 
+int64_t readRawAt(const TextFile& file, char* buffer, size_t n, int64_t offset) {
+  return platform::readFileAt(file.handle, buffer, n, offset);
+}
+
+bool seekLines(TextFile& file, int64_t position) {
+  resetFile(file, file.handle, false);
+  file.consumed = position;
+  file.readOffset = position;
+  if (platform::seekFile(file.handle, position)) return true;
+  file.atEnd = true;
+  file.failed = true;
+  return false;
+}
+
 bool writeTextLine(TextFile& file, const char* text, size_t length) {
   bool newline = length > 0 && text[length - 1] == '\n';
   size_t plain = newline ? length - 1 : length;

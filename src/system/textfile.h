@@ -138,6 +138,16 @@ int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context)
 /// the end of the file or after a read error.
 std::string_view takeTextLine(TextFile& file, size_t capacity);
 
+/// Reads up to n raw bytes at byte `offset` of a file opened for reading that can be read
+/// anywhere (a regular file), without moving its reads; the count read, 0 at the end, -1 on
+/// error. Safe beside other such reads of the same file on other threads.
+int64_t readRawAt(const TextFile& file, char* buffer, size_t n, int64_t offset);
+
+/// Moves the line reads of a regular file to raw byte `position`, the start of a line: the
+/// next line taken is the one there. False when the file refuses; its reads are at their end
+/// then.
+bool seekLines(TextFile& file, int64_t position);
+
 /// Raw byte position of the file just after what the line reads consumed.
 inline int64_t filePosition(const TextFile& file) {
   return file.consumed;

@@ -64,8 +64,8 @@ TEST(Options, Values) {
   };
   const std::vector<Case> cases = {
       {{"-j7"}, 7, 3, LineEnds::Default},           {{"--jobs=1"}, 1, 3, LineEnds::Default},
-      {{"--indent=8"}, 1, 8, LineEnds::Default},    {{"--line-ends=crlf"}, 1, 3, LineEnds::Crlf},
-      {{"--line-ends=keep"}, 1, 3, LineEnds::Keep},
+      {{"--indent=8"}, 0, 8, LineEnds::Default},    {{"--line-ends=crlf"}, 0, 3, LineEnds::Crlf},
+      {{"--line-ends=keep"}, 0, 3, LineEnds::Keep},
   };
   for (const Case& c : cases) {
     CommandLine parsed = parseCommandLine(c.words);

@@ -1,0 +1,495 @@
+#include "app/chunk_pass.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "format/line.h"
+#include "format/nesting.h"
+#include "system/console.h"
+#include "system/textfile.h"
+#include "system/workers.h"
+
+namespace zarvel::app {
+namespace {
+
+// Nominal bytes of one chunk; its lines are those that begin in its range.
+constexpr int64_t kChunkBytes = 256 * 1024;
+// Bytes read at first past a chunk's range, for the end of the line that crosses it.
+constexpr size_t kFirstOverhang = 16 * 1024;
+// The most read past the range: a line still crossing it is longer than the line head.
+constexpr size_t kMostOverhang = system::kLineHeadCapacity + 2;
+// Room of a chunk's raw bytes: a byte before the range, the range and the overhang.
+constexpr size_t kDataRoom = 1 + kChunkBytes + kMostOverhang;
+// Output room of one run of formatting; a run stops before a line that might not fit.
+constexpr size_t kOutputRoom = 2 * kChunkBytes + system::kLineHeadCapacity + 512;
+// The most output one line can take beyond its own length: its prefix and a carriage return.
+constexpr size_t kLineGrowth = 260;
+// Console events of one run; a line gives at most one.
+constexpr size_t kEventRoom = 4096;
+
+constexpr int64_t kNoSample = std::numeric_limits<int64_t>::min();
+
+// A structure a chunk's line closes or opens, by the line's number within the chunk.
+struct StructureStep {
+  int64_t line = 0;
+  format::StructureKind closes = format::StructureKind::None;
+  format::StructureKind opens = format::StructureKind::None;
+};
+
+// What the console shows for one line of a run, behind the run's first `outputAt` bytes.
+struct ConsoleEvent {
+  size_t outputAt = 0;
+  int64_t cells = 0;
+  bool mismatch = false;
+  format::Finding finding;
+};
+
+enum Stage : int { kIdle, kScanned, kFormatted };
+
+// One chunk on its way: read and scanned, merged, formatted, written.
+struct Chunk {
+  // Set before the scan.
+  int64_t nominalStart = 0;
+  int64_t nominalEnd = 0;
+  bool first = false;
+  // The scan: raw bytes data[0, held) from file offset dataOffset; the chunk's lines lie in
+  // [begin, scannedTo), and from scannedTo on the lines are the line loop's (at `end`, the
+  // next chunk's) when `handBack` is set.
+  std::vector<char> data;
+  size_t held = 0;
+  int64_t dataOffset = 0;
+  size_t begin = 0;
+  size_t end = 0;
+  size_t scannedTo = 0;
+  bool readFailed = false;
+  bool endsInput = false;
+  bool handBack = false;
+  format::FileState effect;  // what the lines do, from an empty state with no levels sampled
+  std::vector<StructureStep> steps;
+  // The run of formatting: from runFrom with `state` and `bar` (left at the run's end) to runTo.
+  format::FileState state;
+  ProgressBar bar;
+  size_t runFrom = 0;
+  size_t runTo = 0;
+  std::vector<char> output;
+  size_t outputUsed = 0;
+  std::vector<ConsoleEvent> events;
+  std::atomic<int> stage{kIdle};
+};
+
+struct ChunkPass {
+  PassFiles& files;
+  const format::Options& options;
+  int64_t size = 0;
+  std::vector<std::unique_ptr<Chunk>> chunks;
+};
+
+struct ChunkJob {
+  ChunkPass* pass = nullptr;
+  Chunk* chunk = nullptr;
+};
+
+// One line piece of a chunk's raw bytes, as the line reads take it.
+struct RawLine {
+  system::LinePiece piece;
+  bool whole = false;
+};
+
+RawLine rawLineAt(const Chunk& chunk, size_t at, size_t end) {
+  RawLine line;
+  line.piece =
+      system::findLinePiece(chunk.data.data() + at, end - at, true, system::kLineHeadCapacity);
+  line.whole = line.piece.newline || (chunk.endsInput && at + line.piece.rawLength == end);
+  return line;
+}
+
+// While it lives, the line's carriage return before its line feed reads as the line feed, as
+// the line reads give it.
+class LineFeedView {
+ public:
+  LineFeedView(char* text, const system::LinePiece& piece)
+      : last(piece.carriageReturn ? text + piece.length - 1 : nullptr) {
+    if (last != nullptr) *last = '\n';
+  }
+  ~LineFeedView() {
+    if (last != nullptr) *last = '\r';
+  }
+  LineFeedView(const LineFeedView&) = delete;
+  LineFeedView& operator=(const LineFeedView&) = delete;
+
+ private:
+  char* last;
+};
+
+// Reads raw bytes from `offset` into chunk.data from `into` on, up to `want` bytes in all;
+// gives the count held, or -1 when a read failed.
+int64_t readInto(const system::TextFile& input, Chunk& chunk, size_t into, size_t want,
+                 int64_t offset) {
+  size_t at = into;
+  while (at < want) {
+    int64_t got = system::readRawAt(input, chunk.data.data() + at, want - at,
+                                    offset + static_cast<int64_t>(at));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    at += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(at);
+}
+
+// Finds the chunk's lines: the first begins after the first line feed at or after the byte
+// before its range (at its range for the first chunk), the last ends with the first line feed
+// at or after the range's last byte, or at the end of the input (a Ctrl-Z ends it too).
+void readChunk(const system::TextFile& input, Chunk& chunk) {
+  chunk.dataOffset = chunk.first ? chunk.nominalStart : chunk.nominalStart - 1;
+  size_t lastByte = static_cast<size_t>(chunk.nominalEnd - 1 - chunk.dataOffset);
+  size_t want = lastByte + 1 + kFirstOverhang;
+  chunk.held = 0;
+  for (;;) {
+    int64_t got = readInto(input, chunk, chunk.held, want, chunk.dataOffset);
+    if (got < 0) {
+      chunk.readFailed = true;
+      return;
+    }
+    size_t before = chunk.held;
+    chunk.held = static_cast<size_t>(got);
+    const char* data = chunk.data.data();
+    const void* stop = std::memchr(data + before, 0x1A, chunk.held - before);
+    bool atInputEnd = stop != nullptr || chunk.held < want;
+    if (stop != nullptr) chunk.held = static_cast<size_t>(static_cast<const char*>(stop) - data);
+    size_t from = std::min(lastByte, chunk.held);
+    const void* feed = std::memchr(data + from, '\n', chunk.held - from);
+    if (feed != nullptr || atInputEnd) {
+      chunk.end = feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1
+                                  : chunk.held;
+      chunk.endsInput = atInputEnd && chunk.end == chunk.held;
+      break;
+    }
+    if (want >= lastByte + 1 + kMostOverhang) {
+      // The line crossing the range's end is too long for a chunk: the line loop takes it.
+      chunk.end = lastByte;
+      while (chunk.end > 0 && data[chunk.end - 1] != '\n')
+        --chunk.end;
+      chunk.handBack = true;
+      break;
+    }
+    want = std::min(want * 2, lastByte + 1 + kMostOverhang);
+  }
+  chunk.begin = 0;
+  if (!chunk.first) {
+    const void* feed = std::memchr(chunk.data.data(), '\n', chunk.held);
+    chunk.begin = feed != nullptr
+                      ? static_cast<size_t>(static_cast<const char*>(feed) - chunk.data.data()) + 1
+                      : chunk.held;
+  }
+  chunk.end = std::max(chunk.end, chunk.begin);
+}
+
+void noteStructures(void* context, int64_t line, format::StructureKind closes,
+                    format::StructureKind opens) {
+  static_cast<std::vector<StructureStep>*>(context)->push_back({line, closes, opens});
+}
+
+// Scans the chunk's lines from an empty state, inside a TEXT block or not, for what they do:
+// the levels they sample, the figures they count, the structures they close and open.
+void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
+  chunk.effect = format::FileState{};
+  chunk.effect.inTextBlock = inTextBlock;
+  chunk.effect.stats[format::kMinIndent] = std::numeric_limits<int64_t>::max();
+  chunk.effect.stats[format::kMaxIndent] = kNoSample;
+  chunk.steps.clear();
+  format::FindingSink sink{nullptr, &chunk.steps, noteStructures};
+  size_t at = chunk.begin;
+  while (at < chunk.end) {
+    RawLine line = rawLineAt(chunk, at, chunk.end);
+    if (!line.whole) {
+      chunk.handBack = true;
+      break;
+    }
+    char* text = chunk.data.data() + at;
+    LineFeedView view(text, line.piece);
+    format::formatLine(chunk.effect, options, std::string_view(text, line.piece.length), sink);
+    at += line.piece.rawLength;
+  }
+  chunk.scannedTo = at;
+}
+
+void scanJob(void* context) {
+  auto* job = static_cast<ChunkJob*>(context);
+  Chunk& chunk = *job->chunk;
+  readChunk(job->pass->files.input, chunk);
+  if (!chunk.readFailed) scanChunk(job->pass->options, chunk, false);
+  chunk.stage.store(kScanned, std::memory_order_release);
+}
+
+// Appends the output line the core placed: its prefix, then its content, the line feed as CR LF
+// unless the output keeps line feeds alone.
+void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& placed,
+                bool lineFeedEnds) {
+  char* out = chunk.output.data() + chunk.outputUsed;
+  std::memset(out, ' ', placed.prefix);
+  out += placed.prefix;
+  std::string_view content = line.substr(placed.contentStart);
+  bool crlf = !lineFeedEnds && content.ends_with('\n');
+  size_t plain = crlf ? content.size() - 1 : content.size();
+  std::memcpy(out, content.data(), plain);
+  out += plain;
+  if (crlf) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  chunk.outputUsed = static_cast<size_t>(out - chunk.output.data());
+}
+
+void noteMismatch(void* context, const format::Finding& found) {
+  if (found.kind != format::Finding::Kind::Mismatch) return;
+  auto* event = static_cast<ConsoleEvent*>(context);
+  event->mismatch = true;
+  event->finding = found;
+}
+
+// Formats the chunk's lines from runFrom on with its state and bar, into its output and console
+// events, up to scannedTo or to the line that might overflow either.
+void formatRun(const ChunkPass& pass, Chunk& chunk) {
+  chunk.outputUsed = 0;
+  chunk.events.clear();
+  size_t at = chunk.runFrom;
+  while (at < chunk.scannedTo) {
+    RawLine line = rawLineAt(chunk, at, chunk.scannedTo);
+    size_t length = line.piece.length;
+    if (at > chunk.runFrom && (chunk.outputUsed + length + kLineGrowth > kOutputRoom ||
+                               chunk.events.size() == kEventRoom)) {
+      break;
+    }
+    char* text = chunk.data.data() + at;
+    LineFeedView view(text, line.piece);
+    std::string_view lineText(text, length);
+    ConsoleEvent event;
+    event.outputAt = chunk.outputUsed;
+    int64_t position = chunk.dataOffset + static_cast<int64_t>(at + line.piece.rawLength);
+    event.cells = takeDueCells(chunk.bar, position);
+    format::LineResult placed =
+        format::formatLine(chunk.state, pass.options, lineText, {noteMismatch, &event});
+    if (event.cells > 0 || event.mismatch) chunk.events.push_back(event);
+    if (placed.written) appendLine(chunk, lineText, placed, pass.files.lineFeedEnds);
+    at += line.piece.rawLength;
+  }
+  chunk.runTo = at;
+}
+
+void formatJob(void* context) {
+  auto* job = static_cast<ChunkJob*>(context);
+  formatRun(*job->pass, *job->chunk);
+  job->chunk->stage.store(kFormatted, std::memory_order_release);
+}
+
+// The state at the chunk's end from the state at its start and what the chunk does.
+void mergeChunk(format::FileState& state, const Chunk& chunk) {
+  const format::FileState& effect = chunk.effect;
+  int64_t firstLine = state.lineNumber;
+  if (effect.stats[format::kMaxIndent] != kNoSample) {
+    state.stats[format::kMaxIndent] = std::max(
+        state.stats[format::kMaxIndent], state.indentLevel + effect.stats[format::kMaxIndent]);
+    state.stats[format::kMinIndent] = std::min(
+        state.stats[format::kMinIndent], state.indentLevel + effect.stats[format::kMinIndent]);
+  }
+  for (size_t stat = 0; stat < format::kStatCount; ++stat) {
+    if (stat != format::kMinIndent && stat != format::kMaxIndent) {
+      state.stats.value[stat] += effect.stats.value[stat];
+    }
+  }
+  for (const StructureStep& step : chunk.steps) {
+    int64_t line = firstLine + step.line;
+    if (step.closes != format::StructureKind::None &&
+        format::popStructure(state.nesting, step.closes, line).closer !=
+            format::StructureKind::None) {
+      state.mismatchSeen = true;
+    }
+    if (step.opens != format::StructureKind::None) {
+      format::pushStructure(state.nesting, step.opens, line);
+    }
+  }
+  state.lineNumber += effect.lineNumber;
+  state.indentLevel += effect.indentLevel;
+  state.inTextBlock = effect.inTextBlock;
+}
+
+// Writes a run's output and shows its console text in the order of its lines, answering the
+// break key between them; gives kExitOk or the code that ends the run.
+ExitCode writeRun(PassFiles& files, const Chunk& chunk) {
+  system::TextFile& output = files.output.file;
+  size_t written = 0;
+  for (const ConsoleEvent& event : chunk.events) {
+    if (!system::writeBytes(output, chunk.output.data() + written, event.outputAt - written)) {
+      return kExitOutputWrite;
+    }
+    written = event.outputAt;
+    system::pollBreak();
+    if (system::consoleMuted()) return kExitAborted;
+    drawCells(event.cells);
+    if (event.mismatch) showMismatch(event.finding);
+    if (system::consoleMuted()) return kExitAborted;
+  }
+  if (!system::writeBytes(output, chunk.output.data() + written, chunk.outputUsed - written)) {
+    return kExitOutputWrite;
+  }
+  system::pollBreak();
+  return system::consoleMuted() ? kExitAborted : kExitOk;
+}
+
+// The pipeline over the chunks: scans handed out ahead, merges and formatting in order, writing
+// in order. Slot i % chunks.size() holds chunk i.
+struct Pipeline {
+  ChunkPass& pass;
+  system::Workers& workers;
+  std::vector<ChunkJob> jobs;
+  int64_t base = 0;         // where the first chunk's range begins
+  int64_t handed = 0;       // chunks handed out to be scanned
+  int64_t merged = 0;       // chunks merged and handed out to be formatted
+  int64_t written = 0;      // chunks whose every run is written
+  bool lastHanded = false;  // no chunk past the last one handed out holds lines
+  bool lastMerged = false;  // nothing past the last merged chunk is formatted here
+  int64_t mergedEnd = 0;    // file offset where the lines after the last merged chunk begin
+  format::FileState mergedState{};
+  int64_t writtenEnd = 0;  // file offset after the last line written
+  format::FileState writtenState{};
+  ProgressBar writtenBar{};
+  bool handBack = false;
+
+  Chunk& slot(int64_t index) {
+    return *pass.chunks[static_cast<size_t>(index) % pass.chunks.size()];
+  }
+  void hand(int64_t index, void (*run)(void*)) {
+    ChunkJob& job = jobs[static_cast<size_t>(index) % jobs.size()];
+    job = {&pass, &slot(index)};
+    system::handOver(workers, {run, &job});
+  }
+};
+
+void handOutScans(Pipeline& line) {
+  int64_t room = static_cast<int64_t>(line.pass.chunks.size());
+  while (!line.lastHanded && line.handed < line.written + room) {
+    Chunk& chunk = line.slot(line.handed);
+    chunk.nominalStart = line.base + line.handed * kChunkBytes;
+    chunk.nominalEnd = chunk.nominalStart + kChunkBytes;
+    chunk.first = line.handed == 0;
+    chunk.readFailed = false;
+    chunk.endsInput = false;
+    chunk.handBack = false;
+    chunk.stage.store(kIdle, std::memory_order_relaxed);
+    if (chunk.nominalStart >= line.pass.size) line.lastHanded = true;
+    line.hand(line.handed++, scanJob);
+  }
+}
+
+// Merges the next scanned chunk and hands it out to be formatted; false when there is none.
+bool mergeNext(Pipeline& line) {
+  if (line.lastMerged || line.merged == line.handed) return false;
+  Chunk& chunk = line.slot(line.merged);
+  if (chunk.stage.load(std::memory_order_acquire) != kScanned) return false;
+  bool fits =
+      !chunk.readFailed && chunk.dataOffset + static_cast<int64_t>(chunk.begin) == line.mergedEnd;
+  if (!fits) {
+    line.lastMerged = true;
+    line.handBack = true;
+    return true;
+  }
+  if (line.mergedState.inTextBlock) scanChunk(line.pass.options, chunk, true);
+  chunk.state = line.mergedState;
+  chunk.bar = progressAt(line.pass.size, line.mergedEnd);
+  chunk.runFrom = chunk.begin;
+  mergeChunk(line.mergedState, chunk);
+  line.mergedEnd = chunk.dataOffset + static_cast<int64_t>(chunk.scannedTo);
+  if (chunk.handBack || chunk.endsInput) {
+    line.lastMerged = true;
+    line.handBack = chunk.handBack;
+  } else if (line.lastHanded && line.merged + 1 == line.handed) {
+    // The input grew past the size it had when opened: the line loop takes the rest.
+    line.lastMerged = true;
+    line.handBack = true;
+  }
+  line.hand(line.merged++, formatJob);
+  return true;
+}
+
+// Writes the oldest formatted run; a chunk whose lines are not all formatted yet goes on with a
+// further run. Gives kExitOk, with `progress` set when a run was written.
+ExitCode writeNext(Pipeline& line, bool& progress) {
+  if (line.written == line.merged) return kExitOk;
+  Chunk& chunk = line.slot(line.written);
+  if (chunk.stage.load(std::memory_order_acquire) != kFormatted) return kExitOk;
+  progress = true;
+  ExitCode code = writeRun(line.pass.files, chunk);
+  if (code != kExitOk) return code;
+  line.writtenEnd = chunk.dataOffset + static_cast<int64_t>(chunk.runTo);
+  line.writtenState = chunk.state;
+  line.writtenBar = chunk.bar;
+  if (chunk.runTo < chunk.scannedTo) {
+    chunk.runFrom = chunk.runTo;
+    chunk.stage.store(kScanned, std::memory_order_relaxed);
+    line.hand(line.written, formatJob);
+    return kExitOk;
+  }
+  ++line.written;
+  return kExitOk;
+}
+
+ExitCode runPipeline(Pipeline& line) {
+  for (;;) {
+    uint64_t finished = system::jobsFinished(line.workers);
+    handOutScans(line);
+    bool progress = false;
+    while (mergeNext(line))
+      progress = true;
+    ExitCode code = writeNext(line, progress);
+    if (code != kExitOk) return code;
+    if (line.lastMerged && line.written == line.merged) return kExitOk;
+    if (!progress) system::waitForJobs(line.workers, finished);
+  }
+}
+
+int64_t workerCount(const PassFiles& files) {
+  return std::max<int64_t>(1, std::min<int64_t>(files.jobs, 64));
+}
+
+}  // namespace
+
+bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options) {
+  return files.jobs > 1 && options.dialect == format::Dialect::Classic && !files.lineEndToSettle &&
+         bar.size - system::filePosition(files.input) >= kChunkedRest;
+}
+
+ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& state,
+                        const format::Options& options, bool& handedBack) {
+  int64_t workers = workerCount(files);
+  ChunkPass pass{files, options, bar.size, {}};
+  for (int64_t i = 0; i < workers + 2; ++i) {
+    auto chunk = std::make_unique<Chunk>();
+    chunk->data.resize(kDataRoom + system::kPadding);
+    chunk->output.resize(kOutputRoom);
+    chunk->steps.reserve(4096);
+    chunk->events.reserve(kEventRoom);
+    pass.chunks.push_back(std::move(chunk));
+  }
+  system::Workers* team = system::startWorkers(workers);
+  Pipeline line{pass, *team, std::vector<ChunkJob>(pass.chunks.size())};
+  line.base = system::filePosition(files.input);
+  line.mergedEnd = line.base;
+  line.mergedState = state;
+  line.writtenEnd = line.base;
+  line.writtenState = state;
+  line.writtenBar = bar;
+  ExitCode code = runPipeline(line);
+  system::stopWorkers(team);
+  if (code != kExitOk) return code;
+  state = line.writtenState;
+  bar = line.writtenBar;
+  handedBack = line.handBack;
+  if (handedBack && !system::seekLines(files.input, line.writtenEnd)) return kExitInputRead;
+  return kExitOk;
+}
+
+}  // namespace zarvel::app

@@ -1,0 +1,37 @@
+// A large input formatted in chunks on several workers, to the same bytes as line by line.
+#pragma once
+
+#include <cstdint>
+
+#include "app/file_pass.h"
+#include "app/status.h"
+#include "format/file_state.h"
+
+namespace zarvel::app {
+
+/// Inputs with fewer bytes left than this are formatted line by line: workers would not pay.
+constexpr int64_t kChunkedRest = 4 << 20;
+
+/// True when the rest of the input, from its read position, is to be formatted in chunks: more
+/// than one job, the classic dialect, line ends settled, and at least kChunkedRest bytes left
+/// of a regular file of `bar.size` bytes.
+bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options);
+
+/*
+** formatInChunks: formats the input from its read position, the start of a line, on, with
+** `state` and `bar` as the lines before it left them. The lines are read in chunks of about
+** 256 KiB by files.jobs workers; each chunk is scanned for what it does to the structures,
+** merged in order to give the state at its start, then formatted on a worker; the main thread
+** writes the output and the console text in order and answers the break key between lines.
+** Every byte of the output and of the console, in its order, and the state at the end are
+** those of formatting the same lines one by one.
+**
+** Gives kExitOk at the end of the input, or the code that ends the run. Sets `handedBack`
+** instead when a line cannot be taken in a chunk (one longer than the line head, or a read that
+** failed): the input's reads are then moved to that line, and `state` and `bar` are those
+** before it, for the line loop to go on from there.
+*/
+ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& state,
+                        const format::Options& options, bool& handedBack);
+
+}  // namespace zarvel::app

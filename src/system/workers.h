@@ -1,0 +1,37 @@
+// Worker threads for work that can be split: handed-over jobs run beside the caller.
+#pragma once
+
+#include <cstdint>
+
+namespace zarvel::system {
+
+/// One piece of work: run(context) on some worker.
+struct Job {
+  void (*run)(void* context) = nullptr;
+  void* context = nullptr;
+};
+
+/// A set of running workers; defined by each platform.
+struct Workers;
+
+/// Processors the program may run on; at least 1.
+int64_t processorCount();
+
+/// Starts `count` workers, which never take a signal. Where the platform starts none, the set
+/// has no threads and a job runs in the caller as it is handed over.
+Workers* startWorkers(int64_t count);
+
+/// Hands the job to the next free worker; jobs run in any order and at once.
+void handOver(Workers& workers, Job job);
+
+/// How many handed-over jobs have finished so far. What a job wrote is seen by the caller once
+/// this count includes it.
+uint64_t jobsFinished(Workers& workers);
+
+/// Waits until more than `finished` jobs have finished.
+void waitForJobs(Workers& workers, uint64_t finished);
+
+/// Waits for every handed-over job, ends the workers and frees the set; null does nothing.
+void stopWorkers(Workers* workers);
+
+}  // namespace zarvel::system
