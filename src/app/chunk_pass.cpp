@@ -1,6 +1,7 @@
 #include "app/chunk_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -50,6 +51,13 @@ struct ConsoleEvent {
 
 enum Stage : int { kIdle, kScanned, kFormatted };
 
+// What a chunk's lines do to the state they start from.
+struct ChunkEffect {
+  format::FileState state;
+  std::vector<StructureStep> steps;
+  bool endsText = false;  // a line ends a TEXT block begun before the chunk
+};
+
 // One chunk on its way: read and scanned, merged, formatted, written.
 struct Chunk {
   // Set before the scan.
@@ -68,8 +76,10 @@ struct Chunk {
   bool readFailed = false;
   bool endsInput = false;
   bool handBack = false;
-  format::FileState effect;  // what the lines do, from an empty state with no levels sampled
-  std::vector<StructureStep> steps;
+  // What the lines do from an empty state with no levels sampled, by whether the chunk starts
+  // in a TEXT block; scanned says which are known.
+  std::array<ChunkEffect, 2> effects;
+  std::array<bool, 2> scanned{};
   // The run of formatting: from runFrom with `state` and `bar` (left at the run's end) to runTo.
   format::FileState state;
   ProgressBar bar;
@@ -196,12 +206,14 @@ void noteStructures(void* context, int64_t line, format::StructureKind closes,
 // Scans the chunk's lines from an empty state, inside a TEXT block or not, for what they do:
 // the levels they sample, the figures they count, the structures they close and open.
 void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
-  chunk.effect = format::FileState{};
-  chunk.effect.inTextBlock = inTextBlock;
-  chunk.effect.stats[format::kMinIndent] = std::numeric_limits<int64_t>::max();
-  chunk.effect.stats[format::kMaxIndent] = kNoSample;
-  chunk.steps.clear();
-  format::FindingSink sink{nullptr, &chunk.steps, noteStructures};
+  ChunkEffect& effect = chunk.effects[inTextBlock];
+  effect.state = format::FileState{};
+  effect.state.inTextBlock = inTextBlock;
+  effect.state.stats[format::kMinIndent] = std::numeric_limits<int64_t>::max();
+  effect.state.stats[format::kMaxIndent] = kNoSample;
+  effect.steps.clear();
+  effect.endsText = false;
+  format::FindingSink sink{nullptr, &effect.steps, noteStructures};
   size_t at = chunk.begin;
   while (at < chunk.end) {
     RawLine line = rawLineAt(chunk, at, chunk.end);
@@ -211,17 +223,28 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
     }
     char* text = chunk.data.data() + at;
     LineFeedView view(text, line.piece);
-    format::formatLine(chunk.effect, options, std::string_view(text, line.piece.length), sink);
+    bool inText = effect.state.inTextBlock;
+    int64_t textEnds = effect.state.stats[format::kEndTexts];
+    format::formatLine(effect.state, options, std::string_view(text, line.piece.length), sink);
+    if (!inText && effect.state.stats[format::kEndTexts] > textEnds) effect.endsText = true;
     at += line.piece.rawLength;
   }
   chunk.scannedTo = at;
+  chunk.scanned[inTextBlock] = true;
 }
 
 void scanJob(void* context) {
   auto* job = static_cast<ChunkJob*>(context);
   Chunk& chunk = *job->chunk;
+  chunk.scanned = {};
   readChunk(job->pass->files.input, chunk);
-  if (!chunk.readFailed) scanChunk(job->pass->options, chunk, false);
+  if (chunk.readFailed) {
+    chunk.stage.store(kScanned, std::memory_order_release);
+    return;
+  }
+  // A line that ends a TEXT block nobody opened here tells that the chunk likely starts in one.
+  scanChunk(job->pass->options, chunk, false);
+  if (chunk.effects[0].endsText) scanChunk(job->pass->options, chunk, true);
   chunk.stage.store(kScanned, std::memory_order_release);
 }
 
@@ -287,8 +310,8 @@ void formatJob(void* context) {
 }
 
 // The state at the chunk's end from the state at its start and what the chunk does.
-void mergeChunk(format::FileState& state, const Chunk& chunk) {
-  const format::FileState& effect = chunk.effect;
+void mergeChunk(format::FileState& state, const ChunkEffect& done) {
+  const format::FileState& effect = done.state;
   int64_t firstLine = state.lineNumber;
   if (effect.stats[format::kMaxIndent] != kNoSample) {
     state.stats[format::kMaxIndent] = std::max(
@@ -301,7 +324,7 @@ void mergeChunk(format::FileState& state, const Chunk& chunk) {
       state.stats.value[stat] += effect.stats.value[stat];
     }
   }
-  for (const StructureStep& step : chunk.steps) {
+  for (const StructureStep& step : done.steps) {
     int64_t line = firstLine + step.line;
     if (step.closes != format::StructureKind::None &&
         format::popStructure(state.nesting, step.closes, line).closer !=
@@ -397,11 +420,12 @@ bool mergeNext(Pipeline& line) {
     line.handBack = true;
     return true;
   }
-  if (line.mergedState.inTextBlock) scanChunk(line.pass.options, chunk, true);
+  bool inText = line.mergedState.inTextBlock;
+  if (!chunk.scanned[inText]) scanChunk(line.pass.options, chunk, inText);
   chunk.state = line.mergedState;
   chunk.bar = progressAt(line.pass.size, line.mergedEnd);
   chunk.runFrom = chunk.begin;
-  mergeChunk(line.mergedState, chunk);
+  mergeChunk(line.mergedState, chunk.effects[inText]);
   line.mergedEnd = chunk.dataOffset + static_cast<int64_t>(chunk.scannedTo);
   if (chunk.handBack || chunk.endsInput) {
     line.lastMerged = true;
@@ -470,7 +494,8 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
     auto chunk = std::make_unique<Chunk>();
     chunk->data.resize(kDataRoom + system::kPadding);
     chunk->output.resize(kOutputRoom);
-    chunk->steps.reserve(4096);
+    for (ChunkEffect& effect : chunk->effects)
+      effect.steps.reserve(4096);
     chunk->events.reserve(kEventRoom);
     pass.chunks.push_back(std::move(chunk));
   }
