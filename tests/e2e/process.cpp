@@ -198,6 +198,15 @@ void rawTerminal() {
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
 
+// A terminal throws away the text it has not shown yet when Ctrl-C is typed; this one keeps
+// it, so that the tests see every byte the program wrote, however close to the key.
+void keepTextAtBreak() {
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  mode.c_lflag |= NOFLSH;
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
 [[noreturn]] void execScript(const std::string& folder, const std::string& script) {
   if (chdir(folder.c_str()) != 0) _exit(127);
   setenv("LANG", "C.UTF-8", 1);
@@ -226,6 +235,7 @@ PtySession forkOnPty(Child child) {
 PtySession startInPty(const std::string& folder, const std::vector<std::string>& words) {
   return forkOnPty([&] {
     if (!environment("ZARVEL_TEST_RUNNER").empty()) rawTerminal();
+    keepTextAtBreak();
     execProgram(folder, words);
   });
 }

@@ -280,14 +280,16 @@ struct StalledPass {
   std::string expected;
   int fifo = -1;
 
-  StalledPass() {
-    for (int i = 0; i < 40000; ++i) {
+  // Of `loops` loops; from some megabytes on the file is formatted in chunks on threads, and
+  // the output compared with that of one thread.
+  explicit StalledPass(int loops = 40000) {
+    for (int i = 0; i < loops; ++i) {
       input += "DO WHILE i < " + std::to_string(i) + "\r\n  IF ok\r\n? i\r\nENDIF\r\n ENDDO\r\n";
     }
     writeFile(folder.path + "/big.PRG", input);
     std::string reference = makeTempFolder();
     writeFile(reference + "/big.PRG", input);
-    runProgram(reference, {"big"}, "");
+    runProgram(reference, {"-j1", "big"}, "");
     expected = readFile(reference + "/big.OUT");
     removeFolder(reference);
     mkfifo((folder.path + "/big.OUT").c_str(), 0600);
@@ -296,8 +298,8 @@ struct StalledPass {
   ~StalledPass() { close(fifo); }
 };
 
-TEST_F(PosixTerminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
-  StalledPass pass;
+void breakThenNo(int loops, const std::string& lines) {
+  StalledPass pass(loops);
   ASSERT_GT(pass.expected.size(), 1000000u);
   std::string written;
   PtySession session = startInPty(pass.folder.path, {"big"});
@@ -312,9 +314,17 @@ TEST_F(PosixTerminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
   EXPECT_TRUE(written == pass.expected);
   size_t resumed = session.seen.find(kQuestion + "n" + kLineEnd);
   ASSERT_NE(resumed, std::string::npos) << session.seen;
-  EXPECT_EQ(count(session.seen, kCell), 21u);
+  EXPECT_EQ(count(session.seen, kCell), 21u) << session.seen;
   EXPECT_LT(count(session.seen.substr(0, resumed), kCell), 21u) << "the break came mid-file";
-  EXPECT_NE(session.seen.find("TOTAL LINES200000"), std::string::npos);
+  EXPECT_NE(session.seen.find("TOTAL LINES" + lines), std::string::npos);
+}
+
+TEST_F(PosixTerminal, BreakDuringFilePassThenNoGivesTheSameOutput) {
+  breakThenNo(40000, "200000");
+}
+
+TEST_F(PosixTerminal, BreakDuringChunkedPassThenNoGivesTheSameOutput) {
+  breakThenNo(120000, "600000");
 }
 
 TEST_F(PosixTerminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {

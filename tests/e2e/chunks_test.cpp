@@ -1,0 +1,159 @@
+// Large inputs are formatted in chunks on several threads: the output file, every byte of the
+// console and the exit code must be those of the same run on one thread. The inputs are made to
+// put the awkward things where chunks meet: TEXT blocks and structures across them, lines too
+// long for a chunk, a Ctrl-Z, carriage returns, floods of mismatches and of deep blank lines.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "source_gen.h"
+
+namespace zarvel::test {
+namespace {
+
+constexpr size_t kBytes = 5'000'000;  // beyond the size from which chunks are used
+
+std::string lineEnd(std::mt19937_64& random, int ends) {
+  if (ends == 2) return random() % 2 == 0 ? "\n" : "\r\n";
+  return ends == 1 ? "\r\n" : "\n";
+}
+
+// Structures opened and closed at random, some closed by the wrong keyword, with TEXT blocks of
+// up to thousands of lines, comments, blank lines and now and then a very long line.
+std::string nestedSource(uint64_t seed, int ends) {
+  std::mt19937_64 random(seed);
+  struct Kind {
+    const char* open;
+    const char* close;
+    const char* middle;
+  };
+  const Kind kinds[] = {{"IF c", "ENDIF", "ELSE"},
+                        {"DO WHILE .T.", "ENDDO", nullptr},
+                        {"DO CASE", "ENDCASE", "CASE a"},
+                        {"FOR i = 1 TO 9", "NEXT", nullptr}};
+  const char* wrong[] = {"ENDIF", "ENDDO", "ENDC", "NEXT", "ENDI"};
+  std::vector<int> open;
+  std::string text;
+  size_t deepest = 4 + random() % 70;
+  while (text.size() < kBytes) {
+    uint64_t pick = random() % 1000;
+    std::string line;
+    if (pick < 2) {
+      size_t lines = 1 + random() % 5000;
+      text += "TEXT" + lineEnd(random, ends);
+      for (size_t i = 0; i < lines; ++i)
+        text += "  IF inside " + std::to_string(i) + lineEnd(random, ends);
+      line = random() % 2 == 0 ? "ENDTEXT" : "endt";
+    } else if (pick < 250 && open.size() < deepest) {
+      open.push_back(static_cast<int>(random() % 4));
+      line = kinds[open.back()].open;
+    } else if (pick < 450 && !open.empty()) {
+      line = random() % 20 == 0 ? wrong[random() % 5] : kinds[open.back()].close;
+      open.pop_back();
+    } else if (pick < 480 && !open.empty() && kinds[open.back()].middle != nullptr) {
+      line = kinds[open.back()].middle;
+    } else if (pick < 520) {
+      line = "* note " + std::string(random() % 40, 'z');
+    } else if (pick < 530) {
+      line = "";
+    } else if (pick < 531) {
+      const size_t lengths[] = {20'000, 262'142, 262'143, 300'000};
+      line = std::string(lengths[random() % 4], 'q');
+    } else {
+      line = "x = x + " + std::to_string(random() % 100000);
+    }
+    text += std::string(random() % 4, ' ') + line + lineEnd(random, ends);
+  }
+  return text;
+}
+
+std::string repeated(const std::string& part, size_t bytes) {
+  std::string text;
+  while (text.size() < bytes)
+    text += part;
+  return text;
+}
+
+std::string generated(uint64_t seed, bool crlf) {
+  std::string text;
+  bench::SourceOptions options{seed, static_cast<int64_t>(kBytes), crlf, true};
+  bench::generateSource(
+      options,
+      [](void* context, const char* bytes, size_t length) {
+        static_cast<std::string*>(context)->append(bytes, length);
+      },
+      &text);
+  return text;
+}
+
+struct ChunkCase {
+  const char* name;
+  std::string (*input)();
+  std::vector<std::string> options;
+};
+
+const std::vector<ChunkCase> kCases = {
+    {"nested, LF", [] { return nestedSource(1, 0); }, {}},
+    {"nested, CR LF, comments removed", [] { return nestedSource(2, 1); }, {"--remove-comments"}},
+    {"nested, mixed ends, LF written", [] { return nestedSource(3, 2); }, {"--line-ends=lf"}},
+    {"nested, mixed ends, first line's end kept",
+     [] { return nestedSource(4, 2); },
+     {"--line-ends=keep"}},
+    {"nested, not indented", [] { return nestedSource(5, 0); }, {"--no-indent"}},
+    {"nested, eight spaces", [] { return nestedSource(6, 1); }, {"--indent=8"}},
+    {"generated oddities", [] { return generated(11, false); }, {}},
+    {"generated oddities, CR LF", [] { return generated(12, true); }, {}},
+    {"a mismatch on every other line", [] { return repeated("FOR i\nENDIF\n", kBytes); }, {}},
+    {"deep blank lines", [] { return repeated("IF a\n", 300) + repeated("\n", kBytes); }, {}},
+    {"one TEXT block over everything",
+     [] { return "TEXT\n" + repeated("IF x\r\n", kBytes) + "ENDTEXT\n"; },
+     {}},
+    {"a Ctrl-Z in the middle",
+     [] {
+       return repeated("IF a\nENDIF\n", 3'000'000) + "IF\n\x1A" + repeated("ENDIF\n", 3'000'000);
+     },
+     {}},
+    {"lines of 1 KiB, CR LF, no last line end",
+     [] { return "ab\r" + repeated(std::string(1022, 'x') + "\r\n", kBytes) + "IF"; },
+     {}},
+    {"lines too long for a chunk",
+     [] {
+       return repeated(
+           std::string(262'143, 'A') + "\nIF x\n" + std::string(70'000, ' ') + "ENDIF\n", kBytes);
+     },
+     {}},
+};
+
+class Chunks : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(Chunks, GiveTheBytesOfOneThread) {
+  const ChunkCase& c = kCases[GetParam()];
+  SCOPED_TRACE(c.name);
+  std::string serial = makeTempFolder();
+  std::string chunked = makeTempFolder();
+  std::string input = c.input();
+  writeFile(serial + "/BIG.PRG", input);
+  writeFile(chunked + "/BIG.PRG", input);
+  std::vector<std::string> one = c.options;
+  one.insert(one.end(), {"-j1", "BIG"});
+  std::vector<std::string> many = c.options;
+  many.insert(many.end(), {"-j8", "BIG"});
+  RunResult expected = runProgram(serial, one, "");
+  RunResult got = runProgram(chunked, many, "");
+  EXPECT_EQ(got.exitCode, expected.exitCode);
+  EXPECT_TRUE(got.output == expected.output) << "console differs";
+  std::string expectedOutput = readFile(serial + "/BIG.OUT");
+  EXPECT_GT(expectedOutput.size(), 1000u);
+  EXPECT_TRUE(readFile(chunked + "/BIG.OUT") == expectedOutput) << "output file differs";
+  removeFolder(serial);
+  removeFolder(chunked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Chunks, ::testing::Range<size_t>(0, kCases.size()));
+
+}  // namespace
+}  // namespace zarvel::test
