@@ -88,6 +88,7 @@ struct Chunk {
   std::vector<char> output;
   size_t outputUsed = 0;
   std::vector<ConsoleEvent> events;
+  int64_t writesQueued = 0;  // output pieces queued up to this chunk's last run, by count
   std::atomic<int> stage{kIdle};
 };
 
@@ -340,28 +341,18 @@ void mergeChunk(format::FileState& state, const ChunkEffect& done) {
   state.inTextBlock = effect.inTextBlock;
 }
 
-// Writes a run's output and shows its console text in the order of its lines, answering the
-// break key between them; gives kExitOk or the code that ends the run.
-ExitCode writeRun(PassFiles& files, const Chunk& chunk) {
-  system::TextFile& output = files.output.file;
-  size_t written = 0;
-  for (const ConsoleEvent& event : chunk.events) {
-    if (!system::writeBytes(output, chunk.output.data() + written, event.outputAt - written)) {
-      return kExitOutputWrite;
-    }
-    written = event.outputAt;
-    system::pollBreak();
-    if (system::consoleMuted()) return kExitAborted;
-    drawCells(event.cells);
-    if (event.mismatch) showMismatch(event.finding);
-    if (system::consoleMuted()) return kExitAborted;
-  }
-  if (!system::writeBytes(output, chunk.output.data() + written, chunk.outputUsed - written)) {
-    return kExitOutputWrite;
-  }
-  system::pollBreak();
-  return system::consoleMuted() ? kExitAborted : kExitOk;
-}
+struct Pipeline;
+
+// A piece of a run's output on its way to the file.
+struct WritePiece {
+  Pipeline* line = nullptr;
+  const char* data = nullptr;
+  size_t length = 0;
+  int64_t at = 0;  // its output position
+};
+
+// Output pieces queued and not yet written, at most.
+constexpr size_t kPieceRoom = 256;
 
 // The pipeline over the chunks: scans handed out ahead, merges and formatting in order, writing
 // in order. Slot i % chunks.size() holds chunk i.
@@ -381,6 +372,13 @@ struct Pipeline {
   format::FileState writtenState{};
   ProgressBar writtenBar{};
   bool handBack = false;
+  // The output, written on the workers' lane in pieces that no block boundary of the output
+  // file cuts: a failed write is then known by the block it was to end, as line by line.
+  std::vector<WritePiece> pieces{kPieceRoom};
+  int64_t piecesQueued = 0;
+  int64_t outputAt = 0;  // output position of the next byte queued
+  std::atomic<int64_t> piecesWritten{0};
+  std::atomic<int64_t> failedAt{-1};  // output position of the piece whose write failed
 
   Chunk& slot(int64_t index) {
     return *pass.chunks[static_cast<size_t>(index) % pass.chunks.size()];
@@ -391,6 +389,82 @@ struct Pipeline {
     system::handOver(workers, {run, &job});
   }
 };
+
+// Waits for the workers until `ready` holds.
+template <typename Ready>
+void waitUntil(Pipeline& line, Ready ready) {
+  for (;;) {
+    uint64_t finished = system::jobsFinished(line.workers);
+    if (ready()) return;
+    system::waitForJobs(line.workers, finished);
+  }
+}
+
+void writePiece(void* context) {
+  auto* piece = static_cast<WritePiece*>(context);
+  Pipeline& line = *piece->line;
+  if (line.failedAt.load(std::memory_order_relaxed) < 0 &&
+      !system::writeBytes(line.pass.files.output.file, piece->data, piece->length)) {
+    line.failedAt.store(piece->at, std::memory_order_relaxed);
+  }
+  line.piecesWritten.fetch_add(1, std::memory_order_release);
+}
+
+// Queues bytes of a run's output, cut where the output file's blocks end.
+void queueOutput(Pipeline& line, const char* data, size_t length) {
+  constexpr auto kBlock = static_cast<int64_t>(system::kFileBlockSize);
+  while (length > 0) {
+    size_t take = std::min(length, static_cast<size_t>(kBlock - line.outputAt % kBlock));
+    waitUntil(line, [&] {
+      return line.piecesQueued - line.piecesWritten.load(std::memory_order_acquire) <
+             static_cast<int64_t>(kPieceRoom);
+    });
+    WritePiece& piece = line.pieces[static_cast<size_t>(line.piecesQueued) % kPieceRoom];
+    piece = {&line, data, take, line.outputAt};
+    system::handOverInOrder(line.workers, {writePiece, &piece});
+    ++line.piecesQueued;
+    line.outputAt += static_cast<int64_t>(take);
+    data += take;
+    length -= take;
+  }
+}
+
+// Waits until every queued piece is written; true when none failed before output position
+// `at`: a line starting there is still shown as line by line (the failed write is that of the
+// block ended by a later byte, or by this line's first byte).
+bool writtenBefore(Pipeline& line, int64_t at) {
+  waitUntil(line, [&] {
+    return line.piecesWritten.load(std::memory_order_acquire) == line.piecesQueued;
+  });
+  int64_t failed = line.failedAt.load(std::memory_order_relaxed);
+  return failed < 0 || at <= failed;
+}
+
+// Queues a run's output and shows its console text in the order of its lines, answering the
+// break key between them; gives kExitOk or the code that ends the run.
+ExitCode writeRun(Pipeline& line, Chunk& chunk) {
+  if (line.failedAt.load(std::memory_order_relaxed) >= 0) return kExitOutputWrite;
+  size_t written = 0;
+  for (const ConsoleEvent& event : chunk.events) {
+    queueOutput(line, chunk.output.data() + written, event.outputAt - written);
+    written = event.outputAt;
+    if (!writtenBefore(line, line.outputAt)) return kExitOutputWrite;
+    system::pollBreak();
+    if (system::consoleMuted()) return kExitAborted;
+    drawCells(event.cells);
+    if (event.mismatch) showMismatch(event.finding);
+    if (system::consoleMuted()) return kExitAborted;
+  }
+  queueOutput(line, chunk.output.data() + written, chunk.outputUsed - written);
+  chunk.writesQueued = line.piecesQueued;
+  system::pollBreak();
+  return system::consoleMuted() ? kExitAborted : kExitOk;
+}
+
+// True once the pieces of the chunk's last run are written, so that its room can be reused.
+bool roomFree(Pipeline& line, const Chunk& chunk) {
+  return line.piecesWritten.load(std::memory_order_acquire) >= chunk.writesQueued;
+}
 
 void handOutScans(Pipeline& line) {
   int64_t room = static_cast<int64_t>(line.pass.chunks.size());
@@ -412,7 +486,9 @@ void handOutScans(Pipeline& line) {
 bool mergeNext(Pipeline& line) {
   if (line.lastMerged || line.merged == line.handed) return false;
   Chunk& chunk = line.slot(line.merged);
-  if (chunk.stage.load(std::memory_order_acquire) != kScanned) return false;
+  if (chunk.stage.load(std::memory_order_acquire) != kScanned || !roomFree(line, chunk)) {
+    return false;
+  }
   bool fits =
       !chunk.readFailed && chunk.dataOffset + static_cast<int64_t>(chunk.begin) == line.mergedEnd;
   if (!fits) {
@@ -446,12 +522,13 @@ ExitCode writeNext(Pipeline& line, bool& progress) {
   Chunk& chunk = line.slot(line.written);
   if (chunk.stage.load(std::memory_order_acquire) != kFormatted) return kExitOk;
   progress = true;
-  ExitCode code = writeRun(line.pass.files, chunk);
+  ExitCode code = writeRun(line, chunk);
   if (code != kExitOk) return code;
   line.writtenEnd = chunk.dataOffset + static_cast<int64_t>(chunk.runTo);
   line.writtenState = chunk.state;
   line.writtenBar = chunk.bar;
   if (chunk.runTo < chunk.scannedTo) {
+    waitUntil(line, [&] { return roomFree(line, chunk); });
     chunk.runFrom = chunk.runTo;
     chunk.stage.store(kScanned, std::memory_order_relaxed);
     line.hand(line.written, formatJob);
@@ -470,7 +547,9 @@ ExitCode runPipeline(Pipeline& line) {
       progress = true;
     ExitCode code = writeNext(line, progress);
     if (code != kExitOk) return code;
-    if (line.lastMerged && line.written == line.merged) return kExitOk;
+    if (line.lastMerged && line.written == line.merged) {
+      return writtenBefore(line, line.outputAt + 1) ? kExitOk : kExitOutputWrite;
+    }
     if (!progress) system::waitForJobs(line.workers, finished);
   }
 }
@@ -507,6 +586,7 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
   line.writtenEnd = line.base;
   line.writtenState = state;
   line.writtenBar = bar;
+  line.outputAt = system::writePosition(files.output.file);
   ExitCode code = runPipeline(line);
   system::stopWorkers(team);
   if (code != kExitOk) return code;

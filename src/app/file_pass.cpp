@@ -38,8 +38,10 @@ ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::st
 }
 
 // The end of the lines: of the input, or of the pass when the user chose to abort or a read
-// failed.
+// failed. A break that came while the last read waited is answered before the output is put
+// in place.
 ExitCode endOfLines(const system::TextFile& input) {
+  system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;
   return system::readFailed(input) ? kExitInputRead : kExitOk;
 }

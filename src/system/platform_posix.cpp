@@ -512,6 +512,8 @@ struct Workers {
   std::condition_variable jobWaiting;
   std::condition_variable jobDone;
   std::deque<Job> queue;
+  std::deque<Job> lane;  // run one at a time, in order
+  bool laneBusy = false;
   uint64_t finished = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
@@ -519,16 +521,30 @@ struct Workers {
 
 namespace {
 
+bool laneReady(const Workers& workers) {
+  return !workers.laneBusy && !workers.lane.empty();
+}
+
 void workLoop(Workers& workers) {
   std::unique_lock<std::mutex> held(workers.lock);
   for (;;) {
-    workers.jobWaiting.wait(held, [&] { return workers.stopping || !workers.queue.empty(); });
-    if (workers.queue.empty()) return;
-    Job job = workers.queue.front();
-    workers.queue.pop_front();
+    workers.jobWaiting.wait(
+        held, [&] { return workers.stopping || !workers.queue.empty() || laneReady(workers); });
+    bool fromLane = laneReady(workers);
+    // Stopping with nothing to take: a lane job still to run waits for the worker running the
+    // lane's current one.
+    if (!fromLane && workers.queue.empty()) return;
+    std::deque<Job>& from = fromLane ? workers.lane : workers.queue;
+    Job job = from.front();
+    from.pop_front();
+    if (fromLane) workers.laneBusy = true;
     held.unlock();
     job.run(job.context);
     held.lock();
+    if (fromLane) {
+      workers.laneBusy = false;
+      workers.jobWaiting.notify_one();
+    }
     ++workers.finished;
     workers.jobDone.notify_all();
   }
@@ -557,6 +573,12 @@ Workers* startWorkers(int64_t count) {
 void handOver(Workers& workers, Job job) {
   std::lock_guard<std::mutex> held(workers.lock);
   workers.queue.push_back(job);
+  workers.jobWaiting.notify_one();
+}
+
+void handOverInOrder(Workers& workers, Job job) {
+  std::lock_guard<std::mutex> held(workers.lock);
+  workers.lane.push_back(job);
   workers.jobWaiting.notify_one();
 }
 

@@ -617,6 +617,10 @@ void handOver(Workers& workers, Job job) {
   ++workers.finished;
 }
 
+void handOverInOrder(Workers& workers, Job job) {
+  handOver(workers, job);
+}
+
 uint64_t jobsFinished(Workers& workers) {
   return workers.finished;
 }

@@ -26,6 +26,7 @@ void resetFile(TextFile& file, intptr_t handle, bool writing) {
   file.end = 0;
   file.consumed = 0;
   file.readOffset = 0;
+  file.flushed = 0;
 }
 
 // Reads into buffer; a break that interrupts a waiting read is answered, and after a no the
@@ -68,6 +69,7 @@ bool flushBlock(TextFile& file) {
       !platform::writeFile(file.handle, file.block.data(), file.end)) {
     file.failed = true;
   }
+  if (!file.failed) file.flushed += static_cast<int64_t>(file.end);
   file.end = 0;
   return !file.failed;
 }

@@ -36,6 +36,7 @@ struct TextFile {
   size_t end = 0;          ///< bytes held in `block`
   int64_t consumed = 0;    ///< reading: raw bytes of the file consumed by the line reads so far
   int64_t readOffset = 0;  ///< reading: raw bytes read from the file into the block so far
+  int64_t flushed = 0;     ///< writing: bytes written out of the block so far
   std::array<char, kFileBlockSize + kPadding> block;
 };
 
@@ -151,6 +152,11 @@ bool seekLines(TextFile& file, int64_t position);
 /// Raw byte position of the file just after what the line reads consumed.
 inline int64_t filePosition(const TextFile& file) {
   return file.consumed;
+}
+
+/// Bytes written to the file so far, the block's included: the position of the next byte.
+inline int64_t writePosition(const TextFile& file) {
+  return file.flushed + static_cast<int64_t>(file.end);
 }
 
 /// Writes one line piece, text with no line feed but perhaps as its last character, that line

@@ -24,6 +24,10 @@ Workers* startWorkers(int64_t count);
 /// Hands the job to the next free worker; jobs run in any order and at once.
 void handOver(Workers& workers, Job job);
 
+/// Hands the job to the workers' lane: jobs handed over this way run one at a time, in the
+/// order they were handed over, beside the others.
+void handOverInOrder(Workers& workers, Job job);
+
 /// How many handed-over jobs have finished so far. What a job wrote is seen by the caller once
 /// this count includes it.
 uint64_t jobsFinished(Workers& workers);

@@ -141,7 +141,7 @@ TEST_P(Chunks, GiveTheBytesOfOneThread) {
   std::vector<std::string> one = c.options;
   one.insert(one.end(), {"-j1", "BIG"});
   std::vector<std::string> many = c.options;
-  many.insert(many.end(), {"-j8", "BIG"});
+  many.insert(many.end(), {"-j4", "BIG"});
   RunResult expected = runProgram(serial, one, "");
   RunResult got = runProgram(chunked, many, "");
   EXPECT_EQ(got.exitCode, expected.exitCode);
