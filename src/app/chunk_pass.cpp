@@ -18,7 +18,7 @@ namespace zarvel::app {
 namespace {
 
 // Nominal bytes of one chunk; its lines are those that begin in its range.
-constexpr int64_t kChunkBytes = 256 * 1024;
+constexpr int64_t kChunkBytes = 512 * 1024;
 // Bytes read at first past a chunk's range, for the end of the line that crosses it.
 constexpr size_t kFirstOverhang = 16 * 1024;
 // The most read past the range: a line still crossing it is longer than the line head.
@@ -67,7 +67,7 @@ struct Chunk {
   // The scan: raw bytes data[0, held) from file offset dataOffset; the chunk's lines lie in
   // [begin, scannedTo), and from scannedTo on the lines are the line loop's (at `end`, the
   // next chunk's) when `handBack` is set.
-  std::vector<char> data;
+  std::unique_ptr<char[]> data;  // kDataRoom bytes and the padding
   size_t held = 0;
   int64_t dataOffset = 0;
   size_t begin = 0;
@@ -85,7 +85,7 @@ struct Chunk {
   ProgressBar bar;
   size_t runFrom = 0;
   size_t runTo = 0;
-  std::vector<char> output;
+  std::unique_ptr<char[]> output;  // kOutputRoom bytes
   size_t outputUsed = 0;
   std::vector<ConsoleEvent> events;
   int64_t writesQueued = 0;  // output pieces queued up to this chunk's last run, by count
@@ -113,7 +113,7 @@ struct RawLine {
 RawLine rawLineAt(const Chunk& chunk, size_t at, size_t end) {
   RawLine line;
   line.piece =
-      system::findLinePiece(chunk.data.data() + at, end - at, true, system::kLineHeadCapacity);
+      system::findLinePiece(chunk.data.get() + at, end - at, true, system::kLineHeadCapacity);
   line.whole = line.piece.newline || (chunk.endsInput && at + line.piece.rawLength == end);
   return line;
 }
@@ -142,7 +142,7 @@ int64_t readInto(const system::TextFile& input, Chunk& chunk, size_t into, size_
                  int64_t offset) {
   size_t at = into;
   while (at < want) {
-    int64_t got = system::readRawAt(input, chunk.data.data() + at, want - at,
+    int64_t got = system::readRawAt(input, chunk.data.get() + at, want - at,
                                     offset + static_cast<int64_t>(at));
     if (got < 0) return -1;
     if (got == 0) break;
@@ -167,7 +167,8 @@ void readChunk(const system::TextFile& input, Chunk& chunk) {
     }
     size_t before = chunk.held;
     chunk.held = static_cast<size_t>(got);
-    const char* data = chunk.data.data();
+    std::memset(chunk.data.get() + chunk.held, 0, system::kPadding);
+    const char* data = chunk.data.get();
     const void* stop = std::memchr(data + before, 0x1A, chunk.held - before);
     bool atInputEnd = stop != nullptr || chunk.held < want;
     if (stop != nullptr) chunk.held = static_cast<size_t>(static_cast<const char*>(stop) - data);
@@ -191,9 +192,9 @@ void readChunk(const system::TextFile& input, Chunk& chunk) {
   }
   chunk.begin = 0;
   if (!chunk.first) {
-    const void* feed = std::memchr(chunk.data.data(), '\n', chunk.held);
+    const void* feed = std::memchr(chunk.data.get(), '\n', chunk.held);
     chunk.begin = feed != nullptr
-                      ? static_cast<size_t>(static_cast<const char*>(feed) - chunk.data.data()) + 1
+                      ? static_cast<size_t>(static_cast<const char*>(feed) - chunk.data.get()) + 1
                       : chunk.held;
   }
   chunk.end = std::max(chunk.end, chunk.begin);
@@ -222,7 +223,7 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
       chunk.handBack = true;
       break;
     }
-    char* text = chunk.data.data() + at;
+    char* text = chunk.data.get() + at;
     LineFeedView view(text, line.piece);
     bool inText = effect.state.inTextBlock;
     int64_t textEnds = effect.state.stats[format::kEndTexts];
@@ -253,7 +254,7 @@ void scanJob(void* context) {
 // unless the output keeps line feeds alone.
 void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& placed,
                 bool lineFeedEnds) {
-  char* out = chunk.output.data() + chunk.outputUsed;
+  char* out = chunk.output.get() + chunk.outputUsed;
   std::memset(out, ' ', placed.prefix);
   out += placed.prefix;
   std::string_view content = line.substr(placed.contentStart);
@@ -265,7 +266,7 @@ void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& p
     *out++ = '\r';
     *out++ = '\n';
   }
-  chunk.outputUsed = static_cast<size_t>(out - chunk.output.data());
+  chunk.outputUsed = static_cast<size_t>(out - chunk.output.get());
 }
 
 void noteMismatch(void* context, const format::Finding& found) {
@@ -288,7 +289,7 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
                                chunk.events.size() == kEventRoom)) {
       break;
     }
-    char* text = chunk.data.data() + at;
+    char* text = chunk.data.get() + at;
     LineFeedView view(text, line.piece);
     std::string_view lineText(text, length);
     ConsoleEvent event;
@@ -403,9 +404,19 @@ void waitUntil(Pipeline& line, Ready ready) {
 void writePiece(void* context) {
   auto* piece = static_cast<WritePiece*>(context);
   Pipeline& line = *piece->line;
-  if (line.failedAt.load(std::memory_order_relaxed) < 0 &&
-      !system::writeBytes(line.pass.files.output.file, piece->data, piece->length)) {
-    line.failedAt.store(piece->at, std::memory_order_relaxed);
+  system::TextFile& output = line.pass.files.output.file;
+  if (line.failedAt.load(std::memory_order_relaxed) < 0) {
+    // A whole block goes straight from the run's output; its write is the one that the byte
+    // after it would have made.
+    int64_t failed = -1;
+    if (piece->length != system::kFileBlockSize) {
+      if (!system::writeBytes(output, piece->data, piece->length)) failed = piece->at;
+    } else if (!system::flushFullBlock(output)) {
+      failed = piece->at;
+    } else if (!system::writeWholeBlock(output, piece->data)) {
+      failed = piece->at + static_cast<int64_t>(system::kFileBlockSize);
+    }
+    line.failedAt.store(failed, std::memory_order_relaxed);
   }
   line.piecesWritten.fetch_add(1, std::memory_order_release);
 }
@@ -446,7 +457,7 @@ ExitCode writeRun(Pipeline& line, Chunk& chunk) {
   if (line.failedAt.load(std::memory_order_relaxed) >= 0) return kExitOutputWrite;
   size_t written = 0;
   for (const ConsoleEvent& event : chunk.events) {
-    queueOutput(line, chunk.output.data() + written, event.outputAt - written);
+    queueOutput(line, chunk.output.get() + written, event.outputAt - written);
     written = event.outputAt;
     if (!writtenBefore(line, line.outputAt)) return kExitOutputWrite;
     system::pollBreak();
@@ -455,7 +466,7 @@ ExitCode writeRun(Pipeline& line, Chunk& chunk) {
     if (event.mismatch) showMismatch(event.finding);
     if (system::consoleMuted()) return kExitAborted;
   }
-  queueOutput(line, chunk.output.data() + written, chunk.outputUsed - written);
+  queueOutput(line, chunk.output.get() + written, chunk.outputUsed - written);
   chunk.writesQueued = line.piecesQueued;
   system::pollBreak();
   return system::consoleMuted() ? kExitAborted : kExitOk;
@@ -569,10 +580,11 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
                         const format::Options& options, bool& handedBack) {
   int64_t workers = workerCount(files);
   ChunkPass pass{files, options, bar.size, {}};
-  for (int64_t i = 0; i < workers + 2; ++i) {
+  for (int64_t i = 0; i < 2 * workers + 2; ++i) {
     auto chunk = std::make_unique<Chunk>();
-    chunk->data.resize(kDataRoom + system::kPadding);
-    chunk->output.resize(kOutputRoom);
+    // Left as they come: only what is read or built in them is ever looked at.
+    chunk->data.reset(new char[kDataRoom + system::kPadding]);
+    chunk->output.reset(new char[kOutputRoom]);
     for (ChunkEffect& effect : chunk->effects)
       effect.steps.reserve(4096);
     chunk->events.reserve(kEventRoom);

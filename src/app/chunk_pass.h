@@ -20,7 +20,7 @@ bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Opt
 /*
 ** formatInChunks: formats the input from its read position, the start of a line, on, with
 ** `state` and `bar` as the lines before it left them. The lines are read in chunks of about
-** 256 KiB by files.jobs workers; each chunk is scanned for what it does to the structures,
+** 512 KiB by files.jobs workers; each chunk is scanned for what it does to the structures,
 ** merged in order to give the state at its start, then formatted on a worker; the main thread
 ** writes the output and the console text in order and answers the break key between lines.
 ** Every byte of the output and of the console, in its order, and the state at the end are

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,7 +51,8 @@ ExitCode runWords(const CommandLine& line) {
   auto files = std::make_unique<PassFiles>();
   files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
   files->keepLineEnds = line.lineEnds == LineEnds::Keep;
-  files->jobs = line.jobs > 0 ? line.jobs : system::processorCount();
+  // Beyond eight workers a large file goes no faster: its output is written by one thread.
+  files->jobs = line.jobs > 0 ? line.jobs : std::min<int64_t>(system::processorCount(), 8);
   format::Options options = line.format;
   if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
@@ -85,7 +87,7 @@ constexpr std::string_view kHelp =
     "      --dialect=classic|modern  the keywords recognised (default classic)\n"
     "      --stdin-name=PATH  name of standard input in messages and for .editorconfig\n"
     "      --force          with -i, rewrite files that have findings too\n"
-    "  -j, --jobs=N         threads for a large file (default: one per processor)\n"
+    "  -j, --jobs=N         threads for a large file (default: one per processor, up to 8)\n"
     "  -q, --quiet          print no findings\n"
     "  -h, --help           print this text\n"
     "  -V, --version        print the version and the licence\n"
