@@ -3,6 +3,7 @@
 // put the awkward things where chunks meet: TEXT blocks and structures across them, lines too
 // long for a chunk, a Ctrl-Z, carriage returns, floods of mismatches and of deep blank lines.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <cstdint>
 #include <random>
@@ -154,6 +155,49 @@ TEST_P(Chunks, GiveTheBytesOfOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Chunks, ::testing::Range<size_t>(0, kCases.size()));
+
+// What a run on a small disk that fills up in the middle of the output gave.
+struct FullDiskRun {
+  RunResult result;
+  std::string output;  ///< BIG.OUT afterwards
+  bool mounted = false;
+};
+
+FullDiskRun runOnFullDisk(const std::string& input, const std::string& jobs) {
+  FullDiskRun run;
+  std::string folder = makeTempFolder();
+  std::string disk = folder + "/disk";
+  run.mounted =
+      mkdir(disk.c_str(), 0700) == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16m") == 0;
+  if (run.mounted) {
+    writeFile(disk + "/BIG.PRG", input);
+    writeFile(disk + "/BIG.OUT", "old output\r\n");
+    // About 3 MiB are left for the output.
+    writeFile(disk + "/filler", std::string(13 * 1024 * 1024 - input.size(), 'f'));
+    run.result = runProgram(disk, {jobs, "BIG"}, "");
+    run.output = readFile(disk + "/BIG.OUT");
+    umount(disk.c_str());
+  }
+  removeFolder(folder);
+  return run;
+}
+
+// The console stops after the same line as on one thread, though the output is written on
+// another: every other line shows a mismatch.
+TEST(ChunksOnAFullDisk, StopWhereOneThreadStops) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "mounts a tmpfs";
+  std::string input = repeated("FOR i\nENDIF\n", kBytes);
+  FullDiskRun one = runOnFullDisk(input, "-j1");
+  if (!one.mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+  FullDiskRun many = runOnFullDisk(input, "-j4");
+  EXPECT_EQ(one.result.exitCode, 3);
+  EXPECT_EQ(many.result.exitCode, 3);
+  EXPECT_GT(one.result.output.size(), 100000u);
+  EXPECT_TRUE(many.result.output == one.result.output)
+      << many.result.output.size() << " bytes of console instead of " << one.result.output.size();
+  EXPECT_EQ(one.output, "old output\r\n");
+  EXPECT_EQ(many.output, "old output\r\n");
+}
 
 }  // namespace
 }  // namespace zarvel::test
