@@ -375,7 +375,7 @@ struct Pipeline {
   bool handBack = false;
   // The output, written on the workers' lane in pieces that no block boundary of the output
   // file cuts: a failed write is then known by the block it was to end, as line by line.
-  std::vector<WritePiece> pieces{kPieceRoom};
+  std::vector<WritePiece> pieces = std::vector<WritePiece>(kPieceRoom);
   int64_t piecesQueued = 0;
   int64_t outputAt = 0;  // output position of the next byte queued
   std::atomic<int64_t> piecesWritten{0};
@@ -454,7 +454,9 @@ bool writtenBefore(Pipeline& line, int64_t at) {
 // Queues a run's output and shows its console text in the order of its lines, answering the
 // break key between them; gives kExitOk or the code that ends the run.
 ExitCode writeRun(Pipeline& line, Chunk& chunk) {
-  if (line.failedAt.load(std::memory_order_relaxed) >= 0) return kExitOutputWrite;
+  // A write known to have failed in a block that ends before this run: no line of it is shown.
+  int64_t failed = line.failedAt.load(std::memory_order_relaxed);
+  if (failed >= 0 && failed < line.outputAt) return kExitOutputWrite;
   size_t written = 0;
   for (const ConsoleEvent& event : chunk.events) {
     queueOutput(line, chunk.output.get() + written, event.outputAt - written);
