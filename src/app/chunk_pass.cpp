@@ -216,6 +216,9 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
   effect.steps.clear();
   effect.endsText = false;
   format::FindingSink sink{nullptr, &effect.steps, noteStructures};
+  // Where the lines go does not change what they do: no prefix is worked out.
+  format::Options plain = options;
+  plain.indentOutput = false;
   size_t at = chunk.begin;
   while (at < chunk.end) {
     RawLine line = rawLineAt(chunk, at, chunk.end);
@@ -227,7 +230,7 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
     LineFeedView view(text, line.piece);
     bool inText = effect.state.inTextBlock;
     int64_t textEnds = effect.state.stats[format::kEndTexts];
-    format::formatLine(effect.state, options, std::string_view(text, line.piece.length), sink);
+    format::formatLine(effect.state, plain, std::string_view(text, line.piece.length), sink);
     if (!inText && effect.state.stats[format::kEndTexts] > textEnds) effect.endsText = true;
     at += line.piece.rawLength;
   }
