@@ -10,6 +10,7 @@
 
 #include "format/line.h"
 #include "format/nesting.h"
+#include "format/output_line.h"
 #include "system/console.h"
 #include "system/textfile.h"
 #include "system/workers.h"
@@ -85,7 +86,7 @@ struct Chunk {
   ProgressBar bar;
   size_t runFrom = 0;
   size_t runTo = 0;
-  std::unique_ptr<char[]> output;  // kOutputRoom bytes
+  std::unique_ptr<char[]> output;  // kOutputRoom bytes and the padding
   size_t outputUsed = 0;
   std::vector<ConsoleEvent> events;
   int64_t writesQueued = 0;  // output pieces queued up to this chunk's last run, by count
@@ -257,19 +258,18 @@ void scanJob(void* context) {
 // unless the output keeps line feeds alone.
 void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& placed,
                 bool lineFeedEnds) {
+  // The usual short prefix in one fixed step, then the content over the spaces past it in
+  // whole steps: the room and the chunk's bytes both have padding behind them.
   char* out = chunk.output.get() + chunk.outputUsed;
-  std::memset(out, ' ', placed.prefix);
-  out += placed.prefix;
+  std::memcpy(out, format::indentSpaces().data(), std::max(placed.prefix, system::kPadding));
   std::string_view content = line.substr(placed.contentStart);
-  bool crlf = !lineFeedEnds && content.ends_with('\n');
-  size_t plain = crlf ? content.size() - 1 : content.size();
-  std::memcpy(out, content.data(), plain);
-  out += plain;
-  if (crlf) {
-    *out++ = '\r';
-    *out++ = '\n';
+  system::copyPadded(out + placed.prefix, content.data(), content.size());
+  size_t length = placed.prefix + content.size();
+  if (!lineFeedEnds && content.ends_with('\n')) {
+    out[length - 1] = '\r';
+    out[length++] = '\n';
   }
-  chunk.outputUsed = static_cast<size_t>(out - chunk.output.get());
+  chunk.outputUsed += length;
 }
 
 void noteMismatch(void* context, const format::Finding& found) {
@@ -589,7 +589,7 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
     auto chunk = std::make_unique<Chunk>();
     // Left as they come: only what is read or built in them is ever looked at.
     chunk->data.reset(new char[kDataRoom + system::kPadding]);
-    chunk->output.reset(new char[kOutputRoom]);
+    chunk->output.reset(new char[kOutputRoom + system::kPadding]);
     for (ChunkEffect& effect : chunk->effects)
       effect.steps.reserve(4096);
     chunk->events.reserve(kEventRoom);
