@@ -52,11 +52,31 @@ struct ConsoleEvent {
 
 enum Stage : int { kIdle, kScanned, kFormatted };
 
-// What a chunk's lines do to the state they start from.
+// How a scan placed one line, by its level from the chunk's start.
+struct PlacedLine {
+  int32_t level = 0;
+  uint32_t contentStart = 0;
+  bool written = true;
+  bool verbatim = false;
+};
+
+// Lines whose placing one scan keeps; the lines of a chunk with more are placed again by the
+// core when it is formatted.
+constexpr size_t kPlacedRoom = 64 * 1024;
+
+// What a chunk's lines do to the state they start from, and how they are placed.
 struct ChunkEffect {
   format::FileState state;
   std::vector<StructureStep> steps;
+  std::vector<PlacedLine> placed;
+  bool placedAll = true;  // placed holds every line
   bool endsText = false;  // a line ends a TEXT block begun before the chunk
+};
+
+// A mismatch that the merge found, by the index of its line in the chunk.
+struct ChunkMismatch {
+  size_t line = 0;
+  format::Finding finding;
 };
 
 // One chunk on its way: read and scanned, merged, formatted, written.
@@ -81,11 +101,19 @@ struct Chunk {
   // in a TEXT block; scanned says which are known.
   std::array<ChunkEffect, 2> effects;
   std::array<bool, 2> scanned{};
-  // The run of formatting: from runFrom with `state` and `bar` (left at the run's end) to runTo.
+  // The run of formatting: from runFrom, line runLine of the chunk, with `state` and `bar` (left
+  // at the run's end) to runTo. With `asScanned` the lines go as the scan placed them, at levels
+  // from the state's, with the mismatches the merge found; else the core places them again.
   format::FileState state;
+  format::FileState endState;  // at the chunk's end, as the merge found it
   ProgressBar bar;
   size_t runFrom = 0;
   size_t runTo = 0;
+  size_t runLine = 0;
+  bool asScanned = false;
+  const ChunkEffect* effect = nullptr;  // the scan the merge took
+  std::vector<ChunkMismatch> mismatches;
+  size_t nextMismatch = 0;
   std::unique_ptr<char[]> output;  // kOutputRoom bytes and the padding
   size_t outputUsed = 0;
   std::vector<ConsoleEvent> events;
@@ -215,6 +243,8 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
   effect.state.stats[format::kMinIndent] = std::numeric_limits<int64_t>::max();
   effect.state.stats[format::kMaxIndent] = kNoSample;
   effect.steps.clear();
+  effect.placed.clear();
+  effect.placedAll = true;
   effect.endsText = false;
   format::FindingSink sink{nullptr, &effect.steps, noteStructures};
   // Where the lines go does not change what they do: no prefix is worked out.
@@ -231,7 +261,15 @@ void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
     LineFeedView view(text, line.piece);
     bool inText = effect.state.inTextBlock;
     int64_t textEnds = effect.state.stats[format::kEndTexts];
-    format::formatLine(effect.state, plain, std::string_view(text, line.piece.length), sink);
+    format::LineResult placed =
+        format::formatLine(effect.state, plain, std::string_view(text, line.piece.length), sink);
+    if (effect.placed.size() < kPlacedRoom) {
+      effect.placed.push_back({static_cast<int32_t>(placed.level),
+                               static_cast<uint32_t>(placed.contentStart), placed.written,
+                               placed.verbatim});
+    } else {
+      effect.placedAll = false;
+    }
     if (!inText && effect.state.stats[format::kEndTexts] > textEnds) effect.endsText = true;
     at += line.piece.rawLength;
   }
@@ -279,6 +317,30 @@ void noteMismatch(void* context, const format::Finding& found) {
   event->finding = found;
 }
 
+// Places the run's next line: as the scan placed it, or by the core from the chunk's state; a
+// mismatch of the line goes into `event`.
+format::LineResult placeNext(const ChunkPass& pass, Chunk& chunk, std::string_view text,
+                             ConsoleEvent& event) {
+  if (!chunk.asScanned) {
+    return format::formatLine(chunk.state, pass.options, text, {noteMismatch, &event});
+  }
+  if (chunk.nextMismatch < chunk.mismatches.size() &&
+      chunk.mismatches[chunk.nextMismatch].line == chunk.runLine) {
+    event.mismatch = true;
+    event.finding = chunk.mismatches[chunk.nextMismatch++].finding;
+  }
+  const PlacedLine& line = chunk.effect->placed[chunk.runLine];
+  format::LineResult placed;
+  placed.written = line.written;
+  placed.verbatim = line.verbatim;
+  placed.contentStart = line.contentStart;
+  if (!line.verbatim && pass.options.indentOutput) {
+    placed.prefix = format::prefixLength(chunk.state.indentLevel + line.level,
+                                         text.size() - line.contentStart, pass.options.indentWidth);
+  }
+  return placed;
+}
+
 // Formats the chunk's lines from runFrom on with its state and bar, into its output and console
 // events, up to scannedTo or to the line that might overflow either.
 void formatRun(const ChunkPass& pass, Chunk& chunk) {
@@ -299,11 +361,11 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
     event.outputAt = chunk.outputUsed;
     int64_t position = chunk.dataOffset + static_cast<int64_t>(at + line.piece.rawLength);
     event.cells = takeDueCells(chunk.bar, position);
-    format::LineResult placed =
-        format::formatLine(chunk.state, pass.options, lineText, {noteMismatch, &event});
+    format::LineResult placed = placeNext(pass, chunk, lineText, event);
     if (event.cells > 0 || event.mismatch) chunk.events.push_back(event);
     if (placed.written) appendLine(chunk, lineText, placed, pass.files.lineFeedEnds);
     at += line.piece.rawLength;
+    ++chunk.runLine;
   }
   chunk.runTo = at;
 }
@@ -314,8 +376,10 @@ void formatJob(void* context) {
   job->chunk->stage.store(kFormatted, std::memory_order_release);
 }
 
-// The state at the chunk's end from the state at its start and what the chunk does.
-void mergeChunk(format::FileState& state, const ChunkEffect& done) {
+// The state at the chunk's end from the state at its start and what the chunk does; the
+// mismatches go into `mismatches`, up to a run's console events.
+void mergeChunk(format::FileState& state, const ChunkEffect& done,
+                std::vector<ChunkMismatch>& mismatches) {
   const format::FileState& effect = done.state;
   int64_t firstLine = state.lineNumber;
   if (effect.stats[format::kMaxIndent] != kNoSample) {
@@ -331,10 +395,22 @@ void mergeChunk(format::FileState& state, const ChunkEffect& done) {
   }
   for (const StructureStep& step : done.steps) {
     int64_t line = firstLine + step.line;
-    if (step.closes != format::StructureKind::None &&
-        format::popStructure(state.nesting, step.closes, line).closer !=
-            format::StructureKind::None) {
+    format::Mismatch found;
+    if (step.closes != format::StructureKind::None) {
+      found = format::popStructure(state.nesting, step.closes, line);
+    }
+    if (found.closer != format::StructureKind::None) {
       state.mismatchSeen = true;
+      if (mismatches.size() <= kEventRoom) {
+        mismatches.push_back({static_cast<size_t>(step.line - 1),
+                              {format::Finding::Kind::Mismatch,
+                               found.closer,
+                               found.line,
+                               found.opener,
+                               found.openedAt,
+                               0,
+                               {}}});
+      }
     }
     if (step.opens != format::StructureKind::None) {
       format::pushStructure(state.nesting, step.opens, line);
@@ -517,7 +593,14 @@ bool mergeNext(Pipeline& line) {
   chunk.state = line.mergedState;
   chunk.bar = progressAt(line.pass.size, line.mergedEnd);
   chunk.runFrom = chunk.begin;
-  mergeChunk(line.mergedState, chunk.effects[inText]);
+  chunk.runLine = 0;
+  chunk.effect = &chunk.effects[inText];
+  chunk.mismatches.clear();
+  chunk.nextMismatch = 0;
+  mergeChunk(line.mergedState, *chunk.effect, chunk.mismatches);
+  chunk.endState = line.mergedState;
+  // Placed again by the core where the scan kept too few lines or the merge too few mismatches.
+  chunk.asScanned = chunk.effect->placedAll && chunk.mismatches.size() <= kEventRoom;
   line.mergedEnd = chunk.dataOffset + static_cast<int64_t>(chunk.scannedTo);
   if (chunk.handBack || chunk.endsInput) {
     line.lastMerged = true;
@@ -541,7 +624,7 @@ ExitCode writeNext(Pipeline& line, bool& progress) {
   ExitCode code = writeRun(line, chunk);
   if (code != kExitOk) return code;
   line.writtenEnd = chunk.dataOffset + static_cast<int64_t>(chunk.runTo);
-  line.writtenState = chunk.state;
+  line.writtenState = chunk.endState;
   line.writtenBar = chunk.bar;
   if (chunk.runTo < chunk.scannedTo) {
     waitUntil(line, [&] { return roomFree(line, chunk); });

@@ -19,6 +19,7 @@ void sampleLevel(FileState& state) {
 // far it is indented.
 void placeLine(const FileState& state, const Options& options, const LineText& text,
                size_t contentStart, LineResult& result) {
+  result.level = state.indentLevel;
   result.verbatim = state.inTextBlock;
   if (state.inTextBlock) return;
   result.contentStart = contentStart;
