@@ -20,9 +20,10 @@ bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Opt
 /*
 ** formatInChunks: formats the input from its read position, the start of a line, on, with
 ** `state` and `bar` as the lines before it left them. The lines are read in chunks of about
-** 512 KiB by files.jobs workers; each chunk is scanned for what it does to the structures,
-** merged in order to give the state at its start, then formatted on a worker; the main thread
-** writes the output and the console text in order and answers the break key between lines.
+** 512 KiB by files.jobs workers; each chunk is scanned for what it does to the structures and
+** how it places its lines, merged in order to give the state at its start and its mismatches,
+** then its output lines are built on a worker; the main thread shows the console text in order
+** and answers the break key between lines, while the workers' lane writes the output in order.
 ** Every byte of the output and of the console, in its order, and the state at the end are
 ** those of formatting the same lines one by one.
 **
