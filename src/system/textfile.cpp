@@ -157,7 +157,10 @@ bool platformName(std::string_view name, std::string& out) {
 
 LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
   size_t window = std::min(available, capacity + 1);
-  return pieceThrough(raw, findLineFeedInBlock(raw, window), window, available, atEnd, capacity);
+  const void* found = std::memchr(raw, '\n', window);
+  size_t at =
+      found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - raw) : window;
+  return pieceThrough(raw, at, window, available, atEnd, capacity);
 }
 
 bool openForReading(TextFile& file, std::string_view name) {

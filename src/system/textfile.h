@@ -49,10 +49,9 @@ struct LinePiece {
   bool carriageReturn = false;  ///< the newline came as carriage return plus line feed
 };
 
-/// Finds the next line piece of at most `capacity` characters in raw[0, available), which
-/// kPadding bytes past it can be read: through the first newline, CR LF counted as one newline.
-/// Asks for more (rawLength 0) unless the piece is settled or `atEnd` says no more bytes will
-/// come. Nothing at all available gives length 0.
+/// Finds the next line piece of at most `capacity` characters in raw[0, available): through the
+/// first newline, CR LF counted as one newline. Asks for more (rawLength 0) unless the piece is
+/// settled or `atEnd` says no more bytes will come. Nothing at all available gives length 0.
 LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity);
 
 /// Copies the name into `out` for the platform; false for a name holding a NUL byte, which
