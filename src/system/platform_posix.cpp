@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -564,19 +565,38 @@ Workers* startWorkers(int64_t count) {
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   for (int64_t i = 0; i < count; ++i) {
-    workers->threads.emplace_back(workLoop, std::ref(*workers));
+    try {
+      workers->threads.emplace_back(workLoop, std::ref(*workers));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those started do the work, or the caller does
+    }
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return workers;
 }
 
+namespace {
+
+// With no thread started, a job runs in the caller as it is handed over.
+bool runInCaller(Workers& workers, Job job) {
+  if (!workers.threads.empty()) return false;
+  job.run(job.context);
+  std::lock_guard<std::mutex> held(workers.lock);
+  ++workers.finished;
+  return true;
+}
+
+}  // namespace
+
 void handOver(Workers& workers, Job job) {
+  if (runInCaller(workers, job)) return;
   std::lock_guard<std::mutex> held(workers.lock);
   workers.queue.push_back(job);
   workers.jobWaiting.notify_one();
 }
 
 void handOverInOrder(Workers& workers, Job job) {
+  if (runInCaller(workers, job)) return;
   std::lock_guard<std::mutex> held(workers.lock);
   workers.lane.push_back(job);
   workers.jobWaiting.notify_one();
@@ -588,6 +608,7 @@ uint64_t jobsFinished(Workers& workers) {
 }
 
 void waitForJobs(Workers& workers, uint64_t finished) {
+  if (workers.threads.empty()) return;
   std::unique_lock<std::mutex> held(workers.lock);
   workers.jobDone.wait(held, [&] { return workers.finished > finished; });
 }

@@ -17,8 +17,8 @@ struct Workers;
 /// Processors the program may run on; at least 1.
 int64_t processorCount();
 
-/// Starts `count` workers, which never take a signal. Where the platform starts none, the set
-/// has no threads and a job runs in the caller as it is handed over.
+/// Starts `count` workers, which never take a signal; fewer when the platform refuses more.
+/// Where none is started, a job runs in the caller as it is handed over.
 Workers* startWorkers(int64_t count);
 
 /// Hands the job to the next free worker; jobs run in any order and at once.
