@@ -4,6 +4,8 @@
 // long for a chunk, a Ctrl-Z, carriage returns, floods of mismatches and of deep blank lines.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <random>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "e2e/shell.h"
 #include "source_gen.h"
 
 namespace zarvel::test {
@@ -197,6 +200,34 @@ TEST(ChunksOnAFullDisk, StopWhereOneThreadStops) {
       << many.result.output.size() << " bytes of console instead of " << one.result.output.size();
   EXPECT_EQ(one.output, "old output\r\n");
   EXPECT_EQ(many.output, "old output\r\n");
+}
+
+// Where no thread may be started (a user at the limit of its processes), the chunks are
+// worked on the main thread, to the same bytes.
+TEST(ChunksWithoutThreads, GiveTheBytesOfOneThread) {
+  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv") ||
+      !haveCommand("prlimit")) {
+    GTEST_SKIP() << "needs root, setpriv and prlimit";
+  }
+  std::string folder = makeTempFolder();
+  chmod(folder.c_str(), 0777);
+  std::string input = nestedSource(7, 0);
+  writeFile(folder + "/ONE.PRG", input);
+  writeFile(folder + "/BIG.PRG", input);
+  chmod((folder + "/BIG.PRG").c_str(), 0644);
+  RunResult expected = runProgram(folder, {"-j1", "ONE"}, "");
+  // The sanitizers' leak check at the end needs a thread of its own.
+  ShellResult got = runShell(folder,
+                             "ASAN_OPTIONS=detect_leaks=0 "
+                             "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                             "prlimit --nproc=1 $ZARVEL -j4 BIG");
+  EXPECT_EQ(got.exitCode, expected.exitCode) << got.err;
+  std::string console = expected.output;
+  for (size_t at = console.find("ONE."); at != std::string::npos; at = console.find("ONE.", at))
+    console.replace(at, 3, "BIG");
+  EXPECT_TRUE(got.out == console) << "console differs";
+  EXPECT_TRUE(readFile(folder + "/BIG.OUT") == readFile(folder + "/ONE.OUT"));
+  removeFolder(folder);
 }
 
 }  // namespace
