@@ -483,19 +483,9 @@ void waitUntil(Pipeline& line, Ready ready) {
 void writePiece(void* context) {
   auto* piece = static_cast<WritePiece*>(context);
   Pipeline& line = *piece->line;
-  system::TextFile& output = line.pass.files.output.file;
-  if (line.failedAt.load(std::memory_order_relaxed) < 0) {
-    // A whole block goes straight from the run's output; its write is the one that the byte
-    // after it would have made.
-    int64_t failed = -1;
-    if (piece->length != system::kFileBlockSize) {
-      if (!system::writeBytes(output, piece->data, piece->length)) failed = piece->at;
-    } else if (!system::flushFullBlock(output)) {
-      failed = piece->at;
-    } else if (!system::writeWholeBlock(output, piece->data)) {
-      failed = piece->at + static_cast<int64_t>(system::kFileBlockSize);
-    }
-    line.failedAt.store(failed, std::memory_order_relaxed);
+  if (line.failedAt.load(std::memory_order_relaxed) < 0 &&
+      !system::writeBytes(line.pass.files.output.file, piece->data, piece->length)) {
+    line.failedAt.store(piece->at, std::memory_order_relaxed);
   }
   line.piecesWritten.fetch_add(1, std::memory_order_release);
 }

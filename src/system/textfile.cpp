@@ -338,20 +338,6 @@ bool commitLine(TextFile& file, size_t length) {
   return !file.failed;
 }
 
-bool flushFullBlock(TextFile& file) {
-  return file.end < kFileBlockSize ? !file.failed : flushBlock(file);
-}
-
-bool writeWholeBlock(TextFile& file, const char* data) {
-  if (file.failed) return false;
-  if (!platform::writeFile(file.handle, data, kFileBlockSize)) {
-    file.failed = true;
-    return false;
-  }
-  file.flushed += static_cast<int64_t>(kFileBlockSize);
-  return true;
-}
-
 bool writeBytes(TextFile& file, const char* data, size_t length) {
   return appendBytes(file, data, length);
 }

@@ -168,14 +168,6 @@ char* lineRoom(TextFile& file, size_t length);
 /// writeTextLine would write it. False when a write has failed.
 bool commitLine(TextFile& file, size_t length);
 
-/// Writes out the block when it is full, as the next byte written would. False when a write
-/// has failed.
-bool flushFullBlock(TextFile& file);
-
-/// Writes kFileBlockSize bytes straight from `data` into the file, whose block must be empty,
-/// as writing them through the block would once a byte followed. False when a write has failed.
-bool writeWholeBlock(TextFile& file, const char* data);
-
 /// Writes the bytes exactly as they are, line feeds included. False when a write has failed.
 bool writeBytes(TextFile& file, const char* data, size_t length);
 
