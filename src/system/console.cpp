@@ -245,7 +245,11 @@ void pollBreak() {
   if (!platform::takeBreak()) return;
   if (state.breakAction != BreakAction::Handler || state.breakHandler == nullptr) return;
   BreakHandler handler = state.breakHandler;
-  setBreakHandler(BreakAction::Default);
+  // Ignored while the handler runs, never back at the default action in between: a second
+  // break close behind the first must not end the program. One that came before the switch
+  // is dropped with it.
+  setBreakHandler(BreakAction::Ignore);
+  platform::takeBreak();
   handler();
 }
 

@@ -61,7 +61,8 @@ bool personAtConsole();
 /// What the break key does: end the program, nothing, or call a handler.
 enum class BreakAction { Default, Ignore, Handler };
 
-/// The handler run when the break key is noticed; the setting is back at Default while it runs.
+/// The handler run when the break key is noticed; the setting is Ignore when it starts, so that
+/// further breaks are dropped until the handler sets it again.
 using BreakHandler = void (*)();
 
 /// Sets what the break key does from now on. Returns false when the platform refuses.

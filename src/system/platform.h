@@ -112,7 +112,8 @@ enum class InputMode { Key, Line, Data };
 /// after being stopped during the wait.
 int64_t readStdin(char* buffer, size_t n, InputMode mode);
 
-/// Sets what the break key does: 0 default, 1 ignore, 2 record it. False when refused.
+/// Sets what the break key does: 0 default (the program ends by it, its temporary output removed
+/// first as for the other signals that end it), 1 ignore, 2 record it. False when refused.
 bool setBreakMode(int mode);
 
 /// True once when the break key was pressed since the last call.

@@ -128,9 +128,10 @@ void continueBySignal(int) {
 }
 
 // Handlers for the signals that end or stop the program, except those ignored at start (as
-// under nohup): those stay ignored.
+// under nohup): those stay ignored. The break key ends it the same way until a break mode is
+// set.
 void armSignals() {
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP}) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     setHandler(signal, signal == SIGTSTP ? stopBySignal : endBySignal);
@@ -445,7 +446,7 @@ bool setBreakMode(int mode) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   if (mode == 0) {
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = endBySignal;
   } else if (mode == 1) {
     action.sa_handler = SIG_IGN;
   } else {

@@ -464,5 +464,85 @@ TEST(SafeWrites, BreakWhileOpeningAFifo) {
   }
 }
 
+// How many times `text` occurs in `within`.
+size_t occurrences(const std::string& within, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = within.find(text); at != std::string::npos; at = within.find(text, at + 1))
+    ++count;
+  return count;
+}
+
+// Sends `count` breaks in the middle of a pass, `gap` apart (none: as fast as they go), while
+// the input FIFO waits for its rest; the rest follows when the run is to go on.
+RunResult breaksInThePass(const Folder& work, int input, int count, std::chrono::microseconds gap,
+                          bool goesOn) {
+  const std::string first = tenByteLines(60000);
+  Started run = start(work.path, {"f"}, input);
+  close(input);
+  int feed = open((work / "f.PRG").c_str(), O_WRONLY);
+  writeAll(feed, first);
+  EXPECT_TRUE(waitUntil([&] { return temporaryHoldsLines(work.path); }));
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      auto until = std::chrono::steady_clock::now() + gap;
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
+    kill(run.pid, SIGINT);
+  }
+  if (goesOn) writeAll(feed, tenByteLines(40000));
+  close(feed);
+  return finish(run);
+}
+
+// Breaks that come while the first is being answered are dropped: none ends the program by
+// the signal, which would leave the temporary output beside the old one.
+TEST(SafeWrites, BreaksCloseTogether) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX signals and FIFOs";
+  const std::string names = kBanner + namesLine("F.PRG", "F.OUT");
+  struct Case {
+    const char* name;
+    int runs;
+    int breaks;
+    std::chrono::microseconds gap;
+  };
+  const Case cases[] = {
+      {"a storm of 150 breaks", 10, 150, std::chrono::microseconds(0)},
+      {"two breaks 20 microseconds apart", 30, 2, std::chrono::microseconds(20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.runs; ++i) {
+      Folder work;
+      ASSERT_EQ(mkfifo((work / "f.PRG").c_str(), 0600), 0);
+      writeFile(work / "f.OUT", kOld);
+      // Standard input at its end answers the one question yes.
+      RunResult result = breaksInThePass(work, open("/dev/null", O_RDONLY), c.breaks, c.gap, false);
+      ASSERT_EQ(result.exitCode, 6) << "run " << i;
+      EXPECT_EQ(result.output, names + kQuestion + kAborted);
+      EXPECT_EQ(stateOf(work.path), (FolderState{{"f.PRG", "<fifo>"}, {"f.OUT", kOld}}));
+    }
+  }
+}
+
+// A storm of breaks, each question answered no: the pass goes on to its end every time.
+TEST(SafeWrites, StormOfBreaksAnsweredNo) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX signals and FIFOs";
+  const std::string output = crlf(tenByteLines(100000));
+  for (int i = 0; i < 5; ++i) {
+    Folder work;
+    ASSERT_EQ(mkfifo((work / "f.PRG").c_str(), 0600), 0);
+    writeFile(work / "f.OUT", kOld);
+    RunResult result = breaksInThePass(work, standardInput(false, std::string(400, 'n')), 150,
+                                       std::chrono::microseconds(0), true);
+    ASSERT_EQ(result.exitCode, 0) << "run " << i;
+    size_t questions = occurrences(result.output, kQuestion);
+    EXPECT_GE(questions, 1u);
+    EXPECT_EQ(occurrences(result.output, kQuestion + "n\r\n\r"), questions);
+    EXPECT_TRUE(result.output.ends_with(report({{"TOTAL LINES", 100000}}))) << result.output;
+    EXPECT_EQ(stateOf(work.path), (FolderState{{"f.PRG", "<fifo>"}, {"f.OUT", output}}));
+  }
+}
+
 }  // namespace
 }  // namespace zarvel::test
