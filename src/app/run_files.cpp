@@ -35,7 +35,11 @@ RunFiles runFilesOf(const FileList& list) {
 }
 
 bool clashesWithRunFile(std::string_view output, const RunFiles& runFiles) {
-  system::platform::FileIdentity target = identityOf(output);
+  // The output is looked up by its exact name: where names differ in case, a file of another
+  // case is another file; a folder that folds case finds the same file by the name itself.
+  if (output.find('\0') != std::string_view::npos) return false;
+  system::platform::FileIdentity target =
+      system::platform::fileIdentity(std::string(output).c_str());
   return target.exists && std::binary_search(runFiles.begin(), runFiles.end(), target);
 }
 

@@ -19,7 +19,8 @@ RunFiles runFilesOf(const FileList& list);
 
 /// True when the output name stands for the same file (device and number, links followed) as
 /// one of the run's files, before or after the current one in the run; an output name that
-/// stands for no file yet clashes with none.
+/// stands for no file yet clashes with none. The output is looked up by its exact name only,
+/// never in any case as the inputs are.
 bool clashesWithRunFile(std::string_view output, const RunFiles& runFiles);
 
 }  // namespace zarvel::app

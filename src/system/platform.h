@@ -29,8 +29,9 @@ intptr_t openRead(const char* name);
 /// false when there is none, or where names are found in any case anyway.
 bool findNameAnyCase(const std::string& name, std::string& found);
 
-/// Opens a file for writing, created or emptied; -1 when it cannot be, or when it is the same
-/// file as the open handle `other` (which is then not emptied).
+/// Opens a file for writing, created or emptied; -1 when it cannot be, when the name is a
+/// symbolic link (never followed: it could name any file of the user's, or create one where it
+/// points), or when it is the same file as the open handle `other` (which is then not emptied).
 intptr_t openWrite(const char* name, intptr_t other);
 
 /// What readFile and openRead give when the break key interrupted a call that was waiting
@@ -43,8 +44,8 @@ constexpr int64_t kInterrupted = -2;
 /// name goes into `temporary` (empty when the output itself is open), and the signal handlers
 /// remove it when the program is ended by a signal. -1 when the output cannot be written,
 /// exists and cannot be opened for writing, or is the same file as the open handle `other`.
-/// When the folder refuses a new file, the output itself is opened as openWrite does, unless
-/// `inPlaceRefused` (the output is the file being read): then -1.
+/// When the folder refuses a new file, the output itself is opened as openWrite does (a
+/// symbolic link refused), unless `inPlaceRefused` (the output is the file being read): then -1.
 intptr_t openOutput(const char* name, intptr_t other, std::string& temporary,
                     bool inPlaceRefused = false);
 

@@ -294,8 +294,11 @@ bool findNameAnyCase(const std::string& name, std::string& found) {
 
 intptr_t openWrite(const char* name, intptr_t other) {
   // Opened without emptying and without waiting for a reader, so that the input itself, or a
-  // FIFO nobody reads, is refused before anything is lost.
-  int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  // FIFO nobody reads, is refused before anything is lost; a link put at the name after the
+  // look is refused by the open itself.
+  struct stat link {};
+  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) return -1;
+  int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
   if (fd < 0) return -1;
   struct stat info {};
   bool ok = fstat(fd, &info) == 0 && !sameFile(fd, static_cast<int>(other));
@@ -326,6 +329,7 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
   struct stat link {};
   bool keep = existing && lstat(name, &link) == 0 && S_ISREG(link.st_mode);
   int made = createTemporary(name, temporary);
+  // A folder that refuses new files gets the output written in place, never through a link.
   if (made < 0) return inPlaceRefused ? -1 : openWrite(name, other);
   if (keep) {
     // The owner first: changing it may clear the set-user-ID and set-group-ID bits.

@@ -335,12 +335,16 @@ bool findNameAnyCase(const std::string&, std::string&) {
 }
 
 intptr_t openWrite(const char* name, intptr_t other) {
-  // Opened without emptying, so that the input itself is refused before anything is lost.
-  HANDLE file =
-      CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Opened without emptying, so that the input itself is refused before anything is lost; a
+  // symbolic link (a reparse point) is opened itself, never what it names, and refused.
+  HANDLE file = CreateFileW(wideName(name).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
-  bool ok = !sameFile(file, handleOf(other));
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool link = GetFileInformationByHandle(file, &info) &&
+              (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  bool ok = !link && !sameFile(file, handleOf(other));
   if (ok && GetFileType(file) == FILE_TYPE_DISK) ok = SetEndOfFile(file) != 0;
   if (!ok) {
     CloseHandle(file);

@@ -19,6 +19,7 @@
 
 #include "e2e/console_text.h"
 #include "e2e/process.h"
+#include "e2e/shell.h"
 
 namespace zarvel::test {
 namespace {
@@ -120,6 +121,14 @@ const FaultCase kFaultCases[] = {
      kBanner + plainFile("A.PRG", "A.OUT", report(kSourceFigures)),
      {{"a.PRG", kSource}, {"a.OUT", kSourceOut}},
      true},
+    {"an output named as the input but for the case of its letters is another file",
+     [](const Folder& work) { writeFile(work / "x.out", kSource); },
+     {"x.out"},
+     "",
+     0,
+     kBanner + plainFile("X.OUT", "X.OUT", report(kSourceFigures)),
+     {{"x.out", kSource}, {"x.OUT", kSourceOut}},
+     true},
     {"an output that is a later input under another name (hard link)",
      [](const Folder& work) {
        writeFile(work / "a.PRG", "x\n");
@@ -203,6 +212,90 @@ TEST(SafeWrites, FaultCases) {
     EXPECT_EQ(run.output, c.console);
     EXPECT_EQ(stateOf(work.path), c.after);
   }
+}
+
+// True when the folder's entries are found by their names in any case of the letters.
+bool foldsCase(const std::string& folder) {
+  writeFile(folder + "/probe", "");
+  bool folds = fileExists(folder + "/PROBE");
+  fs::remove(folder + "/probe");
+  return folds;
+}
+
+// On a folder that folds case, the output name of another case than the input is the input
+// itself: refused, nothing touched.
+TEST(SafeWrites, OutputOfAnotherCaseOnAFolderThatFoldsCase) {
+  Folder work;
+  if (!foldsCase(work.path)) {
+    GTEST_SKIP() << "no folder that folds case can be made here (no vfat, no ext4 casefold); "
+                    "the Windows build under wine meets it (windows_cases)";
+  }
+  writeFile(work / "x.out", kSource);
+  RunResult run = runProgram(work.path, {"x.out"}, "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, kBanner + kOutputOpen);
+  EXPECT_EQ(stateOf(work.path), (FolderState{{"x.out", kSource}}));
+}
+
+// The command that runs the program as an ordinary user (nobody), from a shell.
+const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups $ZARVEL ";
+
+// True when the program can be run as nobody from `folder`: the tests run as root, and the
+// program and the folder must be reachable by that user.
+bool runsAsNobody(const std::string& folder) {
+  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv")) return false;
+  return runShell(folder, kAsNobody + "--version").exitCode == 0;
+}
+
+// As an ordinary user, in a folder the user cannot write (someone else's project, an unpacked
+// archive): where the output is a file the user may write, it is written in place; a symbolic
+// link planted at its name is refused, so that neither a file of the user's elsewhere is
+// emptied nor a new file made where a link to nothing points.
+TEST(SafeWrites, OutputInPlaceNeverThroughALink) {
+  Folder work;
+  chmod(work.path.c_str(), 0755);
+  if (!runsAsNobody(work.path)) {
+    GTEST_SKIP() << "needs POSIX permissions, root, setpriv and a program that nobody may run";
+  }
+  const uid_t nobody = 65534;
+  fs::create_directories(work / "own");
+  writeFile(work / "own/mine.txt", "precious\n");
+  ASSERT_EQ(chown((work / "own").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(chown((work / "own/mine.txt").c_str(), nobody, nobody), 0);
+  fs::create_directories(work / "proj");
+  for (const char* name : {"a.PRG", "b.PRG", "c.PRG"})
+    writeFile(work / ("proj/" + std::string(name)), kSource);
+  fs::create_symlink("../own/mine.txt", work / "proj/a.OUT");
+  fs::create_symlink("../own/new.txt", work / "proj/b.OUT");
+  writeFile(work / "proj/c.OUT", kOld);
+  ASSERT_EQ(chown((work / "proj/c.OUT").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(chmod((work / "proj").c_str(), 0555), 0);
+  struct Case {
+    const char* name;
+    const char* word;
+    int exitCode;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", "a", 2, kBanner + kOutputOpen},
+      {"a link to nothing, in a folder the user may write", "b", 2, kBanner + kOutputOpen},
+      {"a file the user may write", "c", 0,
+       kBanner + plainFile("C.PRG", "C.OUT", report(kSourceFigures))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellResult run = runShell(work.path, "cd proj && " + kAsNobody + c.word);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.console);
+  }
+  EXPECT_EQ(stateOf(work / "own"), (FolderState{{"mine.txt", "precious\n"}}));
+  EXPECT_EQ(stateOf(work / "proj"), (FolderState{{"a.PRG", kSource},
+                                                 {"b.PRG", kSource},
+                                                 {"c.PRG", kSource},
+                                                 {"a.OUT", "-> ../own/mine.txt"},
+                                                 {"b.OUT", "-> ../own/new.txt"},
+                                                 {"c.OUT", kSourceOut}}));
+  chmod((work / "proj").c_str(), 0755);
 }
 
 // An existing output keeps its permission bits; a new one gets 0666 less the umask.
