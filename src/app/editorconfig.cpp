@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "system/files.h"
+
 #ifdef ZARVEL_EDITORCONFIG
 #include <editorconfig/editorconfig.h>
 #endif
@@ -27,6 +29,21 @@ namespace {
   }
 }
 
+// True when every .editorconfig the library would open for the file at the absolute path
+// `full` is a regular file or absent: one in each folder from the root down to the file's. A
+// FIFO would block the library's read until someone writes to it (anyone may make one in a
+// shared folder such as /tmp), and a device might never end.
+[[maybe_unused]] bool onlyRegularSettingsFiles(std::string_view full) {
+  for (size_t slash = full.find('/'); slash != std::string_view::npos;
+       slash = full.find('/', slash + 1)) {
+    std::string candidate(full.substr(0, slash + 1));
+    candidate += ".editorconfig";
+    system::FileKind kind = system::fileKind(candidate);
+    if (kind != system::FileKind::None && kind != system::FileKind::Regular) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
@@ -37,6 +54,7 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
       std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
   if (error) return settings;
   std::string full = absolute.lexically_normal().string();
+  if (!onlyRegularSettingsFiles(full)) return settings;
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return settings;
   if (editorconfig_parse(full.c_str(), handle) == 0) {

@@ -19,7 +19,9 @@ struct EditorSettings {
 ** exist, relative to the current folder or absolute), nearest first up to one with
 ** root = true, through the EditorConfig library. Takes indent_size when it is a number from 0
 ** to 8 and end_of_line when it is lf or crlf; other values, and files that cannot be read,
-** leave the settings unset. Builds without the library (the Windows build) give none.
+** leave the settings unset. Only regular files are read: when one of those files is anything
+** else (a FIFO, a device, a folder), none of them is, and the settings stay unset. Builds
+** without the library (the Windows build) give none.
 */
 /// The settings of the .editorconfig files that apply to the file at `path`.
 EditorSettings editorSettingsFor(std::string_view path);

@@ -256,19 +256,35 @@ ExitCode finishWork(FileWork& work, bool hasFinding) {
   return kExitOk;
 }
 
+// Opens the input, and with -i its replacement. A file rewritten in place must be a regular
+// one: a FIFO would wait for a writer, a device never ends; both are refused before anything
+// is opened. A break during an open that waits ends the run as at any other point.
 ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
+  bool inPlace = run.line.mode == Mode::InPlace;
   if (source.path.empty()) {
     system::openStandardInput(run.source.input);
+  } else if (inPlace && system::fileKind(source.path) == system::FileKind::Other) {
+    return kExitOutputOpen;
   } else if (system::isDirectory(source.path) ||
              !system::openRawInput(run.source.input, source.path)) {
-    return kExitInputOpen;
+    return system::consoleMuted() ? kExitAborted : kExitInputOpen;
   }
   beginSource(run.source);
-  if (run.line.mode == Mode::InPlace && !system::openInPlace(*work.replacement, source.path)) {
+  if (inPlace && !system::openInPlace(*work.replacement, source.path)) {
     system::closeRawInput(run.source.input);
     return kExitOutputOpen;
   }
   return kExitOk;
+}
+
+// The end of the work on a source that failed, or that the break key ended.
+ExitCode failed(ExitCode code, const Source& source) {
+  if (code == kExitAborted) {
+    system::writeStandardError("zarvel: aborted\n");
+  } else {
+    printError(code, source.name);
+  }
+  return code;
 }
 
 ExitCode processSource(RunState& run, const Source& source) {
@@ -276,10 +292,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   settle(work);
   work.hunks.name = source.name;
   ExitCode code = openSource(run, source, work);
-  if (code != kExitOk) {
-    printError(code, source.name);
-    return code;
-  }
+  if (code != kExitOk) return failed(code, source);
   FindingLines findings;
   findings.name = source.name;
   findings.toStandardError = run.line.mode != Mode::Check;
@@ -289,14 +302,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   if (code == kExitOk) code = finishWork(work, findings.count > 0);
   if (code == kExitOk && (run.outputFailed || findings.writeFailed)) code = kExitOutputWrite;
   system::abandonOutput(*work.replacement);
-  if (code != kExitOk) {
-    if (code == kExitAborted) {
-      system::writeStandardError("zarvel: aborted\n");
-    } else {
-      printError(code, source.name);
-    }
-    return code;
-  }
+  if (code != kExitOk) return failed(code, source);
   if (work.changed) run.anyChange = true;
   if (findings.count > 0) run.anyFinding = true;
   return kExitOk;

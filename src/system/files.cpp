@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "system/console.h"
 #include "system/platform.h"
 
 namespace zarvel::system {
@@ -33,8 +34,12 @@ bool isProgramName(const std::filesystem::path& path) {
 bool openRawInput(RawInput& input, std::string_view name) {
   std::string path;
   if (!platformName(name, path)) return false;
-  input.handle = platform::openRead(path.c_str());
   input.standardInput = false;
+  input.handle = platform::openRead(path.c_str());
+  while (input.handle == platform::kInterrupted) {
+    pollBreak();
+    input.handle = consoleMuted() ? -1 : platform::openRead(path.c_str());
+  }
   return input.handle >= 0;
 }
 
@@ -57,6 +62,22 @@ void closeRawInput(RawInput& input) {
 bool isDirectory(std::string_view name) {
   std::string path;
   return platformName(name, path) && platform::isDirectory(path.c_str());
+}
+
+FileKind fileKind(std::string_view name) {
+  std::string path;
+  if (!platformName(name, path)) return FileKind::None;
+  switch (platform::entryKind(path.c_str())) {
+    case platform::EntryKind::None:
+      return FileKind::None;
+    case platform::EntryKind::Regular:
+      return FileKind::Regular;
+    case platform::EntryKind::Directory:
+      return FileKind::Folder;
+    case platform::EntryKind::Other:
+      break;
+  }
+  return FileKind::Other;
 }
 
 bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths) {

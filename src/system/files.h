@@ -18,7 +18,9 @@ struct RawInput {
   bool standardInput = false;
 };
 
-/// Opens the named file for raw reading; false when it cannot be opened or is a directory.
+/// Opens the named file for raw reading; false when it cannot be opened or is a directory, or
+/// when the user chose to end the run at a break while the open waited (a FIFO with no writer).
+/// A break that interrupts the wait is answered (pollBreak), and after it the open waits again.
 bool openRawInput(RawInput& input, std::string_view name);
 
 /// Takes standard input for raw reading.
@@ -33,6 +35,13 @@ void closeRawInput(RawInput& input);
 
 /// True when the name is that of a directory.
 bool isDirectory(std::string_view name);
+
+/// What a name stands for, symbolic links followed: no file, a regular file, a folder, or a
+/// file of another kind (a FIFO, a device, a socket), which may block or never end when read.
+enum class FileKind { None, Regular, Folder, Other };
+
+/// The kind of the named file.
+FileKind fileKind(std::string_view name);
 
 /// Appends the paths of every file under the folder whose name ends in ".prg" in any case,
 /// hidden folders skipped, in ascending byte order. False when the folder cannot be read.

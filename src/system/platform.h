@@ -45,7 +45,8 @@ constexpr int64_t kInterrupted = -2;
 /// remove it when the program is ended by a signal. -1 when the output cannot be written,
 /// exists and cannot be opened for writing, or is the same file as the open handle `other`.
 /// When the folder refuses a new file, the output itself is opened as openWrite does (a
-/// symbolic link refused), unless `inPlaceRefused` (the output is the file being read): then -1.
+/// symbolic link refused), unless `inPlaceRefused` (the output is the file being read): then -1,
+/// as it is then for an output that is not a regular file.
 intptr_t openOutput(const char* name, intptr_t other, std::string& temporary,
                     bool inPlaceRefused = false);
 
@@ -143,6 +144,13 @@ intptr_t stdinHandle();
 
 /// True when the name is that of a directory.
 bool isDirectory(const char* name);
+
+/// What a name stands for, symbolic links followed.
+enum class EntryKind { None, Regular, Directory, Other };
+
+/// The kind of the named file: None when it stands for no file, Other for a FIFO, a device or
+/// a socket.
+EntryKind entryKind(const char* name);
 
 /// The path of the file the name stands for, through symbolic links, into `resolved`; false
 /// when it names no file. Where links are not followed (Windows) it is the name itself.

@@ -321,7 +321,10 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
   bool existing = fd >= 0;
   if (existing) {
     bool ok = fstat(fd, &info) == 0 && !sameFile(fd, static_cast<int>(other));
-    if (ok && !S_ISREG(info.st_mode)) return writtenDirectly(fd);
+    if (ok && !S_ISREG(info.st_mode)) {
+      if (!inPlaceRefused) return writtenDirectly(fd);
+      ok = false;  // a file replaced in place is a regular one
+    }
     close(fd);
     if (!ok) return -1;
   }
@@ -497,6 +500,13 @@ intptr_t stdinHandle() {
 bool isDirectory(const char* name) {
   struct stat info {};
   return stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+EntryKind entryKind(const char* name) {
+  struct stat info {};
+  if (stat(name, &info) != 0) return EntryKind::None;
+  if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+  return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::Other;
 }
 
 bool resolvedPath(const char* name, std::string& resolved) {

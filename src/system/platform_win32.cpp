@@ -400,7 +400,10 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
   if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
   if (file != INVALID_HANDLE_VALUE) {
     bool ok = !sameFile(file, handleOf(other));
-    if (ok && GetFileType(file) != FILE_TYPE_DISK) return numberOf(file);
+    if (ok && GetFileType(file) != FILE_TYPE_DISK) {
+      if (!inPlaceRefused) return numberOf(file);
+      ok = false;  // a file replaced in place is a disk file
+    }
     CloseHandle(file);
     if (!ok) return -1;
   }
@@ -591,6 +594,20 @@ intptr_t stdinHandle() {
 bool isDirectory(const char* name) {
   DWORD attributes = GetFileAttributesW(wideName(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+EntryKind entryKind(const char* name) {
+  std::wstring wide = wideName(name);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Directory;
+  // A device (NUL, CON) has attributes too: only a disk file is a regular one.
+  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return EntryKind::Other;
+  bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return disk ? EntryKind::Regular : EntryKind::Other;
 }
 
 bool resolvedPath(const char* name, std::string& resolved) {

@@ -266,6 +266,89 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
   }
 }
 
+// A settings file that is no regular file is not read: a FIFO named .editorconfig in a folder
+// above (anyone may make one in /tmp) would block every run below it until someone writes to
+// it, and a device may never end. The settings then come from no file, the nearer one too.
+TEST(Modes, SettingsFileThatIsNoRegularFile) {
+  if (testingWindowsBuild())
+    GTEST_SKIP() << "POSIX FIFOs; the Windows build reads no .editorconfig";
+  struct Case {
+    const char* name;
+    std::string setUp;  ///< makes the .editorconfig of the folder above s/
+  };
+  const Case cases[] = {
+      {"a FIFO that nobody writes", "mkfifo .editorconfig"},
+      {"a link to a device that never ends", "ln -s /dev/zero .editorconfig"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string work = makeTempFolder();
+    mkdir((work + "/s").c_str(), 0755);
+    writeFile(work + "/s/.editorconfig", "[*.prg]\nindent_size = 2\n");
+    writeFile(work + "/s/a.prg", kUntidy);
+    for (const char* words : {"--stdout s/a.prg", "--check s/a.prg", "-i s/a.prg"}) {
+      SCOPED_TRACE(words);
+      ShellResult run = runShell(work, c.setUp + " 2>/dev/null; timeout 10 $ZARVEL " + words);
+      EXPECT_EQ(run.exitCode, std::string_view(words).starts_with("--check") ? 4 : 0) << run.err;
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(readFile(work + "/s/a.prg"), kTidy);
+    removeFolder(work);
+  }
+}
+
+// -i rewrites regular files only: a FIFO (its read would wait for a writer), a link to one and a
+// device are refused with code 2 before anything is opened, and stay as they were.
+TEST(Modes, InPlaceRefusesWhatIsNoRegularFile) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs and devices";
+  struct Case {
+    const char* name;
+    std::string setUp;
+    std::string check;  ///< a shell test that the files are still as they were
+  };
+  const Case cases[] = {
+      {"a FIFO", "mkfifo p.prg", "test -p p.prg"},
+      {"a link to a FIFO", "mkfifo q && ln -s q p.prg", "test -p q && test -L p.prg"},
+      {"a link to a device", "ln -s /dev/null p.prg", "test -L p.prg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string work = makeTempFolder();
+    ShellResult run = runShell(work, c.setUp + " && timeout 10 $ZARVEL -i p.prg");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zarvel: Couldn't open output file: p.prg\n");
+    // As it was, and no temporary file beside it.
+    EXPECT_EQ(runShell(work, c.check + " && ! ls -A | grep -q zarvel-").exitCode, 0);
+    removeFolder(work);
+  }
+}
+
+// True once the process waits in the open of a FIFO for its writer.
+bool waitsForWriter(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
+}
+
+// The break key while the open of a FIFO input waits for a writer ends the run as it does at
+// any other point, never as an input that cannot be opened.
+TEST(Modes, BreakWhileOpeningAFifo) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal and FIFOs";
+  for (const char* words : {"--check f.prg", "--diff f.prg", "--stdout f.prg"}) {
+    SCOPED_TRACE(words);
+    std::string work = makeTempFolder();
+    ASSERT_EQ(mkfifo((work + "/f.prg").c_str(), 0600), 0);
+    PtySession session = startScriptInPty(work, std::string("exec $ZARVEL ") + words);
+    for (int wait = 0; wait < 2000 && !waitsForWriter(session.pid); ++wait)
+      usleep(5000);
+    ASSERT_TRUE(waitsForWriter(session.pid));
+    typeKeys(session, "\x03");
+    EXPECT_EQ(waitForExit(session), 6);
+    EXPECT_NE(session.seen.find("zarvel: aborted\r\n"), std::string::npos) << session.seen;
+    EXPECT_EQ(session.seen.find("Couldn't open"), std::string::npos) << session.seen;
+    removeFolder(work);
+  }
+}
+
 // The classic mode takes the options too, and skips the questions they answer.
 TEST(Modes, ClassicModeTakesTheOptions) {
   struct Case {
