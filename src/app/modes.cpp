@@ -277,12 +277,12 @@ ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
   return kExitOk;
 }
 
-// The end of the work on a source that failed, or that the break key ended.
-ExitCode failed(ExitCode code, const Source& source) {
+// The end of a run that failed on the file `name`, or that the break key ended.
+ExitCode failed(ExitCode code, std::string_view name) {
   if (code == kExitAborted) {
     system::writeStandardError("zarvel: aborted\n");
   } else {
-    printError(code, source.name);
+    printError(code, name);
   }
   return code;
 }
@@ -292,7 +292,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   settle(work);
   work.hunks.name = source.name;
   ExitCode code = openSource(run, source, work);
-  if (code != kExitOk) return failed(code, source);
+  if (code != kExitOk) return failed(code, source.name);
   FindingLines findings;
   findings.name = source.name;
   findings.toStandardError = run.line.mode != Mode::Check;
@@ -302,7 +302,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   if (code == kExitOk) code = finishWork(work, findings.count > 0);
   if (code == kExitOk && (run.outputFailed || findings.writeFailed)) code = kExitOutputWrite;
   system::abandonOutput(*work.replacement);
-  if (code != kExitOk) return failed(code, source);
+  if (code != kExitOk) return failed(code, source.name);
   if (work.changed) run.anyChange = true;
   if (findings.count > 0) run.anyFinding = true;
   return kExitOk;
@@ -323,8 +323,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
     }
     ExitCode code = addName(list, word);
     if (code != kExitOk) {
-      printError(code, code == kExitListOpen ? completeListName(word.substr(1)) : "");
-      return code;
+      return failed(code, code == kExitListOpen ? completeListName(word.substr(1)) : "");
     }
   }
   for (const std::string& name : list.names) {

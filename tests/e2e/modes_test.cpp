@@ -329,15 +329,25 @@ bool waitsForWriter(int pid) {
   return readFile("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
 }
 
-// The break key while the open of a FIFO input waits for a writer ends the run as it does at
-// any other point, never as an input that cannot be opened.
+// The break key while the open of a FIFO input or list file waits for a writer ends the run as
+// it does at any other point, never as a file that cannot be opened.
 TEST(Modes, BreakWhileOpeningAFifo) {
   if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal and FIFOs";
-  for (const char* words : {"--check f.prg", "--diff f.prg", "--stdout f.prg"}) {
-    SCOPED_TRACE(words);
+  struct Case {
+    std::string words;
+    std::string fifo;
+  };
+  const Case cases[] = {
+      {"--check f.prg", "f.prg"},
+      {"--diff f.prg", "f.prg"},
+      {"--stdout f.prg", "f.prg"},
+      {"--check @f", "f.CLP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
     std::string work = makeTempFolder();
-    ASSERT_EQ(mkfifo((work + "/f.prg").c_str(), 0600), 0);
-    PtySession session = startScriptInPty(work, std::string("exec $ZARVEL ") + words);
+    ASSERT_EQ(mkfifo((work + "/" + c.fifo).c_str(), 0600), 0);
+    PtySession session = startScriptInPty(work, "exec $ZARVEL " + c.words);
     for (int wait = 0; wait < 2000 && !waitsForWriter(session.pid); ++wait)
       usleep(5000);
     ASSERT_TRUE(waitsForWriter(session.pid));
