@@ -36,7 +36,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/file_pass.h"
+#include "app/classic/file_pass.h"
 #include "app/list_file.h"
 #include "format/line.h"
 #include "format/output_line.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/break_key.h"
+#include "app/classic/break_key.h"
+#include "app/classic/interactive.h"
 #include "app/command_words.h"
-#include "app/interactive.h"
-#include "app/modes.h"
+#include "app/modes/modes.h"
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/version.h"

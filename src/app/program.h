@@ -1,8 +1,8 @@
 // The program: banner, break handler, the command words, the run of the names, and the end.
 #pragma once
 
+#include "app/classic/file_pass.h"
 #include "app/file_list.h"
-#include "app/file_pass.h"
 #include "app/status.h"
 #include "format/file_state.h"
 

@@ -1,4 +1,4 @@
-#include "app/interactive.h"
+#include "app/classic/interactive.h"
 
 #include <string>
 #include <string_view>

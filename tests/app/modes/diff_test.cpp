@@ -1,4 +1,4 @@
-#include "app/diff.h"
+#include "app/modes/diff.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/file_pass.h"
+#include "app/classic/file_pass.h"
 #include "app/status.h"
 #include "format/file_state.h"
 

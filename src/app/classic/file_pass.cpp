@@ -1,4 +1,4 @@
-#include "app/file_pass.h"
+#include "app/classic/file_pass.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "app/chunk_pass.h"
+#include "app/classic/chunk_pass.h"
+#include "app/classic/report.h"
 #include "app/names.h"
-#include "app/report.h"
 #include "app/run_files.h"
 #include "format/line.h"
 #include "format/line_facts.h"

@@ -1,7 +1,7 @@
 // Interactive mode: the questions asked when the program is started without command words.
 #pragma once
 
-#include "app/file_pass.h"
+#include "app/classic/file_pass.h"
 #include "app/status.h"
 #include "format/file_state.h"
 

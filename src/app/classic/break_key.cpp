@@ -1,6 +1,6 @@
-#include "app/break_key.h"
+#include "app/classic/break_key.h"
 
-#include "app/interactive.h"
+#include "app/classic/interactive.h"
 #include "system/console.h"
 
 namespace zarvel::app {

@@ -1,4 +1,4 @@
-#include "app/chunk_pass.h"
+#include "app/classic/chunk_pass.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/source_lines.h"
+#include "app/modes/source_lines.h"
 
 #include <gtest/gtest.h>
 

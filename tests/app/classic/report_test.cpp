@@ -1,4 +1,4 @@
-#include "app/report.h"
+#include "app/classic/report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/editorconfig.h"
+#include "app/modes/editorconfig.h"
 
 #include <charconv>
 #include <filesystem>

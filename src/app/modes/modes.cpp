@@ -1,16 +1,16 @@
-#include "app/modes.h"
+#include "app/modes/modes.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/editorconfig.h"
 #include "app/file_list.h"
-#include "app/findings.h"
-#include "app/hunks.h"
+#include "app/modes/editorconfig.h"
+#include "app/modes/findings.h"
+#include "app/modes/hunks.h"
+#include "app/modes/source_lines.h"
 #include "app/names.h"
-#include "app/source_lines.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "system/console.h"

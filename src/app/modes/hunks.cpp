@@ -1,8 +1,8 @@
-#include "app/hunks.h"
+#include "app/modes/hunks.h"
 
 #include <charconv>
 
-#include "app/diff.h"
+#include "app/modes/diff.h"
 
 namespace zarvel::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/file_pass.h"
+#include "app/classic/file_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/findings.h"
+#include "app/modes/findings.h"
 
 #include <gtest/gtest.h>
 
