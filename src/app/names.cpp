@@ -1,13 +1,13 @@
 #include "app/names.h"
 
-#include "system/platform.h"
+#include "system/paths.h"
 
 namespace zarvel::app {
 namespace {
 
 // The dot that decides is in the file's own name, never in a folder of its path.
 size_t ownDot(std::string_view name) {
-  size_t start = system::platform::lastPartStart(name);
+  size_t start = system::lastPartStart(name);
   size_t dot = name.find('.', start);
   return dot == std::string_view::npos ? name.size() : dot;
 }

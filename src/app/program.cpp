@@ -13,9 +13,9 @@
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/version.h"
+#include "system/command_line.h"
 #include "system/console.h"
 #include "system/files.h"
-#include "system/platform.h"
 #include "system/workers.h"
 
 namespace zarvel::app {
@@ -33,8 +33,8 @@ void writeBanner() {
 // here from the raw command line where no shell does that.
 std::vector<std::string> commandWordsOf(int argc, char** argv) {
   std::string line;
-  if (system::platform::rawCommandLine(line)) {
-    return commandWords(line, system::platform::listDirectory);
+  if (system::rawCommandLine(line)) {
+    return commandWords(line, system::listDirectory);
   }
   return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -9,13 +9,13 @@ namespace {
 
 // The identity of a name, found in any case where the exact name does not exist; a name
 // holding a NUL byte stands for no file.
-system::platform::FileIdentity identityOf(std::string_view name) {
+system::FileIdentity identityOf(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return {};
   std::string path(name);
-  system::platform::FileIdentity identity = system::platform::fileIdentity(path.c_str());
+  system::FileIdentity identity = system::fileIdentity(path);
   std::string found;
-  if (!identity.exists && system::platform::findNameAnyCase(path, found)) {
-    identity = system::platform::fileIdentity(found.c_str());
+  if (!identity.exists && system::findNameAnyCase(path, found)) {
+    identity = system::fileIdentity(found);
   }
   return identity;
 }
@@ -37,9 +37,7 @@ RunFiles runFilesOf(const FileList& list) {
 bool clashesWithRunFile(std::string_view output, const RunFiles& runFiles) {
   // The output is looked up by its exact name: where names differ in case, a file of another
   // case is another file; a folder that folds case finds the same file by the name itself.
-  if (output.find('\0') != std::string_view::npos) return false;
-  system::platform::FileIdentity target =
-      system::platform::fileIdentity(std::string(output).c_str());
+  system::FileIdentity target = system::fileIdentity(output);
   return target.exists && std::binary_search(runFiles.begin(), runFiles.end(), target);
 }
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/file_list.h"
-#include "system/platform.h"
+#include "system/paths.h"
 
 namespace zarvel::app {
 
 /// The files of the run, taken once before its first file: every input of the list as it is
 /// opened (".PRG" completed, found in any case) and every list file read, by identity.
-using RunFiles = std::vector<system::platform::FileIdentity>;
+using RunFiles = std::vector<system::FileIdentity>;
 
 /// The files of the run of this list, sorted.
 RunFiles runFilesOf(const FileList& list);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "system/platform.h"
+#include "platform.h"
 #include "system/textfile.h"
 
 namespace zarvel::system {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform.h"
 #include "system/console.h"
-#include "system/platform.h"
 
 namespace zarvel::system {
 namespace {

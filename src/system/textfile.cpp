@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "system/platform.h"
+#include "platform.h"
 
 namespace zarvel::system {
 namespace {

@@ -15,7 +15,7 @@
 #include "format/output_line.h"
 #include "system/console.h"
 #include "system/files.h"
-#include "system/platform.h"
+#include "system/paths.h"
 
 namespace zarvel::app {
 namespace {
@@ -340,8 +340,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
     } else {
       std::string path = completeInputName(name);
       std::string anyCase;
-      if (path.find('\0') == std::string::npos &&
-          system::platform::findNameAnyCase(path, anyCase)) {
+      if (path.find('\0') == std::string::npos && system::findNameAnyCase(path, anyCase)) {
         path = anyCase;
       }
       sources.push_back({path, path});

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/platform.h"
+#include "platform.h"
 #include "system/workers.h"
 
 namespace zarvel::system::platform {

@@ -1,14 +1,23 @@
-// The operating system beneath the console services; one implementation per platform.
+// The operating system beneath the system layer's services; one implementation per platform.
+// Only the system layer's own sources include it: the layers above reach the platform through
+// console.h, textfile.h, files.h, paths.h, command_line.h and workers.h.
 #pragma once
 
-#include <compare>
+#ifndef ZARVEL_SYSTEM_LAYER
+#error "platform.h belongs to the system layer; include its service headers instead"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "system/paths.h"
+
 namespace zarvel::system::platform {
+
+using system::FileIdentity;
 
 /// Prepares the platform once at start: notes the terminal's state and what stdout is, and
 /// installs the handlers of the signals that end or stop the program (where they are not
@@ -56,16 +65,7 @@ bool replaceOutput(const char* temporary, const char* name);
 /// Removes the closed temporary file.
 void removeTemporary(const char* temporary);
 
-/// The identity of the file a name stands for, symbolic links followed: its device (volume)
-/// and its number (file index) there. `exists` false when the name stands for no file.
-struct FileIdentity {
-  bool exists = false;
-  uint64_t device = 0;
-  uint64_t index = 0;
-  auto operator<=>(const FileIdentity&) const = default;
-};
-
-/// The identity of the named file.
+/// The identity of the named file (see FileIdentity in paths.h).
 FileIdentity fileIdentity(const char* name);
 
 /// Reads up to n bytes; the count read, 0 at the end, -1 on error, kInterrupted when the break

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/platform.h"
+#include "platform.h"
 #include "system/workers.h"
 
 namespace zarvel::system::platform {

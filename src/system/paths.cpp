@@ -1,0 +1,20 @@
+#include "system/paths.h"
+
+#include "platform.h"
+
+namespace zarvel::system {
+
+size_t lastPartStart(std::string_view name) {
+  return platform::lastPartStart(name);
+}
+
+bool findNameAnyCase(const std::string& name, std::string& found) {
+  return platform::findNameAnyCase(name, found);
+}
+
+FileIdentity fileIdentity(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return {};
+  return platform::fileIdentity(std::string(name).c_str());
+}
+
+}  // namespace zarvel::system

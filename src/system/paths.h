@@ -1,0 +1,34 @@
+// File names as the platform reads them: where the last part of a name starts, a name found
+// in any case, and the identity of the file a name stands for.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarvel::system {
+
+/// The identity of the file a name stands for, symbolic links followed: its device (volume)
+/// and its number (file index) there. `exists` false when the name stands for no file.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t index = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+/// Where the last part of a path begins: after its last "/" on POSIX; after its last "\\" or
+/// "/", or a drive's ":", on Windows.
+size_t lastPartStart(std::string_view name);
+
+/// When no file of the exact name exists, the name of the entry of its folder whose last part
+/// equals the name's in any case of the letters A to Z (the first in byte order of several);
+/// false when there is none, or where names are found in any case anyway.
+bool findNameAnyCase(const std::string& name, std::string& found);
+
+/// The identity of the named file; none (`exists` false) for a name holding a NUL byte.
+FileIdentity fileIdentity(std::string_view name);
+
+}  // namespace zarvel::system
