@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <random>
@@ -205,10 +204,10 @@ TEST(ChunksOnAFullDisk, StopWhereOneThreadStops) {
 // Where no thread may be started (a user at the limit of its processes), the chunks are
 // worked on the main thread, to the same bytes.
 TEST(ChunksWithoutThreads, GiveTheBytesOfOneThread) {
-  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv") ||
-      !haveCommand("prlimit")) {
-    GTEST_SKIP() << "needs root, setpriv and prlimit";
-  }
+  if (testingWindowsBuild() || !haveCommand("prlimit")) GTEST_SKIP() << "needs prlimit";
+  // The limit binds no one with the rights of root.
+  UnprivilegedProgram program = unprivilegedProgram();
+  if (program.path.empty()) GTEST_SKIP() << program.reason;
   std::string folder = makeTempFolder();
   chmod(folder.c_str(), 0777);
   std::string input = nestedSource(7, 0);
@@ -217,10 +216,8 @@ TEST(ChunksWithoutThreads, GiveTheBytesOfOneThread) {
   chmod((folder + "/BIG.PRG").c_str(), 0644);
   RunResult expected = runProgram(folder, {"-j1", "ONE"}, "");
   // The sanitizers' leak check at the end needs a thread of its own.
-  ShellResult got = runShell(folder,
-                             "ASAN_OPTIONS=detect_leaks=0 "
-                             "setpriv --reuid=65534 --regid=65534 --clear-groups "
-                             "prlimit --nproc=1 $ZARVEL -j4 BIG");
+  ShellResult got = runShell(folder, "ASAN_OPTIONS=detect_leaks=0 " + program.as +
+                                         "prlimit --nproc=1 " + program.path + " -j4 BIG");
   EXPECT_EQ(got.exitCode, expected.exitCode) << got.err;
   std::string console = expected.output;
   for (size_t at = console.find("ONE."); at != std::string::npos; at = console.find("ONE.", at))
@@ -228,6 +225,7 @@ TEST(ChunksWithoutThreads, GiveTheBytesOfOneThread) {
   EXPECT_TRUE(got.out == console) << "console differs";
   EXPECT_TRUE(readFile(folder + "/BIG.OUT") == readFile(folder + "/ONE.OUT"));
   removeFolder(folder);
+  removeFolder(program.folder);
 }
 
 }  // namespace

@@ -417,27 +417,28 @@ TEST(Modes, ClassicModeReadsTheModernDialect) {
 // As a user without rights: a folder that refuses a temporary file leaves -i's file whole (it
 // is never written in place), and a folder that cannot be read is an error, not an empty one.
 TEST(Modes, FoldersThatRefuseAreErrors) {
-  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv")) {
-    GTEST_SKIP() << "needs POSIX permissions, root and setpriv";
-  }
+  if (testingWindowsBuild()) GTEST_SKIP() << "needs POSIX permissions";
+  UnprivilegedProgram program = unprivilegedProgram();
+  if (program.path.empty()) GTEST_SKIP() << program.reason;
   std::string work = makeTempFolder();
   chmod(work.c_str(), 0755);
-  const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups $ZARVEL ";
+  const std::string withoutRights = program.as + program.path + " ";
   ShellResult locked = runShell(work,
                                 "mkdir lockd && printf 'IF x\\ny\\nENDIF\\n' > lockd/w.prg && "
                                 "chmod 666 lockd/w.prg && chmod 555 lockd && " +
-                                    nobody + "-i lockd/w.prg");
+                                    withoutRights + "-i lockd/w.prg");
   EXPECT_EQ(locked.exitCode, 2) << locked.err;
   EXPECT_EQ(locked.err, "zarvel: Couldn't open output file: lockd/w.prg\n");
   EXPECT_EQ(readFile(work + "/lockd/w.prg"), "IF x\ny\nENDIF\n");
   ShellResult hidden = runShell(work,
                                 "mkdir -p t/a t/b && printf 'IF x\\ny\\nENDIF\\n' > t/a/x.prg && "
                                 "cp t/a/x.prg t/b/y.prg && chmod 000 t/b && " +
-                                    nobody + "--check t");
+                                    withoutRights + "--check t");
   EXPECT_EQ(hidden.exitCode, 1);
   EXPECT_EQ(hidden.err, "zarvel: Couldn't open input file: t\n");
   runShell(work, "chmod 755 lockd t/b");
   removeFolder(work);
+  removeFolder(program.folder);
 }
 
 // A name with a blank is quoted in the diff headers as diff -u quotes it, so patch finds it.

@@ -133,6 +133,62 @@ std::string makeTempFolder() {
   return pattern;
 }
 
+namespace {
+
+// True when other users may enter every folder from the root down to the path.
+bool othersMayEnter(std::filesystem::path path) {
+  for (path = std::filesystem::absolute(path);; path = path.parent_path()) {
+    std::error_code error;
+    auto permissions = std::filesystem::status(path, error).permissions();
+    if (error ||
+        (permissions & std::filesystem::perms::others_exec) == std::filesystem::perms::none) {
+      return false;
+    }
+    if (path == path.root_path()) return true;
+  }
+}
+
+// Lets every user read and run (a file) or enter (a folder) what the path names.
+bool openToAll(const std::string& path, std::error_code& error) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path,
+                               perms::owner_all | perms::group_read | perms::group_exec |
+                                   perms::others_read | perms::others_exec,
+                               error);
+  return !error;
+}
+
+}  // namespace
+
+UnprivilegedProgram unprivilegedProgram() {
+  UnprivilegedProgram program;
+  if (geteuid() != 0) {
+    program.path = programUnderTest();
+    return program;
+  }
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+    program.reason = "no setpriv to run the program as nobody";
+    return program;
+  }
+  std::string folder = makeTempFolder();
+  std::string temporary = std::filesystem::path(folder).parent_path().string();
+  std::string copy = folder + "/zarvel";
+  std::error_code error;
+  if (!othersMayEnter(temporary)) {
+    program.reason = "the user nobody cannot enter the temporary folder " + temporary;
+  } else if (!std::filesystem::copy_file(programUnderTest(), copy, error) ||
+             !openToAll(copy, error) || !openToAll(folder, error)) {
+    program.reason = "no copy of the program for nobody: " + error.message();
+  } else {
+    program.as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    program.path = copy;
+    program.folder = folder;
+    return program;
+  }
+  removeFolder(folder);
+  return program;
+}
+
 void removeFolder(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

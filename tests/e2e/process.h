@@ -31,6 +31,21 @@ RunResult runCommandLine(const std::string& folder, const std::string& tail,
 /// A new empty folder under the system's temporary folder.
 std::string makeTempFolder();
 
+/// The program as a user without the rights of root runs it: the user running the tests, or,
+/// when that is root, nobody through setpriv, on a copy of the program in a folder of its own
+/// under the system's temporary folder, which nobody may enter when every folder above it lets
+/// other users in (the program under test may lie where only its owner may go, as in a clone
+/// in a private folder).
+struct UnprivilegedProgram {
+  std::string as;      ///< the shell words that run what follows as that user ("" the same user)
+  std::string path;    ///< the program, a word for the shell; empty when it cannot be run so
+  std::string folder;  ///< the copy's folder, for removeFolder; empty when there is no copy
+  std::string reason;  ///< why the program cannot be run so
+};
+
+/// The program under test as a user without the rights of root runs it.
+UnprivilegedProgram unprivilegedProgram();
+
 /// Removes a folder and everything in it.
 void removeFolder(const std::string& folder);
 

@@ -237,38 +237,33 @@ TEST(SafeWrites, OutputOfAnotherCaseOnAFolderThatFoldsCase) {
   EXPECT_EQ(stateOf(work.path), (FolderState{{"x.out", kSource}}));
 }
 
-// The command that runs the program as an ordinary user (nobody), from a shell.
-const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups $ZARVEL ";
-
-// True when the program can be run as nobody from `folder`: the tests run as root, and the
-// program and the folder must be reachable by that user.
-bool runsAsNobody(const std::string& folder) {
-  if (testingWindowsBuild() || geteuid() != 0 || !haveCommand("setpriv")) return false;
-  return runShell(folder, kAsNobody + "--version").exitCode == 0;
-}
-
 // As an ordinary user, in a folder the user cannot write (someone else's project, an unpacked
 // archive): where the output is a file the user may write, it is written in place; a symbolic
 // link planted at its name is refused, so that neither a file of the user's elsewhere is
 // emptied nor a new file made where a link to nothing points.
 TEST(SafeWrites, OutputInPlaceNeverThroughALink) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX permissions and links";
+  UnprivilegedProgram program = unprivilegedProgram();
+  if (program.path.empty()) GTEST_SKIP() << program.reason;
   Folder work;
   chmod(work.path.c_str(), 0755);
-  if (!runsAsNobody(work.path)) {
-    GTEST_SKIP() << "needs POSIX permissions, root, setpriv and a program that nobody may run";
-  }
-  const uid_t nobody = 65534;
+  // Run by root, the program runs as nobody, to whom the user's files are given; else they are
+  // the user's already.
+  auto giveToUser = [&](const std::string& path) {
+    const uid_t nobody = 65534;
+    return program.as.empty() || chown(path.c_str(), nobody, nobody) == 0;
+  };
   fs::create_directories(work / "own");
   writeFile(work / "own/mine.txt", "precious\n");
-  ASSERT_EQ(chown((work / "own").c_str(), nobody, nobody), 0);
-  ASSERT_EQ(chown((work / "own/mine.txt").c_str(), nobody, nobody), 0);
+  ASSERT_TRUE(giveToUser(work / "own"));
+  ASSERT_TRUE(giveToUser(work / "own/mine.txt"));
   fs::create_directories(work / "proj");
   for (const char* name : {"a.PRG", "b.PRG", "c.PRG"})
     writeFile(work / ("proj/" + std::string(name)), kSource);
   fs::create_symlink("../own/mine.txt", work / "proj/a.OUT");
   fs::create_symlink("../own/new.txt", work / "proj/b.OUT");
   writeFile(work / "proj/c.OUT", kOld);
-  ASSERT_EQ(chown((work / "proj/c.OUT").c_str(), nobody, nobody), 0);
+  ASSERT_TRUE(giveToUser(work / "proj/c.OUT"));
   ASSERT_EQ(chmod((work / "proj").c_str(), 0555), 0);
   struct Case {
     const char* name;
@@ -284,7 +279,7 @@ TEST(SafeWrites, OutputInPlaceNeverThroughALink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShellResult run = runShell(work.path, "cd proj && " + kAsNobody + c.word);
+    ShellResult run = runShell(work.path, "cd proj && " + program.as + program.path + " " + c.word);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_EQ(run.out, c.console);
   }
@@ -296,6 +291,7 @@ TEST(SafeWrites, OutputInPlaceNeverThroughALink) {
                                                  {"b.OUT", "-> ../own/new.txt"},
                                                  {"c.OUT", kSourceOut}}));
   chmod((work / "proj").c_str(), 0755);
+  removeFolder(program.folder);
 }
 
 // An existing output keeps its permission bits; a new one gets 0666 less the umask.
