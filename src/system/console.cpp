@@ -30,6 +30,9 @@ struct ConsoleState {
   size_t inStart = 0;
   size_t inEnd = 0;
   bool inputEnded = false;
+  bool inputFile = false;  ///< standard input is a regular file, read in blocks
+  size_t pastEnd = 0;      ///< bytes read from the Ctrl-Z that ended the input on
+  bool endGiven = false;   ///< a read has given the end of the input
   std::array<char, 4096> in;
   BreakAction breakAction = BreakAction::Default;
   BreakHandler breakHandler = nullptr;
@@ -149,11 +152,40 @@ void fillInput(platform::InputMode mode) {
   const char* fresh = state.in.data() + state.inEnd;
   const void* stop = std::memchr(fresh, 0x1A, static_cast<size_t>(got));
   if (stop != nullptr) {
-    state.inEnd += static_cast<size_t>(static_cast<const char*>(stop) - fresh);
+    size_t before = static_cast<size_t>(static_cast<const char*>(stop) - fresh);
+    state.inEnd += before;
+    state.pastEnd = static_cast<size_t>(got) - before;
     state.inputEnded = true;
     return;
   }
   state.inEnd += static_cast<size_t>(got);
+}
+
+// Once an answer is taken from a regular file, the bytes read past it go back to the file, so
+// that whoever reads it next finds them, as a pipe read one byte at a time leaves them. The
+// Ctrl-Z that ended the input counts as taken once a read gave the end; else it goes back too.
+void giveBackInput() {
+  if (!state.inputFile) return;
+  size_t ahead = state.inEnd - state.inStart + state.pastEnd;
+  if (state.endGiven && state.pastEnd > 0) --ahead;
+  if (ahead == 0 || !platform::unreadStdin(static_cast<int64_t>(ahead))) return;
+  state.inStart = 0;
+  state.inEnd = 0;
+  state.pastEnd = 0;
+  state.inputEnded = state.endGiven;
+}
+
+// The next byte of standard input, kKeyEnd at its end, -1 once the console is muted.
+int takeKey() {
+  for (;;) {
+    if (state.muted) return -1;
+    if (state.inStart < state.inEnd) return static_cast<unsigned char>(state.in[state.inStart++]);
+    if (state.inputEnded) {
+      state.endGiven = true;
+      return kKeyEnd;
+    }
+    fillInput(platform::InputMode::Key);
+  }
 }
 
 }  // namespace
@@ -162,6 +194,7 @@ void startConsole() {
   platform::start();
   state.terminal = platform::stdoutIsTerminal();
   state.utf8 = platform::stdoutShowsUtf8();
+  state.inputFile = platform::stdinIsFile();
 }
 
 void writeText(std::string_view format, std::initializer_list<TextArg> values) {
@@ -190,12 +223,9 @@ void putConsoleChar(unsigned char byte) {
 
 int readKey() {
   flushConsole();
-  for (;;) {
-    if (state.muted) return -1;
-    if (state.inStart < state.inEnd) return static_cast<unsigned char>(state.in[state.inStart++]);
-    if (state.inputEnded) return kKeyEnd;
-    fillInput(platform::InputMode::Key);
-  }
+  int key = takeKey();
+  giveBackInput();
+  return key;
 }
 
 std::string shownText(std::string_view text) {
@@ -213,7 +243,7 @@ size_t readLine(std::string& line) {
   for (;;) {
     if (state.muted) {
       line.clear();
-      return 0;
+      break;
     }
     size_t held = state.inEnd - state.inStart;
     const char* start = state.in.data() + state.inStart;
@@ -222,9 +252,14 @@ size_t readLine(std::string& line) {
         found == nullptr ? held : static_cast<size_t>(static_cast<const char*>(found) - start) + 1;
     line.append(start, take);
     state.inStart += take;
-    if (found != nullptr || (state.inputEnded && state.inStart == state.inEnd)) break;
+    if (found != nullptr) break;
+    if (state.inputEnded && state.inStart == state.inEnd) {
+      state.endGiven = true;
+      break;
+    }
     fillInput(platform::InputMode::Line);
   }
+  giveBackInput();
   if (line.size() >= 2 && line.ends_with("\r\n")) line.erase(line.size() - 2, 1);
   return line.size();
 }

@@ -40,8 +40,9 @@ void putConsoleChar(unsigned char byte);
 constexpr int kKeyEnd = -2;
 
 /// Waits for one key and returns its byte without echo; Enter arrives as 13. At the end of a
-/// redirected input it returns kKeyEnd; -1 once the console is muted. Notices the break key,
-/// also while waiting.
+/// redirected input it returns kKeyEnd; -1 once the console is muted. When standard input is
+/// not a terminal, no byte past the key is taken from it. Notices the break key, also while
+/// waiting.
 int readKey();
 
 /// The text as it may be shown: when standard output is a terminal, each byte below 32 and the

@@ -103,16 +103,24 @@ bool stdoutIsTerminal();
 bool stdoutShowsUtf8();
 
 /// How standard input is read: one key without echo, a line in the terminal's line mode
-/// (answers: from anything but a terminal one byte at a time, so that what the program does not
-/// take stays there for the next reader), or a block of data that the program reads whole.
+/// (answers: from a pipe or a device one byte at a time, so that what the program does not take
+/// stays there for the next reader), or a block of data that the program reads whole.
 enum class InputMode { Key, Line, Data };
 
-/// Waits for bytes of standard input and reads up to n of them, one line at most from a
-/// terminal and one byte at a time from anything else (what is not taken stays there for the
-/// next reader); the count read, 0 at the end of input, -1 when the break key interrupted the
-/// wait. In key mode on a terminal, the key mode is set again when the program is continued
-/// after being stopped during the wait.
+/// Waits for bytes of standard input and reads up to n of them: for an answer, one key or one
+/// line at most from a terminal, a block from a regular file (what is read past the answer goes
+/// back through unreadStdin) and one byte at a time from anything else (what is not taken stays
+/// there for the next reader); for data, a block. The count read, 0 at the end of input, -1
+/// when the break key interrupted the wait. In key mode on a terminal, the key mode is set
+/// again when the program is continued after being stopped during the wait.
 int64_t readStdin(char* buffer, size_t n, InputMode mode);
+
+/// True when standard input is a regular file, whose read position can be set back.
+bool stdinIsFile();
+
+/// Moves the read position of standard input, a regular file, back by `count` bytes, so that
+/// whoever reads it next reads them; false when refused.
+bool unreadStdin(int64_t count);
 
 /// Sets what the break key does: 0 default (the program ends by it, its temporary output removed
 /// first as for the other signals that end it), 1 ignore, 2 record it. False when refused.

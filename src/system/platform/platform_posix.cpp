@@ -32,6 +32,7 @@ namespace {
 
 struct PosixState {
   bool stdinTerminal = false;
+  bool stdinFile = false;
   bool stdoutTerminal = false;
   bool utf8 = false;
   bool modeSaved = false;
@@ -240,6 +241,8 @@ void start() {
   nameSeed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
              (static_cast<uint64_t>(getpid()) << 40);
   posix.stdinTerminal = isatty(STDIN_FILENO) != 0;
+  struct stat input {};
+  posix.stdinFile = fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode);
   posix.stdoutTerminal = isatty(STDOUT_FILENO) != 0;
   if (posix.stdinTerminal && tcgetattr(STDIN_FILENO, &posix.savedMode) == 0) {
     posix.modeSaved = true;
@@ -437,7 +440,7 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
       drainBreakPipe();
       continue;
     }
-    bool byByte = keyMode || (mode == InputMode::Line && !posix.stdinTerminal);
+    bool byByte = keyMode || (mode != InputMode::Data && !posix.stdinTerminal && !posix.stdinFile);
     ssize_t got = read(STDIN_FILENO, buffer, byByte ? 1 : n);
     if (got >= 0 || (errno != EINTR && errno != EAGAIN)) {
       result = got > 0 ? got : 0;
@@ -447,6 +450,14 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
   keyModeWanted = 0;
   restoreTerminal();
   return result;
+}
+
+bool stdinIsFile() {
+  return posix.stdinFile;
+}
+
+bool unreadStdin(int64_t count) {
+  return lseek(STDIN_FILENO, static_cast<off_t>(-count), SEEK_CUR) >= 0;
 }
 
 bool setBreakMode(int mode) {

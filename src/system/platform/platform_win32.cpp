@@ -27,6 +27,7 @@ struct Win32State {
   HANDLE out = INVALID_HANDLE_VALUE;
   bool stdinConsole = false;
   bool stdinPipe = false;
+  bool stdinFile = false;  ///< a disk file: answers are read from it in blocks
   bool stdoutConsole = false;
   DWORD savedMode = 0;
   bool modeChanged = false;
@@ -297,7 +298,8 @@ int64_t readRedirected(char* buffer, size_t n, bool byByte) {
       Sleep(20);
     }
   }
-  // Answers one byte at a time: what the program does not take stays there for the next reader.
+  // Answers from a pipe one byte at a time: what the program does not take stays there for the
+  // next reader (a disk file gets back what was read past them).
   DWORD got = 0;
   DWORD room = static_cast<DWORD>(std::min<size_t>(byByte ? 1 : n, 1 << 20));
   if (!ReadFile(win32.in, buffer, room, &got, nullptr)) return 0;
@@ -313,6 +315,7 @@ void start() {
   win32.stdoutConsole = GetConsoleMode(win32.out, &mode) != 0;
   win32.stdinConsole = GetConsoleMode(win32.in, &win32.savedMode) != 0;
   win32.stdinPipe = !win32.stdinConsole && GetFileType(win32.in) == FILE_TYPE_PIPE;
+  win32.stdinFile = !win32.stdinConsole && GetFileType(win32.in) == FILE_TYPE_DISK;
 }
 
 size_t lastPartStart(std::string_view name) {
@@ -520,12 +523,24 @@ bool stdoutShowsUtf8() {
 }
 
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {
-  if (!win32.stdinConsole) return readRedirected(buffer, n, mode != InputMode::Data);
+  if (!win32.stdinConsole) {
+    return readRedirected(buffer, n, mode != InputMode::Data && !win32.stdinFile);
+  }
   bool keyMode = mode == InputMode::Key;
   setConsoleMode(keyMode);
   int64_t result = keyMode ? readConsoleKey(buffer) : readConsoleLine(buffer, n);
   restoreTerminal();
   return result;
+}
+
+bool stdinIsFile() {
+  return win32.stdinFile;
+}
+
+bool unreadStdin(int64_t count) {
+  LARGE_INTEGER back{};
+  back.QuadPart = -count;
+  return SetFilePointerEx(win32.in, back, nullptr, FILE_CURRENT) != 0;
 }
 
 bool setBreakMode(int mode) {
