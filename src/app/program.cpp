@@ -140,8 +140,9 @@ int runProgram(int argc, char** argv) {
     return kExitUsage;
   }
   if (line.help || line.version) {
-    system::writeStandardOutput(line.help ? kHelp : kVersion);
-    return kExitOk;
+    if (system::writeStandardOutput(line.help ? kHelp : kVersion)) return kExitOk;
+    system::writeStandardError(errorLine(kExitStdoutWrite));
+    return exitStatus(kExitStdoutWrite);
   }
   if (line.mode != Mode::Classic) {
     ExitCode code = runMode(line);

@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, 2> kReadErrorText = {
 }  // namespace
 
 std::string_view messageText(int code) {
+  if (code == kExitStdoutWrite) return "\nError writing standard output";
   if (code == kExitInputRead || code == kExitListRead) {
     return kReadErrorText[static_cast<size_t>(code - kExitInputRead)];
   }
@@ -39,7 +40,18 @@ std::string_view messageText(int code) {
 int exitStatus(ExitCode code) {
   if (code == kExitInputRead) return kExitInputOpen;
   if (code == kExitListRead) return kExitListOpen;
+  if (code == kExitStdoutWrite) return kExitOutputWrite;
   return code;
+}
+
+std::string errorLine(ExitCode code, std::string_view name) {
+  std::string_view message = messageText(code);
+  while (!message.empty() && (message.front() == '\n' || message.front() == '\r')) {
+    message.remove_prefix(1);
+  }
+  std::string line = "zarvel: " + std::string(message);
+  if (!name.empty()) line.append(": ").append(name);
+  return line + "\n";
 }
 
 void printWarning(int code) {

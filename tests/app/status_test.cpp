@@ -14,5 +14,12 @@ TEST(Status, MessageTable) {
   EXPECT_EQ(messageText(9), "\nCouldn't open .CLP file");
 }
 
+TEST(Status, ErrorLinesOfTheModes) {
+  EXPECT_EQ(errorLine(kExitInputOpen, "a.prg"), "zarvel: Couldn't open input file: a.prg\n");
+  EXPECT_EQ(errorLine(kExitStdoutWrite), "zarvel: Error writing standard output\n");
+  EXPECT_EQ(exitStatus(kExitStdoutWrite), 3);
+  EXPECT_EQ(exitStatus(kExitInputRead), 1);
+}
+
 }  // namespace
 }  // namespace zarvel::app

@@ -454,16 +454,63 @@ TEST(Modes, DiffQuotesNamesWithBlanks) {
   removeFolder(work);
 }
 
-// Output that cannot be written is a failure, never a success.
+struct StreamCase {
+  const char* title;
+  std::string script;  ///< run in a folder holding a.prg (kUntidy), b.prg and found.prg
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+const std::string kWriteFailed = "zarvel: Error writing standard output\n";
+const std::string kHelpWanted = "zarvel: unknown option '--bogus'\nTry 'zarvel --help'.\n";
+
+// Standard output that cannot take what is written ends the run at the first failed write,
+// with code 3 and a message that names standard output, never an input; a standard output
+// closed at start is a console that shows nothing.
 TEST(Modes, UnwritableStandardOutputEndsWithCode3) {
   if (testingWindowsBuild()) GTEST_SKIP() << "no /dev/full under wine";
+  const StreamCase cases[] = {
+      {"--stdout", "$ZARVEL --stdout a.prg >/dev/full", 3, "", kWriteFailed},
+      {"--check", "$ZARVEL --check a.prg >/dev/full", 3, "", kWriteFailed},
+      {"--diff", "$ZARVEL --diff a.prg >/dev/full", 3, "", kWriteFailed},
+      {"--check stops at the first file", "$ZARVEL --check a.prg b.prg >/dev/full", 3, "",
+       kWriteFailed},
+      {"--check with only a finding to print", "$ZARVEL --check found.prg >/dev/full", 3, "",
+       kWriteFailed},
+      {"--stdout of a large input", "$ZARVEL --stdout - < big.prg >/dev/full", 3, "", kWriteFailed},
+      {"--help", "$ZARVEL --help >/dev/full", 3, "", kWriteFailed},
+      {"-h", "$ZARVEL -h >/dev/full", 3, "", kWriteFailed},
+      {"--version", "$ZARVEL --version >/dev/full", 3, "", kWriteFailed},
+      {"-V", "$ZARVEL -V >/dev/full", 3, "", kWriteFailed},
+      {"--help into a closed standard output", "$ZARVEL --help >&-", 0, "", ""},
+      {"--version into a closed standard output", "$ZARVEL --version >&-", 0, "", ""},
+      {"--stdout into a closed standard output", "$ZARVEL --stdout a.prg >&-", 0, "", ""},
+      {"a usage error", "$ZARVEL --bogus >/dev/full", 64, "", kHelpWanted},
+      {"a usage error beside --help", "$ZARVEL --help --bogus >/dev/full", 64, "", kHelpWanted},
+      {"--stdout into a pipe closed early",
+       "yes 'x = 1' | { $ZARVEL -q --stdout - 2>err; echo $? >rc; } | head -c 20; "
+       "echo; cat rc err",
+       0, "x = 1\nx = 1\nx = 1\nx \n3\n" + kWriteFailed, ""},
+      {"--stdout of a large file into a pipe closed early",
+       "{ $ZARVEL --stdout big.prg 2>err; echo $? >rc; } | head -c 10; echo; cat rc err", 0,
+       "IF a\n   x \n3\n" + kWriteFailed, ""},
+  };
   std::string work = makeTempFolder();
   writeFile(work + "/a.prg", kUntidy);
-  for (const char* words : {"--stdout a.prg", "--check a.prg", "--diff a.prg"}) {
-    SCOPED_TRACE(words);
-    ShellResult run = runShell(work, std::string("$ZARVEL ") + words + " >/dev/full");
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err, "zarvel: Error writing output file: a.prg\n");
+  writeFile(work + "/b.prg", kUntidy);
+  writeFile(work + "/found.prg", "IF a\n");
+  std::string big;
+  while (big.size() < 8'000'000)
+    big += kUntidy;
+  writeFile(work + "/big.prg", big);
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    // Bounded: a run that reads on after its standard output is gone is ended.
+    ShellResult run = runShell(work, "timeout 60 sh -c " + quoted(c.script));
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
   }
   removeFolder(work);
 }

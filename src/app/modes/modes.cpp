@@ -63,13 +63,7 @@ struct FileWork {
 };
 
 void printError(ExitCode code, std::string_view name) {
-  std::string_view message = messageText(code);
-  while (!message.empty() && (message.front() == '\n' || message.front() == '\r')) {
-    message.remove_prefix(1);
-  }
-  std::string text = "zarvel: " + std::string(message);
-  if (!name.empty()) text += ": " + std::string(name);
-  system::writeStandardError(text + "\n");
+  system::writeStandardError(errorLine(code, name));
 }
 
 bool writesResult(Mode mode) {
@@ -172,6 +166,7 @@ void takeTail(FileWork& work) {
     if (writesResult(mode)) {
       work.out += piece;
       flushOut(work, false);
+      if (work.run.outputFailed) return;
     } else if (mode == Mode::Diff) {
       while (!piece.empty()) {
         size_t end = piece.find('\n');
@@ -190,7 +185,13 @@ void takeTail(FileWork& work) {
   }
 }
 
-// The line loop; kExitAborted when the break key ends the run.
+// True once standard output refused a write of the result or of a finding: the run stops.
+bool standardOutputFailed(const FileWork& work, const FindingLines& findings) {
+  return work.run.outputFailed || findings.writeFailed;
+}
+
+// The line loop; kExitAborted when the break key ends the run, kExitStdoutWrite at the first
+// write that standard output refused.
 ExitCode formatLines(FileWork& work, FindingLines& findings) {
   format::FileState state;
   format::FindingSink sink = findingSink(findings);
@@ -208,11 +209,13 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     std::string_view text = line.text.substr(markLength);
     format::LineResult placed = format::formatLine(state, work.options, text, sink);
     takeLine(work, line, placed, markLength);
+    if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
   }
   system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;
   if (work.run.source.failed) return kExitInputRead;
   takeTail(work);
+  if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
   format::finishFile(state, sink);
   finishFindings(findings, state, work.options.dialect);
   return kExitOk;
@@ -277,12 +280,13 @@ ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
   return kExitOk;
 }
 
-// The end of a run that failed on the file `name`, or that the break key ended.
+// The end of a run that failed on the file `name`, or that the break key ended; a failed write
+// to standard output names no file.
 ExitCode failed(ExitCode code, std::string_view name) {
   if (code == kExitAborted) {
     system::writeStandardError("zarvel: aborted\n");
   } else {
-    printError(code, name);
+    printError(code, code == kExitStdoutWrite ? std::string_view() : name);
   }
   return code;
 }
@@ -300,7 +304,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   code = formatLines(work, findings);
   system::closeRawInput(run.source.input);
   if (code == kExitOk) code = finishWork(work, findings.count > 0);
-  if (code == kExitOk && (run.outputFailed || findings.writeFailed)) code = kExitOutputWrite;
+  if (code == kExitOk && standardOutputFailed(work, findings)) code = kExitStdoutWrite;
   system::abandonOutput(*work.replacement);
   if (code != kExitOk) return failed(code, source.name);
   if (work.changed) run.anyChange = true;

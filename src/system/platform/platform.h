@@ -141,7 +141,8 @@ bool rawCommandLine(std::string& line);
 /// as typed ("" the current directory), to names; false when it cannot be read.
 bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
-/// Writes all n bytes to standard output as they are; false when they could not be written.
+/// Writes all n bytes to standard output as they are; false when they could not be written. A
+/// standard output closed at start takes them all and shows nothing.
 bool writeStdoutBytes(const char* buffer, size_t n);
 
 /// Writes all n bytes to standard error.

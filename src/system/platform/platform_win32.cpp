@@ -595,7 +595,10 @@ bool writeStdoutBytes(const char* buffer, size_t n) {
     writeConsole(buffer, n);
     return true;
   }
-  return writeFile(numberOf(GetStdHandle(STD_OUTPUT_HANDLE)), buffer, n);
+  // A standard output closed at start is a console that shows nothing.
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return true;
+  return writeFile(numberOf(out), buffer, n);
 }
 
 void writeStderr(const char* buffer, size_t n) {
