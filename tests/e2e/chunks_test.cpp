@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,6 +200,76 @@ TEST(ChunksOnAFullDisk, StopWhereOneThreadStops) {
       << many.result.output.size() << " bytes of console instead of " << one.result.output.size();
   EXPECT_EQ(one.output, "old output\r\n");
   EXPECT_EQ(many.output, "old output\r\n");
+}
+
+// A stretch of the input that cannot be read, by file offsets; `to` 0: to the end.
+struct BadStretch {
+  const char* name;
+  int64_t from;
+  int64_t to;
+};
+
+// Runs the program on BIG in `folder` with the reads of the stretch failing; the number of
+// reads that failed goes into `failedReads`.
+ShellResult runWithBadStretch(const std::string& folder, const std::string& jobs,
+                              const BadStretch& bad, std::string& failedReads) {
+  std::string counted = folder + ".failed-reads";
+  std::string setting = "ZARVEL_FAIL_READ_AFTER=" + std::to_string(bad.from);
+  if (bad.to > 0) setting += " ZARVEL_FAIL_READ_UNTIL=" + std::to_string(bad.to);
+  // Bounded: a pass that started over at every line would run for minutes.
+  ShellResult run = runShell(folder,
+                             "timeout 300 env ASAN_OPTIONS=verify_asan_link_order=0 "
+                             "LD_PRELOAD=" ZARVEL_READ_FAULT
+                             " ZARVEL_FAIL_READ_NAME=/BIG.PRG ZARVEL_FAIL_READ_COUNT=" +
+                                 counted + " " + setting + " $ZARVEL " + jobs + " BIG");
+  failedReads = readFile(counted);
+  unlink(counted.c_str());
+  return run;
+}
+
+// A read that fails in the middle of a large input ends the pass as on one thread, at once:
+// the same console, exit code and files, the old output kept. Once a chunk failed to read the
+// bad stretch, the line loop reads on alone: the stretch is read once by each chunk read ahead
+// (18 with 8 workers) and a few times by the line loop, where starting the chunks again after
+// every line read it again for every line.
+TEST(ChunksOnABadStretch, EndAsOneThreadAtOnce) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "preloads a library into a POSIX program";
+  const BadStretch stretches[] = {
+      {"100 kB in the middle", 5'000'000, 5'100'000},
+      {"one byte", 7'654'321, 7'654'322},
+      {"from 6 MB to the end", 6'000'000, 0},
+  };
+  std::string input = nestedSource(8, 0) + nestedSource(9, 0);
+  ASSERT_GT(input.size(), 10'000'000u);
+  for (const BadStretch& bad : stretches) {
+    SCOPED_TRACE(bad.name);
+    std::string serial = makeTempFolder();
+    std::string chunked = makeTempFolder();
+    for (const std::string& folder : {serial, chunked}) {
+      writeFile(folder + "/BIG.PRG", input);
+      writeFile(folder + "/BIG.OUT", "old output\r\n");
+    }
+    std::string serialFailed;
+    std::string chunkedFailed;
+    ShellResult expected = runWithBadStretch(serial, "-j1", bad, serialFailed);
+    ShellResult got = runWithBadStretch(chunked, "-j8", bad, chunkedFailed);
+    EXPECT_EQ(expected.exitCode, 1);
+    EXPECT_TRUE(expected.out.ends_with("\r\nError reading input file")) << expected.out;
+    EXPECT_EQ(got.exitCode, expected.exitCode);
+    EXPECT_TRUE(got.out == expected.out) << "console differs";
+    EXPECT_EQ(got.err, expected.err);
+    for (const std::string& folder : {serial, chunked}) {
+      EXPECT_TRUE(readFile(folder + "/BIG.PRG") == input);
+      EXPECT_EQ(readFile(folder + "/BIG.OUT"), "old output\r\n");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                              std::filesystem::directory_iterator()),
+                2);
+    }
+    EXPECT_EQ(serialFailed, "1\n");
+    EXPECT_LT(std::stoi("0" + chunkedFailed), 40) << chunkedFailed << " failed reads";
+    removeFolder(serial);
+    removeFolder(chunked);
+  }
 }
 
 // Where no thread may be started (a user at the limit of its processes), the chunks are

@@ -643,6 +643,13 @@ ExitCode runPipeline(Pipeline& line) {
   }
 }
 
+// True when the read of a chunk failed, the one handed back at or one read ahead of it; the
+// workers are stopped.
+bool anyReadFailed(const ChunkPass& pass) {
+  return std::any_of(pass.chunks.begin(), pass.chunks.end(),
+                     [](const std::unique_ptr<Chunk>& chunk) { return chunk->readFailed; });
+}
+
 int64_t workerCount(const PassFiles& files) {
   return std::max<int64_t>(1, std::min<int64_t>(files.jobs, 64));
 }
@@ -655,7 +662,7 @@ bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Opt
 }
 
 ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& state,
-                        const format::Options& options, bool& handedBack) {
+                        const format::Options& options, ChunksEnd& end) {
   int64_t workers = workerCount(files);
   ChunkPass pass{files, options, bar.size, {}};
   for (int64_t i = 0; i < 2 * workers + 2; ++i) {
@@ -682,8 +689,10 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
   if (code != kExitOk) return code;
   state = line.writtenState;
   bar = line.writtenBar;
-  handedBack = line.handBack;
-  if (handedBack && !system::seekLines(files.input, line.writtenEnd)) return kExitInputRead;
+  end = !line.handBack        ? ChunksEnd::Done
+        : anyReadFailed(pass) ? ChunksEnd::ReadFailed
+                              : ChunksEnd::HandedBack;
+  if (line.handBack && !system::seekLines(files.input, line.writtenEnd)) return kExitInputRead;
   return kExitOk;
 }
 

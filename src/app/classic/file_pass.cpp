@@ -166,6 +166,7 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
 // The line loop: gives kExitOk at the end of the input, or the code that ends the run.
 ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& state,
                      const format::Options& options) {
+  bool chunked = true;  // no read of the chunks has failed
   for (;;) {
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
@@ -177,10 +178,11 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     }
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
-    if (chunksPay(files, bar, options)) {
-      bool handedBack = false;
-      code = formatInChunks(files, bar, state, options, handedBack);
-      if (code != kExitOk || !handedBack) return code;
+    if (chunked && chunksPay(files, bar, options)) {
+      ChunksEnd end = ChunksEnd::Done;
+      code = formatInChunks(files, bar, state, options, end);
+      if (code != kExitOk || end == ChunksEnd::Done) return code;
+      chunked = end != ChunksEnd::ReadFailed;
     }
   }
 }
