@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "app/style.h"
+
 namespace zarvel::app {
 namespace {
 
@@ -67,6 +69,7 @@ void takeLineEnds(Parse& parse, std::string_view value, std::string_view word) {
 }
 
 void takeDialect(Parse& parse, std::string_view value, std::string_view word) {
+  parse.line.dialectGiven = true;
   if (value == "classic") {
     parse.line.format.dialect = format::Dialect::Classic;
   } else if (value == "modern") {
@@ -76,13 +79,60 @@ void takeDialect(Parse& parse, std::string_view value, std::string_view word) {
   }
 }
 
+void noteStyle(Parse& parse, std::string_view word) {
+  if (parse.line.styleWord.empty()) parse.line.styleWord = word;
+}
+
+// A house-style setting: --case-labels=aligned and the like.
+bool takeSetting(Parse& parse, std::string_view name, std::string_view value,
+                 std::string_view word) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    if (name.substr(std::min<size_t>(2, name.size())) != optionName(setting)) continue;
+    noteStyle(parse, word);
+    parse.line.layoutGiven |= settingBit(setting);
+    if (!takeSettingValue(parse.line.format.layout, setting, value)) {
+      fail(parse, "bad value in '" + std::string(word) + "' (" + valueWords(setting) + ")");
+    }
+    return true;
+  }
+  return false;
+}
+
+void takeStyle(Parse& parse, std::string_view value, std::string_view word) {
+  noteStyle(parse, word);
+  if (value == "infer") {
+    parse.line.style = StyleSource::Infer;
+  } else if (value == "fixed") {
+    parse.line.style = StyleSource::Fixed;
+  } else {
+    fail(parse, "bad value in '" + std::string(word) + "' (infer or fixed)");
+  }
+}
+
+void takeTabWidth(Parse& parse, std::string_view value, std::string_view word) {
+  int64_t width = 0;
+  noteStyle(parse, word);
+  if (!numberIn(value, 1, 16, width)) {
+    fail(parse, "bad tab width in '" + std::string(word) + "' (it must be 1 to 16)");
+    return;
+  }
+  parse.line.format.layout.tabWidth = static_cast<uint8_t>(width);
+  parse.line.tabWidthGiven = true;
+}
+
 // An option that takes a value: --name=value.
 bool takeValued(Parse& parse, std::string_view word) {
   size_t equals = word.find('=');
   if (equals == std::string_view::npos) return false;
   std::string_view name = word.substr(0, equals);
   std::string_view value = word.substr(equals + 1);
-  if (name == "--indent") {
+  if (name.starts_with("--") && takeSetting(parse, name, value, word)) return true;
+  if (name == "--style") {
+    takeStyle(parse, value, word);
+  } else if (name == "--tab-width") {
+    takeTabWidth(parse, value, word);
+  } else if (name == "--indent") {
     takeIndent(parse, value, word);
   } else if (name == "--line-ends") {
     takeLineEnds(parse, value, word);
@@ -112,6 +162,8 @@ bool takeFlag(Parse& parse, std::string_view word) {
     chooseMode(parse, Mode::Stdout, word);
   } else if (word == "-i" || word == "--in-place") {
     chooseMode(parse, Mode::InPlace, word);
+  } else if (word == "--show-style") {
+    line.showStyle = true;
   } else if (word == "--no-indent") {
     line.format.indentOutput = false;
     line.indentGiven = true;
@@ -146,8 +198,14 @@ bool takeShortJobs(Parse& parse, std::string_view word) {
 }
 
 bool needsValue(std::string_view word) {
-  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name"}) {
+  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name",
+                                "--style", "--tab-width"}) {
     if (word == name) return true;
+  }
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    if (word.starts_with("--") && word.substr(2) == optionName(static_cast<Setting>(i))) {
+      return true;
+    }
   }
   return false;
 }
@@ -175,6 +233,16 @@ void checkNames(CommandLine& line, Parse& parse) {
   }
 }
 
+// The house style belongs to the modern dialect of the modes.
+void checkStyle(CommandLine& line, Parse& parse) {
+  if (line.styleWord.empty()) return;
+  if (line.mode == Mode::Classic) {
+    fail(parse, "'" + line.styleWord + "' is taken only by the modes");
+  } else if (line.dialectGiven && line.format.dialect == format::Dialect::Classic) {
+    fail(parse, "'" + line.styleWord + "' is not taken by the classic dialect");
+  }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& words) {
@@ -191,7 +259,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
       line.names.push_back(word);
     }
   }
+  if (line.showStyle) {
+    if (line.mode != Mode::Classic) fail(parse, "'--show-style' formats nothing: not with a mode");
+    line.mode = Mode::ShowStyle;
+  }
   checkNames(line, parse);
+  checkStyle(line, parse);
   return line;
 }
 

@@ -10,8 +10,11 @@
 
 namespace zarvel::app {
 
-/// What the run does with each file: the classic pass into .OUT files, or one of four modes.
-enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace };
+/// What the run does with each file: the classic pass into .OUT files, or one of the modes.
+enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace, ShowStyle };
+
+/// Whether the house style of each file is read from the file itself.
+enum class StyleSource : uint8_t { Unset, Fixed, Infer };
 
 /// The line ends of what is written: as the mode has it, CR LF, LF, or those of the input.
 enum class LineEnds : uint8_t { Default, Crlf, Lf, Keep };
@@ -23,7 +26,13 @@ struct CommandLine {
   bool indentGiven = false;    ///< --no-indent was given
   bool commentsGiven = false;  ///< --remove-comments was given
   bool widthGiven = false;     ///< --indent=N was given
+  bool dialectGiven = false;   ///< --dialect was given
+  uint8_t layoutGiven = 0;     ///< the style settings given as options, a mask of settingBit
+  bool tabWidthGiven = false;  ///< --tab-width=N was given
+  StyleSource style = StyleSource::Unset;
+  std::string styleWord;  ///< the first style option given, for messages
   LineEnds lineEnds = LineEnds::Default;
+  bool showStyle = false;  ///< --show-style: print each file's settings, format nothing
   bool quiet = false;
   bool force = false;
   bool help = false;

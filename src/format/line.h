@@ -54,7 +54,21 @@ struct LineText {
       : text(head), whole(isWhole), restHasCommentEnd(commentEnd) {}
 };
 
-/// What the core decided for one line.
+/// What becomes of the lines held back before a line: nothing was held, they stand where the
+/// core placed them, or they take their place at the routine's column.
+enum class Release : uint8_t { None, AtLevel, AtRoutine };
+
+/// Where a held line goes when the held lines are released to the routine's column.
+struct Placement {
+  size_t tabs = 0;
+  size_t prefix = 0;
+  size_t contentStart = 0;
+};
+
+/// What the core decided for one line. In the modern dialect, when the caller holds lines
+/// back (Layout::holdBack), comment lines and a routine's last RETURN may be `held`: the
+/// caller keeps them, and every later line, until a line's `release` says where they go,
+/// and writes them ahead of that line; at the end of the file releaseAtEnd says it.
 struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
   size_t prefix = 0;        ///< spaces written before the line's content
@@ -62,6 +76,10 @@ struct LineResult {
   int64_t level = 0;        ///< classic dialect: the level the line is placed at
   bool verbatim = false;    ///< the line lies in a region copied whole (a TEXT block; in the
                             ///< modern dialect also a block comment or embedded C)
+  size_t tabs = 0;          ///< modern dialect: tabs written before the prefix spaces
+  bool held = false;        ///< the line is held back with those before it
+  Release release = Release::None;  ///< what becomes of the lines held before this one
+  Placement atRoutine;              ///< a held line: its place at the routine's column
 };
 
 /// Formats one line of the file: its text as read, ending in its newline when it has one.
@@ -77,6 +95,12 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
 /// still open goes to `sink` as NotClosed, innermost first, then those beyond the recorded
 /// ones as one MoreNotClosed (for either dialect: the other one's structures are never open).
 void finishFile(FileState& state, const FindingSink& sink = {});
+
+/// Where the lines still held at the end of the file go.
+Release releaseAtEnd(const FileState& state);
+
+/// Gives a held line its place as the release says.
+void placeHeld(LineResult& held, Release release);
 
 /// True when the keyword counts of the file do not balance.
 bool judgeUnbalanced(const FileStats& stats);

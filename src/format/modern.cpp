@@ -165,8 +165,11 @@ K endedKind(std::string_view word) {
   return K::End;
 }
 
-int64_t contribution(K kind) {
-  return kind == K::DoCase || kind == K::Switch ? 2 : 1;
+// Levels a structure moves its body in: two for DO CASE and SWITCH when their labels stand one
+// level inside them.
+int64_t contribution(const Layout& layout, K kind) {
+  bool labelled = kind == K::DoCase || kind == K::Switch;
+  return labelled && layout.caseLabels == CaseLabels::Indented ? 2 : 1;
 }
 
 // The counters of the classic table: SWITCH as DO CASE, WHILE as DO WHILE, FOR EACH as FOR.
@@ -210,12 +213,20 @@ void report(const FindingSink& sink, const Finding& finding) {
   if (sink.report != nullptr) sink.report(sink.context, finding);
 }
 
+// What a line is to the lines held back before it: code shows where they belong; a comment
+// line moves with them; any other line (blank, preprocessor, copied whole) stays as placed.
+enum class Role : uint8_t { Code, Comment, Fixed };
+
 // The file, its findings and the line being formatted.
 struct Pass {
   FileState& state;
   const FindingSink& sink;
+  const Layout& layout;
   std::string_view line;
-  std::string_view keyword;  ///< the keyword of the statement being recognised, in full
+  std::string_view keyword;    ///< the keyword of the statement being recognised, in full
+  Role role = Role::Fixed;     ///< what the line is to held lines
+  bool startsRoutine = false;  ///< the line starts a routine or a class
+  bool returns = false;        ///< the line's first statement is a RETURN
 };
 
 OpenStructures& structures(Pass& pass) {
@@ -230,7 +241,7 @@ int64_t openStructure(Pass& pass, K kind) {
   if (open.depth <= kModernStackRoom) {
     open.entries[static_cast<size_t>(open.depth)] = {pass.state.lineNumber,
                                                      static_cast<int32_t>(open.level), kind};
-    open.level += contribution(kind);
+    open.level += contribution(pass.layout, kind);
   } else {
     ++open.level;
   }
@@ -280,7 +291,7 @@ int64_t branchLine(Pass& pass, K nominal, K also, Stat counter) {
   Closed closed = closeStructure(pass, nominal, also);
   K kind = closed.fits ? closed.kind : nominal;
   count(pass.state, counter);
-  return openStructure(pass, kind) + contribution(kind) - 1;
+  return openStructure(pass, kind) + contribution(pass.layout, kind) - 1;
 }
 
 int64_t openLine(Pass& pass, K kind) {
@@ -314,7 +325,8 @@ int64_t startRoutine(Pass& pass, bool routine) {
   OpenStructures& open = structures(pass);
   open.depth = 0;
   open.inRoutine = routine;
-  open.level = routine ? 1 : 0;
+  open.level = routine && pass.layout.routineBody == RoutineBody::Indented ? 1 : 0;
+  pass.startsRoutine = true;
   return 0;
 }
 
@@ -465,6 +477,7 @@ bool isRoutineAct(Act act) {
 // Recognises one statement; `first` when it begins its line. Gives the level it stands at.
 int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   StatementWords words = wordsOf(pass.line, span);
+  if (first && !words.assigned && words.first.view() == "RETURN") pass.returns = true;
   const Keyword* keyword = findKeyword(words.first.view());
   if (keyword == nullptr || words.assigned || (words.called && !takesParenthesis(keyword->act))) {
     return structures(pass).level;
@@ -531,13 +544,31 @@ bool isBlankFrom(std::string_view line, size_t start) {
   return start == line.size() || (start + 1 == line.size() && line[start] == '\n');
 }
 
-// A line stands at the level; a blank line comes out empty, without a prefix.
+// A line stands at the level, in spaces or in tabs; a blank line comes out empty, without a
+// prefix, unless blank lines are kept as written.
 void placeAt(const Options& options, std::string_view line, size_t start, int64_t level,
              LineResult& result) {
   result.contentStart = start;
-  if (options.indentOutput && !isBlankFrom(line, start)) {
+  if (isBlankFrom(line, start)) {
+    if (options.layout.blankLines == BlankLines::Keep) result.contentStart = 0;
+    return;
+  }
+  if (!options.indentOutput) return;
+  if (options.layout.indentStyle == IndentStyle::Tab) {
+    result.tabs = prefixLength(level, line.size() - start, 1);
+  } else {
     result.prefix = prefixLength(level, line.size() - start, options.indentWidth);
   }
+}
+
+// The column the text from `from` to `to` ends at when it starts at `column`, tabs going to the
+// next multiple of `tabWidth`.
+int64_t columnAfter(std::string_view line, size_t from, size_t to, int64_t column,
+                    int64_t tabWidth) {
+  for (size_t i = from; i < to; ++i) {
+    column = line[i] == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+  }
+  return column;
 }
 
 // A line that continues a statement keeps its place relative to the statement's first line:
@@ -545,10 +576,10 @@ void placeAt(const Options& options, std::string_view line, size_t start, int64_
 // past 255 characters in all when that would make it longer than it was. When they begin with
 // the first line's leading blanks, those are what is replaced, so that tabs keep lining up.
 // A blank line comes out empty.
-void placeContinuation(const ModernState& modern, std::string_view line, size_t blanks,
-                       LineResult& result) {
+void placeContinuation(const ModernState& modern, const Options& options, std::string_view line,
+                       size_t blanks, LineResult& result) {
   if (isBlankFrom(line, blanks)) {
-    result.contentStart = blanks;
+    result.contentStart = options.layout.blankLines == BlankLines::Keep ? 0 : blanks;
     return;
   }
   size_t content = line.size() - blanks;
@@ -570,15 +601,44 @@ void placeContinuation(const ModernState& modern, std::string_view line, size_t 
   }
 }
 
+// With tab indentation a continuation line keeps its offset in columns from its statement's
+// first line, written as that line's tabs, then spaces; it stays as written where that line did
+// not move, or where it would grow past 255 characters.
+void placeTabContinuation(const ModernState& modern, const Options& options, std::string_view line,
+                          size_t blanks, LineResult& result) {
+  int64_t width = options.layout.tabWidth;
+  if (modern.tabShift == 0 || isBlankFrom(line, blanks)) {
+    placeContinuation(modern, options, line, blanks, result);
+    return;
+  }
+  int64_t column = std::max<int64_t>(0, columnAfter(line, 0, blanks, 0, width) + modern.tabShift);
+  int64_t tabs = std::min(modern.leadTabs, column / width);
+  auto lead = static_cast<size_t>(tabs + column - tabs * width);
+  if (lead > blanks && lead + line.size() - blanks > kOutputCapacity) return;
+  result.tabs = static_cast<size_t>(tabs);
+  result.prefix = static_cast<size_t>(column - tabs * width);
+  result.contentStart = blanks;
+}
+
 // Notes where the first line of a statement that goes on in the next line stood and moved to.
-void startContinuation(ModernState& modern, std::string_view line, size_t start, size_t prefix,
-                       bool directive) {
+void startContinuation(ModernState& modern, const Options& options, std::string_view line,
+                       size_t start, const LineResult& placed, bool directive) {
   modern.continues = true;
   modern.directive = directive;
-  modern.shift = static_cast<int64_t>(prefix) - static_cast<int64_t>(start);
-  modern.leadKept = start <= modern.lead.size();
+  bool moved = placed.contentStart == start;
+  modern.shift = static_cast<int64_t>(placed.prefix) - static_cast<int64_t>(placed.contentStart);
+  modern.leadKept = moved && start <= modern.lead.size();
   modern.leadLength = static_cast<uint8_t>(modern.leadKept ? start : 0);
   std::copy_n(line.data(), modern.leadLength, modern.lead.data());
+  int64_t width = options.layout.tabWidth;
+  int64_t before = columnAfter(line, 0, start, 0, width);
+  int64_t after = columnAfter(
+      line, placed.contentStart, start,
+      static_cast<int64_t>(placed.tabs) * width + static_cast<int64_t>(placed.prefix), width);
+  modern.tabShift = after - before;
+  modern.leadTabs = static_cast<int64_t>(placed.tabs);
+  for (size_t i = placed.contentStart; i < start && line[i] == '\t'; ++i)
+    ++modern.leadTabs;
 }
 
 // The directive of a preprocessor line, after its # and blanks.
@@ -616,15 +676,21 @@ bool isDumpDirective(std::string_view line, size_t start, std::string_view which
   return words.first.view() == "PRAGMA" && words.second.view() == which;
 }
 
-// A preprocessor line stands at column 0 and is not recognised; it may go on in the next lines.
-void directiveLine(Pass& pass, size_t start, LineResult& result) {
+// A preprocessor line stands as written, at column 0 or at the code's level, and is not
+// recognised; it may go on in the next lines.
+void directiveLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   ModernState& modern = pass.state.modern;
-  result.contentStart = start;
+  Directives directives = options.layout.directives;
+  result.contentStart = directives == Directives::Keep ? 0 : start;
   StatementWords words = directiveWords(pass.line, start);
   followBranches(modern, words.first.view());
+  if (directives == Directives::Code) {
+    placeAt(options, pass.line, start, modern.open.level, result);
+    pass.role = Role::Code;
+  }
   if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
   if (scanStatements(pass, start, false, false).continues) {
-    startContinuation(modern, pass.line, start, 0, true);
+    startContinuation(modern, options, pass.line, start, result, true);
   }
 }
 
@@ -654,7 +720,9 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   ModernState& modern = pass.state.modern;
   Scanned scanned = scanStatements(pass, start, true, false);
   placeAt(options, pass.line, start, scanned.level, result);
-  if (scanned.continues) startContinuation(modern, pass.line, start, result.prefix, false);
+  pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
+  pass.returns = pass.returns && !scanned.continues;
+  if (scanned.continues) startContinuation(modern, options, pass.line, start, result, false);
   if (scanned.startsText) {
     pass.state.inTextBlock = true;
     ++pass.state.stats[kTexts];
@@ -680,14 +748,23 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   size_t start = leadingBlanks(pass.line);
   if (modern.continues) {
     modern.continues = false;
-    placeContinuation(modern, pass.line, start, result);
-    modern.continues = scanStatements(pass, start, !modern.directive, true).continues;
+    if (options.layout.indentStyle == IndentStyle::Tab) {
+      placeTabContinuation(modern, options, pass.line, start, result);
+    } else {
+      placeContinuation(modern, options, pass.line, start, result);
+    }
+    bool directive = modern.directive;
+    pass.role =
+        directive && options.layout.directives != Directives::Code ? Role::Fixed : Role::Code;
+    modern.continues = scanStatements(pass, start, !directive, true).continues;
   } else if (startsWith(pass.line, start, "#")) {
-    directiveLine(pass, start, result);
+    directiveLine(pass, options, start, result);
   } else if (isCommentStart(pass.line, start)) {
     placeAt(options, pass.line, start, modern.open.level, result);
+    pass.role = Role::Comment;
     if (options.removeComments) {
       result.written = false;
+      pass.role = Role::Fixed;
       ++pass.state.stats[kDeleted];
     }
   } else if (isCommentOnly(pass.line, start)) {
@@ -704,13 +781,60 @@ void sampleLevel(FileStats& stats, int64_t level) {
   stats[kMinIndent] = std::min(stats[kMinIndent], level);
 }
 
+// Lines held back at most: beyond these a comment stands at the current level.
+constexpr int64_t kHeldLines = 1000;
+constexpr int64_t kHeldBytes = 1 << 20;
+
+void stopHolding(ModernState& modern) {
+  modern.holding = false;
+  modern.heldLines = 0;
+  modern.heldBytes = 0;
+}
+
+// The RETURN that may end its routine: at the body's level with nothing open, at a place of its
+// own; whether it is the last one the next code line tells.
+bool mayEndRoutine(const Pass& pass, const LineResult& result) {
+  const OpenStructures& open = pass.state.modern.open;
+  return pass.returns && pass.layout.routineReturn == RoutineReturn::Flush && open.inRoutine &&
+         open.depth == 0 && (result.tabs != 0 || result.prefix != 0);
+}
+
+// Comment lines (and a routine's last RETURN) go to the routine's column when the next code line
+// starts a routine or a class: they are held back, with every line after them, until it shows.
+void holdBack(Pass& pass, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  if (pass.role == Role::Code) {
+    if (modern.holding) result.release = pass.startsRoutine ? Release::AtRoutine : Release::AtLevel;
+    stopHolding(modern);
+    modern.overflowed = false;
+    if (!mayEndRoutine(pass, result)) return;
+  } else if (!modern.holding) {
+    bool moves = result.tabs != 0 || result.prefix != 0;
+    if (pass.role != Role::Comment || modern.overflowed || !moves) return;
+  }
+  auto bytes = static_cast<int64_t>(pass.line.size());
+  if (modern.heldLines >= kHeldLines || modern.heldBytes + bytes > kHeldBytes) {
+    result.release = Release::AtLevel;
+    stopHolding(modern);
+    modern.overflowed = true;
+    return;
+  }
+  modern.holding = true;
+  ++modern.heldLines;
+  modern.heldBytes += bytes;
+  result.held = true;
+  result.atRoutine = {0, 0, result.contentStart};
+  if (pass.role == Role::Fixed)
+    result.atRoutine = {result.tabs, result.prefix, result.contentStart};
+}
+
 }  // namespace
 
 LineResult formatModernLine(FileState& state, const Options& options, std::string_view line,
                             const FindingSink& sink) {
   ++state.lineNumber;
   ModernState& modern = state.modern;
-  Pass pass{state, sink, line, {}};
+  Pass pass{state, sink, options.layout, line, {}};
   LineResult result;
   int64_t level = modern.open.level;
   if (state.inTextBlock || modern.inDump || modern.inComment) {
@@ -718,9 +842,23 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   } else {
     level = placeLine(pass, options, result);
   }
+  if (options.layout.holdBack) holdBack(pass, result);
   sampleLevel(state.stats, level);
   state.indentLevel = modern.open.level;
   return result;
+}
+
+Release releaseAtEnd(const FileState& state) {
+  const ModernState& modern = state.modern;
+  if (!modern.holding) return Release::None;
+  return modern.open.depth == 0 ? Release::AtRoutine : Release::AtLevel;
+}
+
+void placeHeld(LineResult& held, Release release) {
+  if (release != Release::AtRoutine) return;
+  held.tabs = held.atRoutine.tabs;
+  held.prefix = held.atRoutine.prefix;
+  held.contentStart = held.atRoutine.contentStart;
 }
 
 void finishModernFile(FileState& state, const FindingSink& sink) {

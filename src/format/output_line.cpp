@@ -29,8 +29,9 @@ std::string_view indentSpaces() {
   return {kSpaces.data(), kSpaces.size()};
 }
 
-std::string outputLineOf(std::string_view line, size_t prefix, size_t contentStart) {
-  std::string out(indentSpaces().substr(0, prefix));
+std::string outputLineOf(std::string_view line, size_t prefix, size_t contentStart, size_t tabs) {
+  std::string out(tabs, '\t');
+  out.append(prefix, ' ');
   out.append(line.substr(contentStart));
   return out;
 }

@@ -19,8 +19,9 @@ size_t prefixLength(int64_t indentLevel, size_t contentLength, size_t width = 3)
 /// A run of at least 255 spaces, from whose front every prefix is copied.
 std::string_view indentSpaces();
 
-/// The output line of a line as the core placed it: `prefix` spaces, then the line from
-/// `contentStart` on.
-std::string outputLineOf(std::string_view line, size_t prefix, size_t contentStart);
+/// The output line of a line as the core placed it: `tabs` tabs and `prefix` spaces, then the
+/// line from `contentStart` on.
+std::string outputLineOf(std::string_view line, size_t prefix, size_t contentStart,
+                         size_t tabs = 0);
 
 }  // namespace zarvel::format

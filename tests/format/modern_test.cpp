@@ -40,7 +40,15 @@ struct LayoutCase {
   const char* what;
   Lines input;
   Lines expected;
+  Layout layout{};  ///< the house style; the defaults unless given
 };
+
+Layout with(CaseLabels labels, Directives directives = Directives::Keep) {
+  Layout layout;
+  layout.caseLabels = labels;
+  layout.directives = directives;
+  return layout;
+}
 
 TEST(Modern, LayoutOfEachConstruct) {
   const LayoutCase cases[] = {
@@ -67,11 +75,17 @@ TEST(Modern, LayoutOfEachConstruct) {
       {"SWITCH like DO CASE, END SWITCH and ENDSWITCH",
        {"SWITCH n", "CASE 1", "x()", "EXIT", "OTHERWISE", "y()", "END SWITCH", "switch c",
         "case 'a'", "endswitch"},
+       {"SWITCH n", "CASE 1", "   x()", "   EXIT", "OTHERWISE", "   y()", "END SWITCH", "switch c",
+        "case 'a'", "endswitch"}},
+      {"SWITCH with its labels indented",
+       {"SWITCH n", "CASE 1", "x()", "EXIT", "OTHERWISE", "y()", "END SWITCH", "switch c",
+        "case 'a'", "endswitch"},
        {"SWITCH n", "   CASE 1", "      x()", "      EXIT", "   OTHERWISE", "      y()",
-        "END SWITCH", "switch c", "   case 'a'", "endswitch"}},
+        "END SWITCH", "switch c", "   case 'a'", "endswitch"},
+       with(CaseLabels::Indented)},
       {"DEFAULT alone is a branch of SWITCH; DEFAULT x TO y a command",
        {"SWITCH n", "CASE 1", "DEFAULT", "DEFAULT x TO 1", "END"},
-       {"SWITCH n", "   CASE 1", "   DEFAULT", "      DEFAULT x TO 1", "END"}},
+       {"SWITCH n", "CASE 1", "DEFAULT", "   DEFAULT x TO 1", "END"}},
       {"WHILE, ENDWHILE, DO WHIL, ENDD, FOR EACH, ENDFOR",
        {"WHILE a", "DO WHIL b", "FOR EACH x IN y", "FOR i := 1 TO 3", "ENDFOR", "NEXT", "ENDD",
         "ENDWHILE"},
@@ -96,7 +110,12 @@ TEST(Modern, LayoutOfEachConstruct) {
       {"classic abbreviations and a bare END closing whatever is innermost",
        {"IF a", "DO CASE", "CASE b", "c()", "OTHE", "d()", "ENDC", "WHILE e", "END", "ENDI"},
        {"IF a", "   DO CASE", "      CASE b", "         c()", "      OTHE", "         d()",
-        "   ENDC", "   WHILE e", "   END", "ENDI"}},
+        "   ENDC", "   WHILE e", "   END", "ENDI"},
+       with(CaseLabels::Indented)},
+      {"DO CASE with its labels aligned",
+       {"IF a", "DO CASE", "CASE b", "c()", "OTHE", "d()", "ENDC", "WHILE e", "END", "ENDI"},
+       {"IF a", "   DO CASE", "   CASE b", "      c()", "   OTHE", "      d()", "   ENDC",
+        "   WHILE e", "   END", "ENDI"}},
       {"several statements on a line: placed by the first, the next line by the net result",
        {"IF a ; b() ; ENDIF", "x()", "IF c ; d()", "ELSE ; e()", "ENDIF ; ENDIF"},
        {"IF a ; b() ; ENDIF", "x()", "IF c ; d()", "ELSE ; e()", "ENDIF ; ENDIF"}},
@@ -114,7 +133,18 @@ TEST(Modern, LayoutOfEachConstruct) {
        {"FUNCTION f", "  #include \"x.ch\"", "   #xcommand DEF <v> TO <x> => ;",
         "            IF <v> == NIL ; <v> := <x> ; END", "IF a", "ENDIF"},
        {"FUNCTION f", "#include \"x.ch\"", "#xcommand DEF <v> TO <x> => ;",
-        "         IF <v> == NIL ; <v> := <x> ; END", "   IF a", "   ENDIF"}},
+        "         IF <v> == NIL ; <v> := <x> ; END", "   IF a", "   ENDIF"},
+       with(CaseLabels::Aligned, Directives::Column0)},
+      {"preprocessor lines as written, with their continuations",
+       {"FUNCTION f", "  #include \"x.ch\"", "   #xcommand DEF <v> TO <x> => ;",
+        "            IF <v> == NIL ; <v> := <x> ; END", "IF a", "ENDIF"},
+       {"FUNCTION f", "  #include \"x.ch\"", "   #xcommand DEF <v> TO <x> => ;",
+        "            IF <v> == NIL ; <v> := <x> ; END", "   IF a", "   ENDIF"}},
+      {"preprocessor lines at the code's level",
+       {"FUNCTION f", "IF a", "#ifdef X", "  #define Y ;", "    2", "#endif", "ENDIF"},
+       {"FUNCTION f", "   IF a", "      #ifdef X", "      #define Y ;", "        2", "      #endif",
+        "   ENDIF"},
+       with(CaseLabels::Aligned, Directives::Code)},
       {"block comments copied whole, also the line that closes them",
        {"IF a", "  /* one", " IF x", "   two */", "  IF b /* three", "ENDIF", "*/", "ENDIF",
         "/* four */", "ENDIF"},
@@ -136,11 +166,16 @@ TEST(Modern, LayoutOfEachConstruct) {
        {"IF( a, b(), c() )", "next := 1", "end++", "text := \"\"", "case[1] := 2", "Default( x )",
         "IF ++n > 1", "ENDIF", "DO Report WITH a"}},
       {"blank lines come out empty; comment lines at the level",
+       {"FUNCTION f", "   ", "", "\t* note", "// note", "&& note", "NOTE note", "x()"},
+       {"FUNCTION f", "", "", "   * note", "   // note", "   && note", "   NOTE note", "   x()"}},
+      {"comment lines after the last routine stand at the routine's column",
        {"FUNCTION f", "   ", "", "\t* note", "// note", "&& note", "NOTE note"},
-       {"FUNCTION f", "", "", "   * note", "   // note", "   && note", "   NOTE note"}},
+       {"FUNCTION f", "", "", "* note", "// note", "&& note", "NOTE note"}},
   };
   for (const LayoutCase& c : cases) {
-    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+    Options options = modern();
+    options.layout = c.layout;
+    EXPECT_EQ(formatted(c.input, options), joined(c.expected)) << c.what;
   }
 }
 
@@ -255,7 +290,7 @@ TEST(Modern, CountersOfTheClassicTable) {
   EXPECT_EQ(s[kEndIfs], 1);
   EXPECT_EQ(s[kTexts], 1);
   EXPECT_EQ(s[kEndTexts], 1);
-  EXPECT_EQ(s[kMaxIndent], 1);
+  EXPECT_EQ(s[kMaxIndent], 0);
   EXPECT_EQ(s[kMinIndent], 0);
   EXPECT_EQ(s[kTotalLines], 14);
 }

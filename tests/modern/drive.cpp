@@ -53,16 +53,47 @@ std::string findingText(const format::Finding& f) {
   return "";
 }
 
+namespace {
+
+// The lines the core holds back, kept until it says where they go.
+struct Held {
+  std::vector<std::pair<std::string, format::LineResult>> lines;
+};
+
+void writeLine(DrivenFile& driven, std::string_view line, const format::LineResult& placed) {
+  if (!placed.written) return;
+  std::string out = format::outputLineOf(line, placed.prefix, placed.contentStart, placed.tabs);
+  if (out != line) ++driven.linesChanged;
+  driven.output += withCrLf(out);
+}
+
+void release(DrivenFile& driven, Held& held, format::Release how) {
+  if (how == format::Release::None) return;
+  for (auto& [line, placed] : held.lines) {
+    format::placeHeld(placed, how);
+    writeLine(driven, line, placed);
+  }
+  held.lines.clear();
+}
+
+}  // namespace
+
 DrivenFile driveFile(std::string_view bytes, const format::Options& options) {
   DrivenFile driven;
   format::FindingSink sink{noteFinding, &driven.findings};
+  format::Options holding = options;
+  holding.layout.holdBack = true;
+  Held held;
   for (const std::string& line : textLines(bytes)) {
-    format::LineResult placed = format::formatLine(driven.state, options, line, sink);
-    if (!placed.written) continue;
-    std::string out = format::outputLineOf(line, placed.prefix, placed.contentStart);
-    if (out != line) ++driven.linesChanged;
-    driven.output += withCrLf(out);
+    format::LineResult placed = format::formatLine(driven.state, holding, line, sink);
+    release(driven, held, placed.release);
+    if (placed.held) {
+      held.lines.emplace_back(line, placed);
+    } else {
+      writeLine(driven, line, placed);
+    }
   }
+  release(driven, held, format::releaseAtEnd(driven.state));
   format::finishFile(driven.state, sink);
   return driven;
 }

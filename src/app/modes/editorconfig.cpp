@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/style.h"
 #include "system/files.h"
 
 #ifdef ZARVEL_EDITORCONFIG
@@ -14,19 +15,116 @@
 namespace zarvel::app {
 namespace {
 
+bool number(std::string_view value, unsigned low, unsigned high, unsigned& out) {
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), out);
+  return error == std::errc() && end == value.data() + value.size() && out >= low && out <= high;
+}
+
+void problem(EditorSettings& settings, std::string_view name, std::string_view value,
+             std::string words, bool style) {
+  settings.problems.push_back({std::string(name), std::string(value), std::move(words), style});
+}
+
+// A house-style property: indent_style and the zarvel_ ones.
+bool takeStyleSetting(EditorSettings& settings, std::string_view name, std::string_view value) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    if (name != propertyName(setting)) continue;
+    if (takeSettingValue(settings.layout, setting, value)) {
+      settings.layoutGiven |= settingBit(setting);
+    } else {
+      problem(settings, name, value, valueWords(setting), true);
+    }
+    return true;
+  }
+  return false;
+}
+
+void takeDialectSetting(EditorSettings& settings, std::string_view value) {
+  if (value == "classic" || value == "modern") {
+    settings.dialectGiven = true;
+    settings.dialect = value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
+  } else {
+    problem(settings, "zarvel_dialect", value, "classic or modern", false);
+  }
+}
+
 [[maybe_unused]] void takeSetting(EditorSettings& settings, std::string_view name,
                                   std::string_view value) {
+  unsigned width = 0;
+  if (value == "unset" || takeStyleSetting(settings, name, value)) return;
   if (name == "indent_size") {
-    unsigned width = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), width);
-    if (error == std::errc() && end == value.data() + value.size() && width <= 8) {
-      settings.widthGiven = true;
-      settings.indentWidth = static_cast<uint8_t>(width);
-    }
-  } else if (name == "end_of_line" && (value == "lf" || value == "crlf")) {
+    if (value == "tab") return;
+    if (!number(value, 0, 8, width)) return problem(settings, name, value, "0 to 8 or tab", false);
+    settings.widthGiven = true;
+    settings.indentWidth = static_cast<uint8_t>(width);
+  } else if (name == "tab_width") {
+    if (!number(value, 1, 16, width)) return problem(settings, name, value, "1 to 16", true);
+    settings.tabWidthGiven = true;
+    settings.layout.tabWidth = static_cast<uint8_t>(width);
+  } else if (name == "end_of_line") {
+    if (value != "lf" && value != "crlf")
+      return problem(settings, name, value, "lf or crlf", false);
     settings.endsGiven = true;
     settings.crlf = value == "crlf";
+  } else if (name == "zarvel_dialect") {
+    takeDialectSetting(settings, value);
+  } else if (name == "zarvel_style") {
+    if (value != "infer" && value != "fixed") {
+      return problem(settings, name, value, "infer or fixed", true);
+    }
+    settings.styleGiven = true;
+    settings.infer = value == "infer";
   }
+}
+
+std::string_view trimmed(std::string_view text) {
+  size_t start = std::min(text.find_first_not_of(" \t\r"), text.size());
+  size_t end = text.find_last_not_of(" \t\r");
+  return end == std::string_view::npos ? std::string_view() : text.substr(start, end + 1 - start);
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// True when the bytes hold a line "name = value" (or "name: value").
+bool setsValue(std::string_view bytes, std::string_view name, std::string_view value) {
+  while (!bytes.empty()) {
+    size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    size_t equals = line.find_first_of("=:");
+    if (equals == std::string_view::npos) continue;
+    if (sameText(trimmed(line.substr(0, equals)), name) &&
+        sameText(trimmed(line.substr(equals + 1)), value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first bytes of a small file; empty when it cannot be read.
+std::string headOf(const std::string& path) {
+  constexpr size_t kRoom = 256 * 1024;
+  std::string bytes(kRoom, '\0');
+  system::RawInput input;
+  if (system::fileKind(path) != system::FileKind::Regular || !system::openRawInput(input, path)) {
+    return {};
+  }
+  size_t held = 0;
+  for (int64_t got = 1; got > 0 && held < kRoom; held += static_cast<size_t>(got)) {
+    got = system::readRaw(input, bytes.data() + held, kRoom - held);
+    if (got < 0) got = 0;
+  }
+  system::closeRawInput(input);
+  bytes.resize(held);
+  return bytes;
 }
 
 // True when every .editorconfig the library would open for the file at the absolute path
@@ -45,6 +143,22 @@ namespace {
 }
 
 }  // namespace
+
+std::string configFileSetting(std::string_view path, std::string_view name,
+                              std::string_view value) {
+  std::error_code error;
+  std::filesystem::path folder =
+      std::filesystem::absolute(std::filesystem::path(std::string(path)), error)
+          .lexically_normal()
+          .parent_path();
+  for (int depth = 0; !error && depth < 64; ++depth) {
+    std::filesystem::path file = folder / ".editorconfig";
+    if (setsValue(headOf(file.string()), name, value)) return file.string();
+    if (!folder.has_relative_path()) break;
+    folder = folder.parent_path();
+  }
+  return ".editorconfig";
+}
 
 EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
   EditorSettings settings;

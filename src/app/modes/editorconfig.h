@@ -2,9 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "format/file_state.h"
 
 namespace zarvel::app {
+
+/// A property whose value the program cannot take.
+struct EditorProblem {
+  std::string name;
+  std::string value;
+  std::string words;   ///< the values it takes
+  bool style = false;  ///< a house-style property, which the classic dialect does not read
+};
 
 /// What the .editorconfig files say about a file, as far as the program uses it.
 struct EditorSettings {
@@ -12,18 +24,32 @@ struct EditorSettings {
   uint8_t indentWidth = 3;  ///< indent_size, 0 to 8
   bool endsGiven = false;
   bool crlf = false;  ///< end_of_line: crlf (true) or lf (false)
+  bool dialectGiven = false;
+  format::Dialect dialect = format::Dialect::Modern;  ///< zarvel_dialect
+  uint8_t layoutGiven = 0;  ///< the house-style settings given, a mask of settingBit
+  format::Layout layout;
+  bool tabWidthGiven = false;  ///< tab_width, 1 to 16
+  bool styleGiven = false;
+  bool infer = false;  ///< zarvel_style: infer (true) or fixed
+  std::vector<EditorProblem> problems;
 };
 
 /*
 ** editorSettingsFor: reads the .editorconfig files that apply to `path` (a file that need not
 ** exist, relative to the current folder or absolute), nearest first up to one with
-** root = true, through the EditorConfig library. Takes indent_size when it is a number from 0
-** to 8 and end_of_line when it is lf or crlf; other values, and files that cannot be read,
-** leave the settings unset. Only regular files are read: when one of those files is anything
-** else (a FIFO, a device, a folder), none of them is, and the settings stay unset. Builds
-** without the library (the Windows build) give none.
+** root = true, through the EditorConfig library. Takes indent_size (0 to 8, or tab),
+** end_of_line (lf or crlf), tab_width (1 to 16), indent_style, zarvel_dialect, zarvel_style and
+** the zarvel_ house-style properties; any other value of these (but "unset") is a problem, and
+** the setting stays unset. Files that cannot be read leave the settings unset. Only regular
+** files are read: when one of those files is anything else (a FIFO, a device, a folder), none
+** of them is, and the settings stay unset. Builds without the library (the Windows build) give
+** none.
 */
 /// The settings of the .editorconfig files that apply to the file at `path`.
 EditorSettings editorSettingsFor(std::string_view path);
+
+/// The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for
+/// messages; ".editorconfig" when none is found.
+std::string configFileSetting(std::string_view path, std::string_view name, std::string_view value);
 
 }  // namespace zarvel::app

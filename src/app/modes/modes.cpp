@@ -11,6 +11,7 @@
 #include "app/modes/hunks.h"
 #include "app/modes/source_lines.h"
 #include "app/names.h"
+#include "app/style.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "system/console.h"
@@ -36,7 +37,17 @@ struct RunState {
   SourceLines source;
   bool anyChange = false;
   bool anyFinding = false;
-  bool outputFailed = false;  ///< standard output could not take what was written
+  bool outputFailed = false;       ///< standard output could not take what was written
+  std::vector<std::string> named;  ///< the .editorconfig problems already named
+};
+
+// A line the core holds back: its text is kept in FileWork::heldText.
+struct HeldLine {
+  size_t offset = 0;
+  size_t length = 0;
+  bool crlf = false;
+  size_t markLength = 0;
+  format::LineResult placed;
 };
 
 // The UTF-8 byte order mark that Windows editors put at the start of a file.
@@ -60,6 +71,11 @@ struct FileWork {
   std::string carryOld;  ///< --diff: a last line without line end, joined to the tail
   std::string carryNew;
   bool carrying = false;
+  std::string heldText;  ///< the text of the lines held back
+  std::vector<HeldLine> held;
+  bool infer = false;       ///< the settings not fixed are read from the file
+  uint8_t layoutFixed = 0;  ///< the settings fixed by an option or .editorconfig
+  bool widthFixed = false;  ///< the indent width is fixed
 };
 
 void printError(ExitCode code, std::string_view name) {
@@ -85,27 +101,84 @@ void flushOut(FileWork& work, bool always) {
   work.out.clear();
 }
 
-// The line ends and the spaces per level: the options, else the .editorconfig files, else
-// the mode's defaults (the line end of the first line).
-void settle(FileWork& work) {
+// Names each value of the .editorconfig files that the program cannot take, once in the run;
+// the classic dialect reads no house-style property.
+void nameProblems(RunState& run, std::string_view path, const EditorSettings& settings,
+                  bool modern) {
+  for (const EditorProblem& problem : settings.problems) {
+    if (problem.style && !modern) continue;
+    std::string file = configFileSetting(path, problem.name, problem.value);
+    std::string text = "zarvel: " + file + ": bad value '" + problem.value + "' for " +
+                       problem.name + " (" + problem.words + "); the default is used\n";
+    bool named = false;
+    for (const std::string& done : run.named)
+      named = named || done == text;
+    if (named) continue;
+    run.named.push_back(text);
+    system::writeStandardError(text);
+  }
+}
+
+// The house style: each setting from its option, else from the .editorconfig files, else the
+// default (or, with --style=infer, what the file shows).
+void settleLayout(FileWork& work, const EditorSettings& settings) {
+  const CommandLine& line = work.run.line;
+  format::Layout& layout = work.options.layout;
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    uint8_t bit = settingBit(setting);
+    if ((line.layoutGiven & bit) == 0 && (settings.layoutGiven & bit) != 0) {
+      takeSettingValue(layout, setting, settingValue(settings.layout, setting));
+    }
+  }
+  if (!line.tabWidthGiven && settings.tabWidthGiven) layout.tabWidth = settings.layout.tabWidth;
+  layout.holdBack = true;
+  work.layoutFixed = line.layoutGiven | settings.layoutGiven;
+  work.widthFixed = line.widthGiven || settings.widthGiven;
+  work.infer = line.style == StyleSource::Infer ||
+               (line.style == StyleSource::Unset && settings.styleGiven && settings.infer);
+}
+
+// The dialect, the line ends and the house style: the options, else the .editorconfig files,
+// else the mode's defaults (the modern dialect, the line end of the first line). The classic
+// dialect takes no house-style option.
+ExitCode settle(FileWork& work) {
   const CommandLine& line = work.run.line;
   work.options = line.format;
   work.ends = line.lineEnds == LineEnds::Default ? LineEnds::Keep : line.lineEnds;
-  if (!line.widthGiven || line.lineEnds == LineEnds::Default) {
-    std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
-                                                     : std::string_view(work.source.path);
-    EditorSettings settings = editorSettingsFor(path);
-    if (!line.widthGiven && settings.widthGiven) work.options.indentWidth = settings.indentWidth;
-    if (line.lineEnds == LineEnds::Default && settings.endsGiven) {
-      work.ends = settings.crlf ? LineEnds::Crlf : LineEnds::Lf;
-    }
+  std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
+                                                   : std::string_view(work.source.path);
+  EditorSettings settings = editorSettingsFor(path);
+  format::Dialect dialect = format::Dialect::Modern;
+  if (line.dialectGiven) {
+    dialect = line.format.dialect;
+  } else if (settings.dialectGiven) {
+    dialect = settings.dialect;
+  }
+  work.options.dialect = dialect;
+  bool modern = dialect == format::Dialect::Modern;
+  nameProblems(work.run, path, settings, modern);
+  if (!line.widthGiven && settings.widthGiven) work.options.indentWidth = settings.indentWidth;
+  if (line.lineEnds == LineEnds::Default && settings.endsGiven) {
+    work.ends = settings.crlf ? LineEnds::Crlf : LineEnds::Lf;
   }
   work.crlf = work.ends != LineEnds::Lf;
+  if (modern) {
+    settleLayout(work, settings);
+  } else if (!line.styleWord.empty()) {
+    system::writeStandardError("zarvel: " + work.source.name + ": '" + line.styleWord +
+                               "' is not taken by the classic dialect\n");
+    return kExitUsage;
+  } else {
+    work.options.layout = {};
+  }
+  return kExitOk;
 }
 
 void buildResultLine(FileWork& work, std::string_view text, const format::LineResult& placed) {
   std::string& bytes = work.lineBytes;
-  bytes.assign(placed.prefix, ' ');
+  bytes.assign(placed.tabs, '\t');
+  bytes.append(placed.prefix, ' ');
   std::string_view content = text.substr(placed.contentStart);
   bool newline = content.ends_with('\n');
   if (newline) content.remove_suffix(1);
@@ -114,9 +187,9 @@ void buildResultLine(FileWork& work, std::string_view text, const format::LineRe
 }
 
 bool lineChanges(const FileWork& work, const SourceLine& line, const format::LineResult& placed) {
-  if (!placed.written || placed.prefix != placed.contentStart) return true;
+  if (!placed.written || placed.tabs + placed.prefix != placed.contentStart) return true;
   for (size_t i = 0; i < placed.contentStart; ++i) {
-    if (line.text[i] != ' ') return true;
+    if (line.text[i] != (i < placed.tabs ? '\t' : ' ')) return true;
   }
   return line.text.ends_with('\n') && line.crlf != work.crlf;
 }
@@ -156,6 +229,25 @@ void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& 
   }
   if (written) work.out += work.lineBytes;
   flushOut(work, false);
+}
+
+// Keeps a line the core holds back, until a later line says where it goes.
+void holdLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
+              size_t markLength) {
+  work.held.push_back({work.heldText.size(), line.text.size(), line.crlf, markLength, placed});
+  work.heldText.append(line.text);
+}
+
+// Takes the lines held back, placed as the release says.
+void releaseHeld(FileWork& work, format::Release release) {
+  if (release == format::Release::None) return;
+  for (HeldLine& held : work.held) {
+    format::placeHeld(held.placed, release);
+    SourceLine line{std::string_view(work.heldText).substr(held.offset, held.length), held.crlf};
+    takeLine(work, line, held.placed, held.markLength);
+  }
+  work.held.clear();
+  work.heldText.clear();
 }
 
 // The bytes from the Ctrl-Z on: written back as they were; in a diff, lines of context.
@@ -208,12 +300,18 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     first = false;
     std::string_view text = line.text.substr(markLength);
     format::LineResult placed = format::formatLine(state, work.options, text, sink);
-    takeLine(work, line, placed, markLength);
+    releaseHeld(work, placed.release);
+    if (placed.held) {
+      holdLine(work, line, placed, markLength);
+    } else {
+      takeLine(work, line, placed, markLength);
+    }
     if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
   }
   system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;
   if (work.run.source.failed) return kExitInputRead;
+  releaseHeld(work, format::releaseAtEnd(state));
   takeTail(work);
   if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
   format::finishFile(state, sink);
@@ -253,6 +351,7 @@ ExitCode finishWork(FileWork& work, bool hasFinding) {
         return kExitOutputWrite;
       }
       break;
+    case Mode::ShowStyle:
     case Mode::Classic:
       break;
   }
@@ -291,12 +390,30 @@ ExitCode failed(ExitCode code, std::string_view name) {
   return code;
 }
 
+// --show-style: the settings in force for the file, as .editorconfig lines under its name.
+void showStyle(FileWork& work) {
+  std::string text = "[" + work.source.name + "]\n";
+  if (work.options.dialect == format::Dialect::Classic) {
+    text += "zarvel_dialect = classic\nindent_size = " + std::to_string(work.options.indentWidth) +
+            "\n";
+  } else {
+    text += "zarvel_dialect = modern\n" + styleLines(work.options);
+  }
+  putOut(work.run, text);
+}
+
 ExitCode processSource(RunState& run, const Source& source) {
   FileWork work(run, source);
-  settle(work);
+  ExitCode code = settle(work);
+  if (code != kExitOk) return code;
   work.hunks.name = source.name;
-  ExitCode code = openSource(run, source, work);
+  code = openSource(run, source, work);
   if (code != kExitOk) return failed(code, source.name);
+  if (run.line.mode == Mode::ShowStyle) {
+    system::closeRawInput(run.source.input);
+    showStyle(work);
+    return run.outputFailed ? kExitOutputWrite : kExitOk;
+  }
   FindingLines findings;
   findings.name = source.name;
   findings.toStandardError = run.line.mode != Mode::Check;
