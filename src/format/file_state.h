@@ -124,8 +124,9 @@ struct ModernState {
   bool overflowed = false;  ///< too much was held: lines up to the next code line are not
   int64_t heldLines = 0;
   int64_t heldBytes = 0;
-  int64_t tabShift = 0;  ///< tab indentation: columns the continued statement's line moved
-  int64_t leadTabs = 0;  ///< tab indentation: the tabs written before that line
+  int64_t routineLine = 0;  ///< the line that started the latest routine or class
+  int64_t tabShift = 0;     ///< tab indentation: columns the continued statement's line moved
+  int64_t leadTabs = 0;     ///< tab indentation: the tabs written before that line
 };
 
 /// Which language the lines are recognised in: the structures of the 1980s, or the later

@@ -73,7 +73,7 @@ struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
   size_t prefix = 0;        ///< spaces written before the line's content
   size_t contentStart = 0;  ///< first byte of the line written behind the prefix
-  int64_t level = 0;        ///< classic dialect: the level the line is placed at
+  int64_t level = 0;        ///< the level the line is placed at
   bool verbatim = false;    ///< the line lies in a region copied whole (a TEXT block; in the
                             ///< modern dialect also a block comment or embedded C)
   size_t tabs = 0;          ///< modern dialect: tabs written before the prefix spaces

@@ -327,6 +327,7 @@ int64_t startRoutine(Pass& pass, bool routine) {
   open.inRoutine = routine;
   open.level = routine && pass.layout.routineBody == RoutineBody::Indented ? 1 : 0;
   pass.startsRoutine = true;
+  pass.state.modern.routineLine = pass.state.lineNumber;
   return 0;
 }
 
@@ -607,10 +608,11 @@ void placeContinuation(const ModernState& modern, const Options& options, std::s
 void placeTabContinuation(const ModernState& modern, const Options& options, std::string_view line,
                           size_t blanks, LineResult& result) {
   int64_t width = options.layout.tabWidth;
-  if (modern.tabShift == 0 || isBlankFrom(line, blanks)) {
+  if (isBlankFrom(line, blanks)) {
     placeContinuation(modern, options, line, blanks, result);
     return;
   }
+  if (modern.tabShift == 0) return;
   int64_t column = std::max<int64_t>(0, columnAfter(line, 0, blanks, 0, width) + modern.tabShift);
   int64_t tabs = std::min(modern.leadTabs, column / width);
   auto lead = static_cast<size_t>(tabs + column - tabs * width);
@@ -843,6 +845,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
     level = placeLine(pass, options, result);
   }
   if (options.layout.holdBack) holdBack(pass, result);
+  result.level = level;
   sampleLevel(state.stats, level);
   state.indentLevel = modern.open.level;
   return result;

@@ -14,6 +14,7 @@
 #include "app/style.h"
 #include "format/line.h"
 #include "format/output_line.h"
+#include "format/style_votes.h"
 #include "system/console.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -390,6 +391,53 @@ ExitCode failed(ExitCode code, std::string_view name) {
   return code;
 }
 
+// Standard input (and any input that cannot be read twice) is held up to this many bytes for
+// the settings to be read from.
+constexpr size_t kInferHold = 8 * 1024 * 1024;
+
+// Counts the lines of the bytes, up to a Ctrl-Z.
+void voteBytes(format::StyleVotes& votes, std::string_view bytes) {
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  while (!bytes.empty()) {
+    size_t end = std::min(bytes.find('\n'), bytes.size() - 1) + 1;
+    format::voteLine(votes, bytes.substr(0, end));
+    bytes.remove_prefix(end);
+  }
+}
+
+// Reads a regular file once through for its votes; false when it cannot be read.
+bool voteFile(format::StyleVotes& votes, const std::string& path) {
+  auto lines = std::make_unique<SourceLines>();
+  if (!system::openRawInput(lines->input, path)) return false;
+  beginSource(*lines);
+  SourceLine line;
+  while (nextLine(*lines, line))
+    format::voteLine(votes, line.text);
+  system::closeRawInput(lines->input);
+  return !lines->failed;
+}
+
+// --style=infer: each setting that no option or .editorconfig fixes, as the file shows it. A
+// regular file is read through first; any other input is held ahead, up to kInferHold bytes.
+void inferStyle(FileWork& work) {
+  format::StyleVotes votes = format::startVotes(work.options.layout.tabWidth);
+  SourceLines& source = work.run.source;
+  if (work.source.path.empty() || system::fileKind(work.source.path) != system::FileKind::Regular) {
+    voteBytes(votes, holdAhead(source, kInferHold));
+  } else if (!voteFile(votes, work.source.path)) {
+    return;
+  }
+  uint8_t width = 3;
+  format::Layout found = format::inferredLayout(votes, width);
+  format::Layout& layout = work.options.layout;
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    if ((work.layoutFixed & settingBit(setting)) != 0) continue;
+    takeSettingValue(layout, setting, settingValue(found, setting));
+  }
+  if (!work.widthFixed) work.options.indentWidth = width;
+}
+
 // --show-style: the settings in force for the file, as .editorconfig lines under its name.
 void showStyle(FileWork& work) {
   std::string text = "[" + work.source.name + "]\n";
@@ -409,6 +457,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   work.hunks.name = source.name;
   code = openSource(run, source, work);
   if (code != kExitOk) return failed(code, source.name);
+  if (work.infer && work.options.dialect == format::Dialect::Modern) inferStyle(work);
   if (run.line.mode == Mode::ShowStyle) {
     system::closeRawInput(run.source.input);
     showStyle(work);

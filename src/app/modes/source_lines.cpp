@@ -76,6 +76,22 @@ bool nextLine(SourceLines& source, SourceLine& line) {
   return true;
 }
 
+std::string_view holdAhead(SourceLines& source, size_t limit) {
+  while (!source.atEnd && source.end - source.start < limit) {
+    if (source.buffer.size() < source.end + kBlock + system::kPadding) {
+      source.buffer.resize(source.end + kBlock + system::kPadding);
+    }
+    int64_t got = system::readRaw(source.input, source.buffer.data() + source.end, kBlock);
+    if (got <= 0) {
+      source.atEnd = true;
+      source.failed = got < 0;
+    } else {
+      source.end += static_cast<size_t>(got);
+    }
+  }
+  return {source.buffer.data() + source.start, source.end - source.start};
+}
+
 std::string_view nextTailPiece(SourceLines& source) {
   if (!source.stopped) return {};
   if (source.start == source.end) {

@@ -40,6 +40,10 @@ void beginSource(SourceLines& source);
 /// Takes the next line; false at the end of the lines.
 bool nextLine(SourceLines& source, SourceLine& line);
 
+/// Reads ahead until `limit` bytes not yet taken are held, or the input ends; gives them.
+/// They are the next lines nextLine takes, their line ends as read.
+std::string_view holdAhead(SourceLines& source, size_t limit);
+
 /// Gives the bytes from the Ctrl-Z on, piece by piece, after the last line; empty at the end.
 std::string_view nextTailPiece(SourceLines& source);
 
