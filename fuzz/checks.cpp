@@ -21,9 +21,10 @@
 // - Formatting the output again gives the same output: a line is never cut, so each line
 //   comes back with the same words at the same level, and its prefix is the same.
 //
-// In the modern dialect the core is driven directly on whole lines (split after each newline):
-// every output line equals its input line but for leading blanks and tabs, and formatting the
-// output lines again gives them back unchanged.
+// In the modern dialect the core is driven directly on whole lines (split after each newline),
+// under every combination of the house-style settings: every output line equals its input line
+// but for leading blanks and tabs, and formatting the output lines again gives them back
+// unchanged.
 #include "checks.h"
 
 #include <unistd.h>
@@ -234,17 +235,59 @@ std::string checkOptions(const std::vector<std::string>& pieces, bool byteOrderM
   return "";
 }
 
-// The lines of the bytes, each whole with its newline, formatted in the modern dialect.
-std::vector<std::string> modernPass(const std::vector<std::string>& lines) {
+// The lines of the bytes, each whole with its newline, formatted in the modern dialect with
+// the layout, held lines kept by the caller until the core says where they go.
+std::vector<std::string> modernPass(const std::vector<std::string>& lines,
+                                    const format::Layout& layout) {
   Options options;
   options.dialect = format::Dialect::Modern;
+  options.layout = layout;
   format::FileState state;
   std::vector<std::string> out;
+  std::vector<std::pair<size_t, format::LineResult>> held;
+  auto release = [&](format::Release how) {
+    if (how == format::Release::None) return;
+    for (auto& [index, placed] : held) {
+      format::placeHeld(placed, how);
+      out[index] =
+          format::outputLineOf(lines[index], placed.prefix, placed.contentStart, placed.tabs);
+    }
+    held.clear();
+  };
   for (const std::string& line : lines) {
     format::LineResult placed = format::formatLine(state, options, line);
-    out.push_back(format::outputLineOf(line, placed.prefix, placed.contentStart));
+    release(placed.release);
+    if (placed.held) held.emplace_back(out.size(), placed);
+    out.push_back(format::outputLineOf(line, placed.prefix, placed.contentStart, placed.tabs));
   }
+  release(format::releaseAtEnd(state));
   return out;
+}
+
+// Every combination of the house-style settings, with tabs of 8 and of 3 columns, lines held
+// back and not.
+std::vector<format::Layout> everyLayout() {
+  using namespace format;
+  std::vector<Layout> layouts;
+  for (int i = 0; i < 2 * 2 * 2 * 3 * 2 * 2 * 2 * 2; ++i) {
+    Layout layout;
+    int at = i;
+    auto next = [&at](int values) {
+      int value = at % values;
+      at /= values;
+      return static_cast<uint8_t>(value);
+    };
+    layout.caseLabels = static_cast<CaseLabels>(next(2));
+    layout.routineBody = static_cast<RoutineBody>(next(2));
+    layout.routineReturn = static_cast<RoutineReturn>(next(2));
+    layout.directives = static_cast<Directives>(next(3));
+    layout.blankLines = static_cast<BlankLines>(next(2));
+    layout.indentStyle = static_cast<IndentStyle>(next(2));
+    layout.tabWidth = next(2) == 0 ? 8 : 3;
+    layout.holdBack = next(2) == 0;
+    layouts.push_back(layout);
+  }
+  return layouts;
 }
 
 std::vector<std::string> wholeLines(std::string_view bytes) {
@@ -336,14 +379,20 @@ std::string checkFilePass(std::string_view bytes) {
 }
 
 std::string checkModern(std::string_view bytes) {
+  static const std::vector<format::Layout> layouts = everyLayout();
   std::vector<std::string> lines = wholeLines(bytes);
-  std::vector<std::string> once = modernPass(lines);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (contentOf(once[i]) != contentOf(lines[i])) {
-      return "modern: more than leading blanks changed in line " + std::to_string(i + 1);
+  for (size_t n = 0; n < layouts.size(); ++n) {
+    std::vector<std::string> once = modernPass(lines, layouts[n]);
+    std::string which = "modern, layout " + std::to_string(n) + ": ";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (contentOf(once[i]) != contentOf(lines[i])) {
+        return which + "more than leading blanks changed in line " + std::to_string(i + 1);
+      }
     }
+    if (modernPass(once, layouts[n]) != once)
+      return which + "formatting the output again changes it";
   }
-  return modernPass(once) == once ? "" : "modern: formatting the output again changes it";
+  return "";
 }
 
 std::string checkListFile(std::string_view bytes) {

@@ -315,3 +315,102 @@ TEST(Modern, LinesOfAnyLengthAreReadWithinTheirView) {
 
 }  // namespace
 }  // namespace zarvel::format
+
+namespace zarvel::format {
+namespace {
+
+Options styled(void (*set)(Layout&)) {
+  Options options = modern();
+  set(options.layout);
+  return options;
+}
+
+TEST(ModernStyle, EachSettingPlacesItsLines) {
+  struct StyleCase {
+    const char* what;
+    Options options;
+    Lines input;
+    Lines expected;
+  };
+  const StyleCase cases[] = {
+      {"flush bodies: a routine's lines at its column, structures in it one level in",
+       styled([](Layout& l) { l.routineBody = RoutineBody::Flush; }),
+       {"FUNCTION f", "   LOCAL a", "   IF a", "x()", "   ENDIF", "   RETURN a"},
+       {"FUNCTION f", "LOCAL a", "IF a", "   x()", "ENDIF", "RETURN a"}},
+      {"a flush RETURN: only the last one of its routine, with comments behind it",
+       styled([](Layout& l) { l.routineReturn = RoutineReturn::Flush; }),
+       {"FUNCTION f", "IF a", "RETURN 1", "ENDIF", "RETURN 2", "* after", "", "PROCEDURE p",
+        "RETURN", "x()", "RETURN"},
+       {"FUNCTION f", "   IF a", "      RETURN 1", "   ENDIF", "RETURN 2", "* after", "",
+        "PROCEDURE p", "   RETURN", "   x()", "RETURN"}},
+      {"blank lines kept as written",
+       styled([](Layout& l) { l.blankLines = BlankLines::Keep; }),
+       {"FUNCTION f", "  \t", "x := 1 + ;", "  2", "   ", "x()"},
+       {"FUNCTION f", "  \t", "   x := 1 + ;", "     2", "   ", "   x()"}},
+      {"tabs: one a level; a continuation keeps its offset in columns, tabs then spaces",
+       styled([](Layout& l) { l.indentStyle = IndentStyle::Tab; }),
+       {"FUNCTION f", "IF a", "  x := f( 1, ;", "         2 )", "\t\t\ty := ;", "\t\t\t\t3",
+        "ENDIF"},
+       {"FUNCTION f", "\tIF a", "\t\tx := f( 1, ;", "\t\t       2 )", "\t\ty := ;", "\t\t        3",
+        "\tENDIF"}},
+      {"tabs of four columns read a continuation's offset",
+       styled([](Layout& l) {
+         l.indentStyle = IndentStyle::Tab;
+         l.tabWidth = 4;
+       }),
+       {"FUNCTION f", "x := ;", "\t\t2"},
+       {"FUNCTION f", "\tx := ;", "\t        2"}},
+      {"comments before a class at its column; in a class body at the body's level",
+       modern(),
+       {"FUNCTION f", "RETURN 1", "// the class", "CLASS TFoo", "// a member", "DATA x",
+        "ENDCLASS"},
+       {"FUNCTION f", "   RETURN 1", "// the class", "CLASS TFoo", "   // a member", "   DATA x",
+        "ENDCLASS"}},
+      {"comments before code stay at the level; preprocessor lines and block comments wait "
+       "with them",
+       modern(),
+       {"FUNCTION f", "RETURN 1", "* one", "#define X", "/* two */", "* three", "x()", "* four",
+        "/*", "five", "*/", "STATIC FUNCTION g"},
+       {"FUNCTION f", "   RETURN 1", "   * one", "#define X", "/* two */", "   * three", "   x()",
+        "* four", "/*", "five", "*/", "STATIC FUNCTION g"}},
+  };
+  for (const StyleCase& c : cases) {
+    EXPECT_EQ(formatted(c.input, c.options), joined(c.expected)) << c.what;
+    std::string once = test::driveFile(joined(c.input), c.options).output;
+    EXPECT_EQ(test::driveFile(once, c.options).output, once) << "second pass: " << c.what;
+  }
+}
+
+// Comment lines wait for the next code line at most 1,000 lines or 1 MiB; beyond that they
+// stand at the level they came at.
+TEST(ModernStyle, HeldCommentsHaveALimit) {
+  for (size_t count : {size_t{1000}, size_t{1001}}) {
+    Lines input = {"FUNCTION f", "x()"};
+    input.insert(input.end(), count, "* c");
+    input.push_back("FUNCTION g");
+    std::string out = formatted(input);
+    bool atRoutine = count <= 1000;
+    EXPECT_EQ(out.find("   * c") == std::string::npos, atRoutine) << count;
+    EXPECT_EQ(out.find("\n* c") == std::string::npos, !atRoutine) << count;
+  }
+  // Lines too long for a prefix stand where they are, but count with the held ones.
+  std::string half = "* " + std::string(600 * 1024, 'c');
+  std::string out = formatted({"FUNCTION f", "x()", "* c", half, half, "* c", "FUNCTION g"});
+  EXPECT_TRUE(out ==
+              joined({"FUNCTION f", "   x()", "   * c", half, half, "   * c", "FUNCTION g"}));
+}
+
+// Without a caller that holds lines, every line is placed at once.
+TEST(ModernStyle, NothingIsHeldUnlessTheCallerHolds) {
+  FileState state;
+  Options options = modern();
+  for (std::string_view line : {"FUNCTION f\n", "x()\n", "* c\n"}) {
+    LineResult placed = formatLine(state, options, line);
+    EXPECT_FALSE(placed.held);
+    EXPECT_EQ(placed.release, Release::None);
+  }
+  EXPECT_EQ(releaseAtEnd(state), Release::None);
+}
+
+}  // namespace
+}  // namespace zarvel::format

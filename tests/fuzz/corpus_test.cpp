@@ -134,9 +134,26 @@ TEST_F(FuzzChecks, ModernPassChangesOnlyLeadingBlanksAndOnce) {
       "x := ;\n" + std::string(300, 'q') + "\n   y := ;\n\t" + std::string(253, ' ') + "z",
       "#pragma BEGINDUMP\n  int x;\n   #pragma ENDDUMP\n  TEXT INTO c\n  a ;\n ENDTEXT\n",
       "\r\n \r\n;\n;\n   ;\n\n",
+      "FUNCTION f\nIF a\nRETURN 1\nENDIF\nRETURN 2 ;\n  + 1\n* c\n\n  // d\nFUNCTION g\n"
+      "  RETURN\n\t* e\n#define X ;\n   1\n/* f\n*/\n",
+      "PROCEDURE p\n\tDO CASE\n\tCASE a\n\t\tx := ;\n\t\t" + std::string(240, ' ') +
+          "y\n   \t\n\tENDCASE\n\tRETURN\n",
+      "CLASS T\n  * m\nDATA x\nENDCLASS\n* i\nMETHOD m() CLASS T\n  SWITCH a\n  CASE 1\n"
+      "\t#ifdef X\n  EXIT\n  #endif\n  ENDSWITCH\nRETURN Self\n* end",
   };
   for (const std::string& bytes : cases)
     EXPECT_EQ(checkModern(bytes), "") << bytes;
+}
+
+// Every program of the modern corpus and of the house styles, under every layout.
+TEST_F(FuzzChecks, ModernCorpusUnderEveryLayout) {
+  for (const char* folder : {"/corpus", "/styles"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ZARVEL_MODERN_CORPUS + std::string(folder))) {
+      if (entry.path().extension() != ".prg") continue;
+      EXPECT_EQ(checkModern(test::readBytes(entry.path().string())), "") << entry.path();
+    }
+  }
 }
 
 }  // namespace

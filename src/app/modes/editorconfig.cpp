@@ -78,6 +78,19 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value) {
   }
 }
 
+// The library gives tab_width the value of indent_size where no file sets it: a bad one is
+// named once, as indent_size.
+[[maybe_unused]] void dropDerivedWidth(EditorSettings& settings) {
+  std::vector<EditorProblem>& problems = settings.problems;
+  for (const EditorProblem& size : problems) {
+    if (size.name != "indent_size") continue;
+    std::erase_if(problems, [&](const EditorProblem& width) {
+      return width.name == "tab_width" && width.value == size.value;
+    });
+    return;
+  }
+}
+
 std::string_view trimmed(std::string_view text) {
   size_t start = std::min(text.find_first_not_of(" \t\r"), text.size());
   size_t end = text.find_last_not_of(" \t\r");
@@ -181,6 +194,7 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
     }
   }
   editorconfig_handle_destroy(handle);
+  dropDerivedWidth(settings);
 #endif
   return settings;
 }

@@ -1,0 +1,179 @@
+// House styles as users meet them: each file of tests/modern/styles formatted by the built
+// program with --style=infer, with its settings spelt out as options and in .editorconfig, and
+// --show-style; the settings' bad values and the dialects that take them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "e2e/shell.h"
+
+namespace zarvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStyles = fs::path(ZARVEL_SOURCE_DIR) / "tests" / "modern" / "styles";
+
+std::vector<std::string> styleNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kStyles)) {
+    if (entry.path().extension() == ".prg") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The options that say what the .editorconfig lines say.
+std::string optionsOf(const std::string& lines) {
+  std::string options;
+  for (size_t at = 0; at < lines.size();) {
+    size_t end = lines.find('\n', at);
+    std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    size_t equals = line.find(" = ");
+    std::string name = line.substr(0, equals);
+    std::string value = line.substr(equals + 3);
+    if (name == "indent_size") {
+      name = "indent";
+    } else if (name.starts_with("zarvel_")) {
+      name = name.substr(7);
+    }
+    for (char& c : name) {
+      if (c == '_') c = '-';
+    }
+    options += " --" + name + "=" + value;
+  }
+  return options;
+}
+
+class HouseStyle : public testing::TestWithParam<std::string> {};
+
+TEST_P(HouseStyle, InferredSpeltOutAndShown) {
+  std::string name = GetParam() + ".prg";
+  std::string style = readFile((kStyles / (GetParam() + ".style")).string());
+  std::string expected = readFile((kStyles / (GetParam() + ".out")).string());
+  std::string work = makeTempFolder();
+  writeFile(work + "/" + name, readFile((kStyles / name).string()));
+  ShellResult inferred = runShell(work, "$ZARVEL --stdout --style=infer " + name);
+  EXPECT_EQ(inferred.exitCode, 0);
+  EXPECT_EQ(inferred.out, expected);
+  EXPECT_EQ(inferred.err, "");
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout" + optionsOf(style) + " " + name).out, expected);
+  EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer " + name).out,
+            "[" + name + "]\n" + style);
+  EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer - <" + name).out,
+            "[<stdin>]\n" + style);
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout --style=infer - <" + name).out, expected);
+  // The output keeps its settings and is formatted again as it is.
+  writeFile(work + "/again.prg", expected);
+  EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer again.prg").out,
+            "[again.prg]\n" + style);
+  ShellResult again = runShell(work, "$ZARVEL --check --style=infer again.prg");
+  EXPECT_EQ(again.exitCode, 0) << again.out;
+  if (!testingWindowsBuild()) {
+    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + style);
+    EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
+    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nzarvel_style = infer\n");
+    EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
+  }
+  removeFolder(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, HouseStyle, testing::ValuesIn(styleNames()));
+
+TEST(HouseStyles, SettingsThatCannotBeTaken) {
+  struct Case {
+    std::string words;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"--stdout --case-labels=sideways a.prg",
+       "bad value in '--case-labels=sideways' (indented or aligned)"},
+      {"--stdout --directives=top a.prg",
+       "bad value in '--directives=top' (keep, column0 or code)"},
+      {"--stdout --style=guess a.prg", "bad value in '--style=guess' (infer or fixed)"},
+      {"--stdout --tab-width=0 a.prg", "bad tab width in '--tab-width=0' (it must be 1 to 16)"},
+      {"--stdout --routine-body a.prg",
+       "option '--routine-body' needs a value: --routine-body=VALUE"},
+      {"--indent-style=tab a.prg", "'--indent-style=tab' is taken only by the modes"},
+      {"--check --dialect=classic --blank-lines=keep a.prg",
+       "'--blank-lines=keep' is not taken by the classic dialect"},
+      {"--show-style --check a.prg", "'--show-style' formats nothing: not with a mode"},
+  };
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", "IF a\nx\nENDIF\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zarvel: " + c.err + "\nTry 'zarvel --help'.\n");
+  }
+  removeFolder(work);
+}
+
+TEST(HouseStyles, EditorConfigValuesThatCannotBeTakenAreNamedOnce) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
+  std::string work = makeTempFolder();
+  fs::create_directories(work + "/s/t");
+  writeFile(work + "/s/.editorconfig",
+            "root = true\n[*.prg]\nindent_size = 100\nindent_style = tabs\n"
+            "zarvel_case_labels = Sideways\n");
+  writeFile(work + "/s/t/.editorconfig", "[*.prg]\nzarvel_dialect = new\n");
+  writeFile(work + "/s/t/a.prg", "DO CASE\nCASE a\nx\nENDCASE\n");
+  writeFile(work + "/s/t/b.prg", "DO CASE\nCASE a\nx\nENDCASE\n");
+  ShellResult run = runShell(work, "$ZARVEL --stdout s/t/a.prg s/t/b.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out,
+            std::string("DO CASE\nCASE a\n   x\nENDCASE\n") + "DO CASE\nCASE a\n   x\nENDCASE\n");
+  std::string top = work + "/s/.editorconfig";
+  std::string near = work + "/s/t/.editorconfig";
+  EXPECT_EQ(run.err, "zarvel: " + top +
+                         ": bad value '100' for indent_size (0 to 8 or tab); the default is used\n"
+                         "zarvel: " +
+                         top +
+                         ": bad value 'tabs' for indent_style (space or tab); the default is "
+                         "used\n"
+                         "zarvel: " +
+                         top +
+                         ": bad value 'Sideways' for zarvel_case_labels (indented or aligned); "
+                         "the default is used\n"
+                         "zarvel: " +
+                         near +
+                         ": bad value 'new' for zarvel_dialect (classic or modern); the default "
+                         "is used\n")
+      << run.err;
+  removeFolder(work);
+}
+
+TEST(HouseStyles, TheClassicDialectTakesNone) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
+  std::string work = makeTempFolder();
+  writeFile(work + "/.editorconfig",
+            "root = true\n[*.prg]\nzarvel_dialect = classic\nzarvel_case_labels = sideways\n"
+            "zarvel_routine_body = flush\n");
+  writeFile(work + "/a.prg", "FUNCTION f\nDO CASE\nCASE a\nx\nENDCASE\n");
+  ShellResult run = runShell(work, "$ZARVEL --stdout a.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "FUNCTION f\nDO CASE\n   CASE a\n      x\nENDCASE\n");
+  EXPECT_EQ(run.err, "");
+  run = runShell(work, "$ZARVEL --stdout --case-labels=aligned a.prg");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "zarvel: a.prg: '--case-labels=aligned' is not taken by the classic dialect\n");
+  EXPECT_EQ(runShell(work, "$ZARVEL --show-style a.prg").out,
+            "[a.prg]\nzarvel_dialect = classic\nindent_size = 3\n");
+  // The run without a mode reads no .editorconfig and stays classic.
+  writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nzarvel_dialect = modern\n");
+  EXPECT_EQ(runShell(work, "$ZARVEL a.prg </dev/null").exitCode, 0);
+  EXPECT_EQ(readFile(work + "/a.OUT"),
+            "FUNCTION f\r\nDO CASE\r\n   CASE a\r\n      x\r\nENDCASE\r\n");
+  removeFolder(work);
+}
+
+}  // namespace
+}  // namespace zarvel::test
