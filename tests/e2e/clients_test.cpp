@@ -147,9 +147,15 @@ TEST(Clients, BashCompletesOptionsValuesAndNames) {
     std::string offered;
   };
   const std::vector<Case> cases = {
-      {"zarvel --li", "--line-ends="},  {"zarvel --line-ends=", "crlf lf keep"},
-      {"zarvel --dialect=m", "modern"}, {"zarvel --ch", "--check"},
+      {"zarvel --li", "--line-ends="},
+      {"zarvel --line-ends=", "crlf lf keep"},
+      {"zarvel --dialect=m", "modern"},
+      {"zarvel --ch", "--check"},
       {"zarvel -i m", "main.PRG"},
+      {"zarvel --case-l", "--case-labels="},
+      {"zarvel --directives=", "keep column0 code"},
+      {"zarvel --style=i", "infer"},
+      {"zarvel --show", "--show-style"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);

@@ -168,7 +168,8 @@ TEST(Modes, HelpAndVersion) {
     ShellResult run = runShell(work, std::string("$ZARVEL ") + words);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: zarvel [OPTION]... [NAME]...\n")) << run.out;
-    for (const char* part : {"--check", "--diff", "--stdout", "--in-place", "Exit status", "64"}) {
+    for (const char* part : {"--check", "--diff", "--stdout", "--in-place", "--case-labels=",
+                             "--style=fixed|infer", "--show-style", "Exit status", "64"}) {
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");

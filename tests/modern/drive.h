@@ -1,4 +1,4 @@
-// Formats a whole file through the core, line by line, as the file pass does: the bytes up to a
+// Formats a whole file through the core, line by line, as the modes do: the bytes up to a
 // Ctrl-Z, CR LF read as one newline, every line whole, each newline written as CR LF.
 #pragma once
 
