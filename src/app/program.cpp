@@ -54,6 +54,7 @@ ExitCode runWords(const CommandLine& line) {
   // Beyond eight workers a large file goes no faster: its output is written by one thread.
   files->jobs = line.jobs > 0 ? line.jobs : std::min<int64_t>(system::processorCount(), 8);
   format::Options options = line.format;
+  options.layout.holdBack = true;
   if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
     return interactiveMode(*files, options, {line.indentGiven, line.commentsGiven});

@@ -84,6 +84,26 @@ TEST_P(HouseStyle, InferredSpeltOutAndShown) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, HouseStyle, testing::ValuesIn(styleNames()));
 
+// The run without a mode writes in the modern dialect what the modes write with the defaults,
+// comment lines held back before routines included.
+TEST(HouseStyles, TheRunWithoutAModeLaysOutAsTheModes) {
+  std::string work = makeTempFolder();
+  for (const std::string& name : styleNames()) {
+    SCOPED_TRACE(name);
+    writeFile(work + "/" + name + ".prg", readFile((kStyles / (name + ".prg")).string()));
+    EXPECT_EQ(runShell(work, "$ZARVEL --dialect=modern " + name + " </dev/null").exitCode, 0);
+    EXPECT_EQ(readFile(work + "/" + name + ".OUT"),
+              runShell(work, "$ZARVEL --stdout --line-ends=crlf " + name + ".prg").out);
+  }
+  // A held line longer than the pass can hold is kept whole.
+  std::string longer = "// " + std::string(300'000, 'c');
+  writeFile(work + "/long.prg", "FUNCTION f\nx()\n* c\n" + longer + "\n* d\nFUNCTION g\n");
+  EXPECT_EQ(runShell(work, "$ZARVEL --dialect=modern long </dev/null").exitCode, 0);
+  EXPECT_TRUE(readFile(work + "/long.OUT") ==
+              "FUNCTION f\r\n   x()\r\n* c\r\n" + longer + "\r\n* d\r\nFUNCTION g\r\n");
+  removeFolder(work);
+}
+
 TEST(HouseStyles, SettingsThatCannotBeTaken) {
   struct Case {
     std::string words;

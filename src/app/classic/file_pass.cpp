@@ -125,6 +125,35 @@ bool passLineRest(PassFiles& files, bool written, size_t skip) {
   }
 }
 
+// Keeps a line the core holds back, with the rest of a line too long to hold.
+void holdLine(PassFiles& files, const system::TextLine& line, const format::LineResult& placed) {
+  size_t offset = files.heldText.size();
+  files.heldText.append(line.text);
+  for (bool whole = line.whole; !whole;) {
+    system::TextLine part = system::takeLineRest(files.input);
+    settleLineEnd(files, part);
+    files.heldText.append(part.text);
+    whole = part.whole;
+  }
+  files.held.push_back({offset, files.heldText.size() - offset, placed});
+}
+
+// Writes the lines held back, placed as the release says; false when a write fails.
+bool writeHeld(PassFiles& files, format::Release release) {
+  if (release == format::Release::None) return true;
+  bool written = true;
+  for (PassFiles::HeldLine& held : files.held) {
+    format::placeHeld(held.placed, release);
+    std::string_view text = std::string_view(files.heldText).substr(held.offset, held.length);
+    if (written && held.placed.written) {
+      written = writeLine(files.output.file, text, held.placed, files.lineFeedEnds);
+    }
+  }
+  files.held.clear();
+  files.heldText.clear();
+  return written;
+}
+
 void scanAhead(void* context, std::string_view bytes) {
   format::scanLine(*static_cast<format::LineFacts*>(context), bytes);
 }
@@ -153,6 +182,11 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
   if (system::consoleMuted()) return kExitAborted;
   settleLineEnd(files, line);
+  if (!writeHeld(files, placed.release)) return kExitOutputWrite;
+  if (placed.held) {
+    holdLine(files, line, placed);
+    return kExitOk;
+  }
   format::LineResult head = placed;
   head.contentStart = std::min(placed.contentStart, line.text.size());
   if (placed.written && !writeLine(files.output.file, line.text, head, files.lineFeedEnds)) {
@@ -174,7 +208,11 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     // A line cut short by a failed read was never read: the error ends the pass before it.
     if (line.text.empty() ||
         (system::readFailed(files.input) && line.whole && !line.text.ends_with('\n'))) {
-      return endOfLines(files.input);
+      ExitCode code = endOfLines(files.input);
+      if (code == kExitOk && !writeHeld(files, format::releaseAtEnd(state))) {
+        return kExitOutputWrite;
+      }
+      return code;
     }
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
@@ -260,6 +298,8 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
     code = kExitOutputWrite;
   }
   format::FileState state;
+  files.held.clear();
+  files.heldText.clear();
   if (code == kExitOk) code = formatLines(files, bar, state, options);
   if (code == kExitOk) completeProgress(bar);
   code = closeFiles(files, code);

@@ -60,6 +60,14 @@ struct PassFiles {
   bool lineEndToSettle = false;  ///< keeping them, the first line's end is still to be seen
   int64_t jobs = 1;              ///< threads a large input may be formatted on
   format::LineFacts longLine;    ///< the facts of the line too long to hold, while it is formatted
+  /// Lines the core holds back (modern dialect), whole, until it says where they go.
+  struct HeldLine {
+    size_t offset = 0;
+    size_t length = 0;
+    format::LineResult placed;
+  };
+  std::string heldText;
+  std::vector<HeldLine> held;
 };
 
 /// Shows a mismatch as it is found (other findings show only through the report's verdict).
