@@ -34,22 +34,45 @@ bool sameWord(std::string_view a, std::string_view b) {
 }
 
 // The value of a setting in `layout`, as the index of its word.
-uint8_t& valueOf(format::Layout& layout, Setting setting) {
+uint8_t valueOf(const format::Layout& layout, Setting setting) {
   switch (setting) {
     case Setting::CaseLabels:
-      return reinterpret_cast<uint8_t&>(layout.caseLabels);
+      return static_cast<uint8_t>(layout.caseLabels);
     case Setting::RoutineBody:
-      return reinterpret_cast<uint8_t&>(layout.routineBody);
+      return static_cast<uint8_t>(layout.routineBody);
     case Setting::RoutineReturn:
-      return reinterpret_cast<uint8_t&>(layout.routineReturn);
+      return static_cast<uint8_t>(layout.routineReturn);
     case Setting::Directives:
-      return reinterpret_cast<uint8_t&>(layout.directives);
+      return static_cast<uint8_t>(layout.directives);
     case Setting::BlankLines:
-      return reinterpret_cast<uint8_t&>(layout.blankLines);
+      return static_cast<uint8_t>(layout.blankLines);
     case Setting::IndentStyle:
       break;
   }
-  return reinterpret_cast<uint8_t&>(layout.indentStyle);
+  return static_cast<uint8_t>(layout.indentStyle);
+}
+
+void setValue(format::Layout& layout, Setting setting, uint8_t value) {
+  switch (setting) {
+    case Setting::CaseLabels:
+      layout.caseLabels = static_cast<format::CaseLabels>(value);
+      return;
+    case Setting::RoutineBody:
+      layout.routineBody = static_cast<format::RoutineBody>(value);
+      return;
+    case Setting::RoutineReturn:
+      layout.routineReturn = static_cast<format::RoutineReturn>(value);
+      return;
+    case Setting::Directives:
+      layout.directives = static_cast<format::Directives>(value);
+      return;
+    case Setting::BlankLines:
+      layout.blankLines = static_cast<format::BlankLines>(value);
+      return;
+    case Setting::IndentStyle:
+      layout.indentStyle = static_cast<format::IndentStyle>(value);
+      return;
+  }
 }
 
 }  // namespace
@@ -72,7 +95,7 @@ bool takeSettingValue(format::Layout& layout, Setting setting, std::string_view 
   const auto& words = namesOf(setting).words;
   for (size_t i = 0; i < words.size(); ++i) {
     if (!words[i].empty() && sameWord(word, words[i])) {
-      valueOf(layout, setting) = static_cast<uint8_t>(i);
+      setValue(layout, setting, static_cast<uint8_t>(i));
       return true;
     }
   }
@@ -80,8 +103,7 @@ bool takeSettingValue(format::Layout& layout, Setting setting, std::string_view 
 }
 
 std::string_view settingValue(const format::Layout& layout, Setting setting) {
-  format::Layout copy = layout;
-  return namesOf(setting).words[valueOf(copy, setting)];
+  return namesOf(setting).words[valueOf(layout, setting)];
 }
 
 std::string styleLines(const format::Options& options) {

@@ -141,6 +141,8 @@ void holdLine(PassFiles& files, const system::TextLine& line, const format::Line
 // Writes the lines held back, placed as the release says; false when a write fails.
 bool writeHeld(PassFiles& files, format::Release release) {
   if (release == format::Release::None) return true;
+  // The lines are written as those read are, with readable padding behind each.
+  files.heldText.append(system::kPadding, '\0');
   bool written = true;
   for (PassFiles::HeldLine& held : files.held) {
     format::placeHeld(held.placed, release);
