@@ -672,32 +672,54 @@ void followBranches(ModernState& modern, std::string_view directive) {
   }
 }
 
-bool isDumpDirective(std::string_view line, size_t start, std::string_view which) {
+bool isPragma(std::string_view line, size_t start, std::string_view which) {
   if (!startsWith(line, start, "#")) return false;
   StatementWords words = directiveWords(line, start);
   return words.first.view() == "PRAGMA" && words.second.view() == which;
 }
 
-// A preprocessor line stands as written, at column 0 or at the code's level, and is not
-// recognised; it may go on in the next lines.
-void directiveLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
-  ModernState& modern = pass.state.modern;
+// The pragmas that the compiler reads the following lines of as literal text, up to
+// #pragma __endtext, as it does with TEXT.
+bool opensTextPragma(const StatementWords& words) {
+  std::string_view which = words.second.view();
+  return words.first.view() == "PRAGMA" &&
+         (which == "__TEXT" || which == "__STREAM" || which == "__CSTREAM");
+}
+
+void startTextBlock(FileState& state) {
+  state.inTextBlock = true;
+  ++state.stats[kTexts];
+}
+
+// A preprocessor line stands as written, at column 0 or at the code's level.
+void placeDirective(Pass& pass, const Options& options, size_t start, LineResult& result) {
   Directives directives = options.layout.directives;
   result.contentStart = directives == Directives::Keep ? 0 : start;
-  StatementWords words = directiveWords(pass.line, start);
-  followBranches(modern, words.first.view());
   if (directives == Directives::Code) {
-    placeAt(options, pass.line, start, modern.open.level, result);
+    placeAt(options, pass.line, start, pass.state.modern.open.level, result);
     pass.role = Role::Code;
   }
+}
+
+// A preprocessor line is not recognised; it may go on in the next lines.
+void directiveLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  StatementWords words = directiveWords(pass.line, start);
+  followBranches(modern, words.first.view());
+  placeDirective(pass, options, start, result);
   if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
+  if (opensTextPragma(words)) {
+    startTextBlock(pass.state);
+    return;
+  }
   if (scanStatements(pass, start, false, false).continues) {
     startContinuation(modern, options, pass.line, start, result, true);
   }
 }
 
 // Lines of a TEXT block, of embedded C and of a block comment are copied whole, up to the line
-// that ends the region.
+// that ends the region. A TEXT block, opened by TEXT or by a text pragma, ends at ENDTEXT or at
+// #pragma __endtext.
 void regionLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   FileState& state = pass.state;
   ModernState& modern = state.modern;
@@ -705,10 +727,15 @@ void regionLine(Pass& pass, const Options& options, size_t start, LineResult& re
   if (modern.inComment) {
     scanStatements(pass, 0, false, false);
   } else if (modern.inDump) {
-    if (!isDumpDirective(pass.line, start, "ENDDUMP")) return;
+    if (!isPragma(pass.line, start, "ENDDUMP")) return;
     modern.inDump = false;
     result.verbatim = false;
     result.contentStart = start;
+  } else if (isPragma(pass.line, start, "__ENDTEXT")) {
+    state.inTextBlock = false;
+    ++state.stats[kEndTexts];
+    result.verbatim = false;
+    placeDirective(pass, options, start, result);
   } else if (matchesAbbreviation(readWords(pass.line).first.view(), "ENDTEXT")) {
     state.inTextBlock = false;
     ++state.stats[kEndTexts];
@@ -725,10 +752,7 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
   pass.returns = pass.returns && !scanned.continues;
   if (scanned.continues) startContinuation(modern, options, pass.line, start, result, false);
-  if (scanned.startsText) {
-    pass.state.inTextBlock = true;
-    ++pass.state.stats[kTexts];
-  }
+  if (scanned.startsText) startTextBlock(pass.state);
   return scanned.level;
 }
 

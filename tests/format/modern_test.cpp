@@ -295,6 +295,71 @@ TEST(Modern, CountersOfTheClassicTable) {
   EXPECT_EQ(s[kTotalLines], 14);
 }
 
+struct TextPragmaCase {
+  const char* what;
+  Lines input;
+  Lines expected;
+};
+
+// The text pragmas open a block that is copied whole like TEXT: each pragma form, closed by
+// #pragma __endtext or by ENDTEXT, counted as TEXT and ENDTEXT, and no findings from what the
+// text holds.
+TEST(Modern, TextPragmasCopyTheirLinesWhole) {
+  const TextPragmaCase cases[] = {
+      {"__text with its tail, closed by #pragma __endtext",
+       {"FUNCTION f", "  #pragma __text|QOut(%s)|QQOut()", "   ; if not, write to us", "  x",
+        "  #pragma __endtext", "y()"},
+       {"FUNCTION f", "  #pragma __text|QOut(%s)|QQOut()", "   ; if not, write to us", "  x",
+        "  #pragma __endtext", "   y()"}},
+      {"__stream, closed by ENDTEXT",
+       {"FUNCTION f", "#pragma __stream|%s||c :=", "  <p>IF x</p>", "ENDTEXT", "RETURN c"},
+       {"FUNCTION f", "#pragma __stream|%s||c :=", "  <p>IF x</p>", "   ENDTEXT", "   RETURN c"}},
+      {"__cstream in capitals and with blanks after the hash",
+       {"FUNCTION f", "# PRAGMA __CSTREAM|c += %s", "		ENDDO", "#  pragma __ENDTEXT",
+        "x()"},
+       {"FUNCTION f", "# PRAGMA __CSTREAM|c += %s", "		ENDDO", "#  pragma __ENDTEXT",
+        "   x()"}},
+      {"TEXT closed by #pragma __endtext",
+       {"FUNCTION f", "TEXT", " NEXT", "#pragma __endtext", "x()"},
+       {"FUNCTION f", "   TEXT", " NEXT", "#pragma __endtext", "   x()"}},
+      {"another pragma opens nothing",
+       {"FUNCTION f", "#pragma __textual", "IF a", "ENDIF"},
+       {"FUNCTION f", "#pragma __textual", "   IF a", "   ENDIF"}},
+  };
+  for (const TextPragmaCase& c : cases) {
+    test::DrivenFile f = test::driveFile(joined(c.input), modern());
+    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+    EXPECT_TRUE(f.findings.empty()) << c.what;
+    EXPECT_FALSE(judgeFile(f.state, Dialect::Modern)) << c.what;
+    EXPECT_EQ(f.state.stats[kTexts], f.state.stats[kEndTexts]) << c.what;
+  }
+  test::DrivenFile f =
+      test::driveFile(joined({"#pragma __text|a", "#pragma __endtext", "#pragma __stream|b",
+                              "ENDTEXT", "#pragma __cstream|c", "#pragma __endtext"}),
+                      modern());
+  EXPECT_EQ(f.state.stats[kTexts], 3);
+  EXPECT_EQ(f.state.stats[kEndTexts], 3);
+  test::DrivenFile open = test::driveFile(joined({"#pragma __text|a", "IF x"}), modern());
+  EXPECT_TRUE(open.findings.empty());
+  EXPECT_TRUE(judgeFile(open.state, Dialect::Modern));
+}
+
+TEST(Modern, TextPragmasStandAsPreprocessorLines) {
+  Lines input = {"FUNCTION f", "  #pragma __text|x", "  a", " #pragma __endtext"};
+  Options options = modern();
+  options.layout.directives = Directives::Column0;
+  EXPECT_EQ(formatted(input, options),
+            joined({"FUNCTION f", "#pragma __text|x", "  a", "#pragma __endtext"}));
+  options.layout.directives = Directives::Code;
+  EXPECT_EQ(formatted(input, options),
+            joined({"FUNCTION f", "   #pragma __text|x", "  a", "   #pragma __endtext"}));
+}
+
+TEST(Modern, ClassicKeepsItsRecognitionOfTextPragmas) {
+  EXPECT_EQ(formatted({"#pragma __text|x", "IF a", "x()", "ENDIF"}, Options{}),
+            joined({"#pragma __text|x", "IF a", "   x()", "ENDIF"}));
+}
+
 TEST(Modern, ClassicRecognitionIsUntouched) {
   // The classic dialect knows none of the new structures.
   Lines input = {"FUNCTION f", "  SWITCH a", "  CASE 1", "  x()", "  END"};
