@@ -99,11 +99,11 @@ struct OpenStructures {
 };
 
 /// One open preprocessor branch: the structures at its #if, and those at the end of its first
-/// branch once a later one began.
+/// compiled branch once a later one began.
 struct BranchPoint {
   OpenStructures atIf;
   OpenStructures firstBranch;
-  bool alternative = false;  ///< an #elif or #else was met
+  bool taken = false;  ///< firstBranch holds the end of a compiled branch
 };
 
 /// What the modern dialect keeps between lines besides the open structures.
@@ -119,6 +119,8 @@ struct ModernState {
   bool directive = false;   ///< the continued statement is a preprocessor line
   bool inComment = false;   ///< inside a /* */ comment
   bool inDump = false;      ///< inside embedded C, #pragma BEGINDUMP to ENDDUMP
+  bool skipping = false;    ///< inside code that is never compiled: #if 0 up to its branch's end
+  int64_t skippedIfs = 0;   ///< #if lines open inside that code
   bool unbalanced = false;  ///< a structure was left open, or a closer met nothing open
   bool holding = false;     ///< lines are held back until a code line shows where they go
   bool overflowed = false;  ///< too much was held: lines up to the next code line are not

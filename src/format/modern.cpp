@@ -141,6 +141,18 @@ bool isMemberWord(std::string_view word) {
          word == "ACCESS" || word == "ASSIGN";
 }
 
+// A CLASS line declares a class, or inside one a member of the class itself (CLASS VAR n,
+// CLASS METHOD m). A member word after CLASS is the class's name when no name follows it but
+// a clause of the declaration: CLASS Data, CLASS Data FROM Base.
+bool declaresClass(std::string_view line, const Span& span, std::string_view second) {
+  if (second.empty()) return false;
+  if (!isMemberWord(second)) return true;
+  Name name = thirdWord(line, span);
+  std::string_view third = name.view();
+  return third.empty() || third == "FROM" || third == "INHERIT" || third == "INHERITS" ||
+         third == "METACLASS" || third == "STATIC" || third == "FUNCTION";
+}
+
 bool isRoutineWord(std::string_view word) {
   return matchesAbbreviation(word, "FUNCTION") || matchesAbbreviation(word, "PROCEDURE");
 }
@@ -401,7 +413,7 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
   OpenStructures& open = structures(pass);
   switch (act) {
     case Act::Class:
-      if (!second.empty() && !isMemberWord(second)) return startClass(pass);
+      if (declaresClass(pass.line, span, second)) return startClass(pass);
       break;
     case Act::Create:
       if (second == "CLASS") return startClass(pass);
@@ -648,8 +660,15 @@ StatementWords directiveWords(std::string_view line, size_t hash) {
   return wordsOf(line, {hash + 1, line.size(), true, false});
 }
 
+// Ends a branch of the point: the first compiled one is kept.
+void endBranch(const ModernState& modern, BranchPoint& point) {
+  if (point.taken || modern.skipping) return;
+  point.firstBranch = modern.open;
+  point.taken = true;
+}
+
 // #if, #elif, #else and #endif: every branch starts from the structures at its #if, and after
-// #endif the first branch's structures go on.
+// #endif the first compiled branch's structures go on (a branch under #if 0 is never compiled).
 void followBranches(ModernState& modern, std::string_view directive) {
   bool opens = directive == "IF" || directive == "IFDEF" || directive == "IFNDEF";
   bool turns = directive == "ELIF" || directive == "ELSE";
@@ -663,12 +682,40 @@ void followBranches(ModernState& modern, std::string_view directive) {
     if (point != nullptr) *point = {modern.open, {}, false};
   } else if (turns) {
     if (point == nullptr) return;
-    if (!point->alternative) point->firstBranch = modern.open;
-    point->alternative = true;
+    endBranch(modern, *point);
     modern.open = point->atIf;
   } else {
-    if (point != nullptr && point->alternative) modern.open = point->firstBranch;
+    if (point != nullptr) {
+      endBranch(modern, *point);
+      if (point->taken) modern.open = point->firstBranch;
+    }
     --modern.branchDepth;
+  }
+}
+
+// True when the #if or #elif line whose # is at `hash` tests the constant 0, alone or before a
+// comment.
+bool testsZero(std::string_view line, size_t hash) {
+  size_t at = skipBlanks(line, hash + 1);
+  while (at < line.size() &&
+         ((line[at] >= 'A' && line[at] <= 'Z') || (line[at] >= 'a' && line[at] <= 'z'))) {
+    ++at;
+  }
+  at = skipBlanks(line, at);
+  if (!startsWith(line, at, "0")) return false;
+  at = skipBlanks(line, at + 1);
+  return isBlankFrom(line, at) || startsWith(line, at, "//") || startsWith(line, at, "/*") ||
+         startsWith(line, at, "&&");
+}
+
+// Follows the branches at a directive and notes whether the branch it begins is never compiled.
+void followDirective(ModernState& modern, std::string_view line, size_t hash,
+                     std::string_view directive) {
+  followBranches(modern, directive);
+  if (directive == "IF" || directive == "ELIF") {
+    modern.skipping = testsZero(line, hash);
+  } else if (directive == "ELSE" || directive == "ENDIF") {
+    modern.skipping = false;
   }
 }
 
@@ -705,7 +752,7 @@ void placeDirective(Pass& pass, const Options& options, size_t start, LineResult
 void directiveLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   ModernState& modern = pass.state.modern;
   StatementWords words = directiveWords(pass.line, start);
-  followBranches(modern, words.first.view());
+  followDirective(modern, pass.line, start, words.first.view());
   placeDirective(pass, options, start, result);
   if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
   if (opensTextPragma(words)) {
@@ -802,6 +849,23 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   return modern.open.level;
 }
 
+// Code that is never compiled is copied as written, up to the #elif, #else or #endif that
+// ends its branch; the #if lines inside it are counted so that their #endif is passed over.
+int64_t skippedLine(Pass& pass, const Options& options, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  size_t start = leadingBlanks(pass.line);
+  StatementWords words;
+  if (startsWith(pass.line, start, "#")) words = directiveWords(pass.line, start);
+  std::string_view directive = words.first.view();
+  bool opens = directive == "IF" || directive == "IFDEF" || directive == "IFNDEF";
+  bool ends = directive == "ENDIF" || directive == "ELSE" || directive == "ELIF";
+  if (modern.skippedIfs == 0 && ends) return placeLine(pass, options, result);
+  if (opens) ++modern.skippedIfs;
+  if (directive == "ENDIF") --modern.skippedIfs;
+  result.verbatim = true;
+  return modern.open.level;
+}
+
 void sampleLevel(FileStats& stats, int64_t level) {
   stats[kMaxIndent] = std::max(stats[kMaxIndent], level);
   stats[kMinIndent] = std::min(stats[kMinIndent], level);
@@ -865,6 +929,8 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   int64_t level = modern.open.level;
   if (state.inTextBlock || modern.inDump || modern.inComment) {
     regionLine(pass, options, leadingBlanks(line), result);
+  } else if (modern.skipping) {
+    level = skippedLine(pass, options, result);
   } else {
     level = placeLine(pass, options, result);
   }

@@ -157,10 +157,10 @@ bool namesItsClass(std::string_view text, const Span& span) {
 bool isInlineIf(std::string_view text, const Span& span) {
   size_t from = skipBlanks(text, span.begin, span.end);
   Name name;
-  size_t i = takeName(text, from, span.end, name);
+  size_t i = skipBlanks(text, takeName(text, from, span.end, name), span.end);
   if (at(text, i) != '(' || i >= span.end) return false;
   int depth = 0;
-  bool comma = false;
+  int commas = 0;
   for (; i < span.end; ++i) {
     char c = text[i];
     if (c == '"' || c == '\'') {
@@ -168,12 +168,22 @@ bool isInlineIf(std::string_view text, const Span& span) {
     } else if (c == '(' || c == '[' || c == '{') {
       ++depth;
     } else if (c == ')' || c == ']' || c == '}') {
-      if (--depth == 0) return comma && skipBlanks(text, i + 1, span.end) == span.end;
+      if (--depth == 0) return commas >= 2 && skipBlanks(text, i + 1, span.end) == span.end;
     } else if (c == ',' && depth == 1) {
-      comma = true;
+      ++commas;
     }
   }
   return false;
+}
+
+Name thirdWord(std::string_view text, const Span& span) {
+  Name name;
+  size_t i = skipBlanks(text, span.begin, span.end);
+  for (int word = 0; word < 3; ++word) {
+    i = skipBlanks(text, takeName(text, i, span.end, name), span.end);
+    if (name.length == 0) return name;
+  }
+  return name;
 }
 
 }  // namespace zarvel::format

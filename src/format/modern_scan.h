@@ -51,7 +51,13 @@ StatementWords wordsOf(std::string_view text, const Span& span);
 bool namesItsClass(std::string_view text, const Span& span);
 
 /// True when the statement text[span.begin, span.end), which begins with IF, is the inline
-/// IF( cond, a, b ) expression rather than the start of a structure.
+/// IF( cond, a, b ) expression rather than the start of a structure: a parenthesis (blanks
+/// may stand before it) that runs to the end of the statement and holds two commas outside
+/// its inner brackets.
 bool isInlineIf(std::string_view text, const Span& span);
+
+/// The third name of the statement text[span.begin, span.end) when its first three words are
+/// names separated by blanks; empty otherwise.
+Name thirdWord(std::string_view text, const Span& span);
 
 }  // namespace zarvel::format

@@ -360,6 +360,66 @@ TEST(Modern, ClassicKeepsItsRecognitionOfTextPragmas) {
             joined({"#pragma __text|x", "IF a", "   x()", "ENDIF"}));
 }
 
+// Words that look like keywords but are not: IF as the inline function with a blank before
+// its parenthesis, IF as a variable, and a class named like a member word.
+TEST(Modern, NamesThatLookLikeKeywords) {
+  const LayoutCase cases[] = {
+      {"IF followed by a parenthesis with two commas that runs to the end is the IF() function",
+       {"FUNCTION f", "if (a,b,c)", "IF ( x > 1, y(), ( z, w ) ) // note", "x()"},
+       {"FUNCTION f", "   if (a,b,c)", "   IF ( x > 1, y(), ( z, w ) ) // note", "   x()"}},
+      {"IF with a parenthesis that does not run to the end, or holds one comma, opens",
+       {"FUNCTION f", "IF (a,b,c) .AND. d", "IF (a, b)", "x()", "ENDIF", "ENDIF"},
+       {"FUNCTION f", "   IF (a,b,c) .AND. d", "      IF (a, b)", "         x()", "      ENDIF",
+        "   ENDIF"}},
+      {"IF::x and IF:= are variables",
+       {"FUNCTION f", "IF::x := 1", "if:=2", "IF := 3", "x()"},
+       {"FUNCTION f", "   IF::x := 1", "   if:=2", "   IF := 3", "   x()"}},
+      {"a class may be named Data, Var or Method",
+       {"CLASS Data", "VAR x", "ENDCLASS", "CLASS Var FROM Base", "CLASS DATA n", "ENDCLASS",
+        "CLASS Method", "ENDCLASS"},
+       {"CLASS Data", "   VAR x", "ENDCLASS", "CLASS Var FROM Base", "   CLASS DATA n", "ENDCLASS",
+        "CLASS Method", "ENDCLASS"}},
+  };
+  for (const LayoutCase& c : cases) {
+    test::DrivenFile f = test::driveFile(joined(c.input), modern());
+    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+    EXPECT_TRUE(f.findings.empty()) << c.what;
+  }
+}
+
+// Code under #if 0 is never compiled: copied as written, with no findings, and the branch
+// after it is the one that goes on after #endif.
+TEST(Modern, CodeUnderIfZeroIsCopiedAsWritten) {
+  const LayoutCase cases[] = {
+      {"#if 0 up to #endif, with an #if inside",
+       {"FUNCTION f", "#if 0", "  IF a", "#ifdef X", "WHILE b", "#endif", " * x", "#endif", "y()"},
+       {"FUNCTION f", "#if 0", "  IF a", "#ifdef X", "WHILE b", "#endif", " * x", "#endif",
+        "   y()"}},
+      {"#if 0 up to #else: the #else branch goes on",
+       {"FUNCTION f", "  #if 0 // old", "IF a", "#else", "IF b", "#endif", "x()", "ENDIF"},
+       {"FUNCTION f", "#if 0 // old", "IF a", "#else", "   IF b", "#endif", "      x()",
+        "   ENDIF"}},
+      {"#if 0 up to #elif, and #elif 0 skipped too",
+       {"FUNCTION f", "#if 0", "FOR i", "#elif 0", "DO CASE", "#elif X", "WHILE a", "#else",
+        "WHILE b", "#endif", "x()", "ENDDO"},
+       {"FUNCTION f", "#if 0", "FOR i", "#elif 0", "DO CASE", "#elif X", "   WHILE a", "#else",
+        "   WHILE b", "#endif", "      x()", "   ENDDO"}},
+      {"#if 00 or #if 0x is no constant 0",
+       {"FUNCTION f", "#if 0x", "IF a", "#endif", "ENDIF"},
+       {"FUNCTION f", "#if 0x", "   IF a", "#endif", "   ENDIF"}},
+  };
+  for (const LayoutCase& c : cases) {
+    test::DrivenFile f = test::driveFile(joined(c.input), modern());
+    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+    EXPECT_TRUE(f.findings.empty()) << c.what;
+    EXPECT_FALSE(judgeFile(f.state, Dialect::Modern)) << c.what;
+  }
+  Options options = modern();
+  options.removeComments = true;
+  EXPECT_EQ(formatted({"#if 0", "* kept", "#endif"}, options),
+            joined({"#if 0", "* kept", "#endif"}));
+}
+
 TEST(Modern, ClassicRecognitionIsUntouched) {
   // The classic dialect knows none of the new structures.
   Lines input = {"FUNCTION f", "  SWITCH a", "  CASE 1", "  x()", "  END"};
