@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "app/project_settings.h"
 #include "app/style.h"
 
 namespace zarvel::app {
@@ -121,6 +122,18 @@ void takeTabWidth(Parse& parse, std::string_view value, std::string_view word) {
   parse.line.tabWidthGiven = true;
 }
 
+void noteProject(Parse& parse, std::string_view word) {
+  if (parse.line.projectWord.empty()) parse.line.projectWord = word;
+}
+
+void takeIncludeDir(Parse& parse, std::string_view value, std::string_view word) {
+  noteProject(parse, word);
+  if (value.empty() || value.find('\0') != std::string_view::npos) {
+    fail(parse, "bad folder in '" + std::string(word) + "'");
+  }
+  parse.line.includeDirs.emplace_back(value);
+}
+
 // An option that takes a value: --name=value.
 bool takeValued(Parse& parse, std::string_view word) {
   size_t equals = word.find('=');
@@ -140,6 +153,21 @@ bool takeValued(Parse& parse, std::string_view word) {
     takeDialect(parse, value, word);
   } else if (name == "--jobs") {
     takeJobs(parse, value, word);
+  } else if (name == "--verbatim-commands") {
+    noteProject(parse, word);
+    if (!takeVerbatimCommands(value, parse.line.commands)) {
+      fail(parse, "bad verbatim commands in '" + std::string(word) + "' (WORD,...)");
+    }
+    parse.line.verbatimGiven = true;
+  } else if (name == "--block-commands") {
+    noteProject(parse, word);
+    if (!takeBlockCommands(value, parse.line.commands)) {
+      fail(parse, "bad block commands in '" + std::string(word) +
+                      "' (OPEN:CLOSE,..., each one or two words)");
+    }
+    parse.line.blocksGiven = true;
+  } else if (name == "--include-dir") {
+    takeIncludeDir(parse, value, word);
   } else if (name == "--stdin-name") {
     if (value.empty() || value.find('\n') != std::string_view::npos) {
       fail(parse, "bad name in '" + std::string(word) + "'");
@@ -197,9 +225,23 @@ bool takeShortJobs(Parse& parse, std::string_view word) {
   return true;
 }
 
+bool takeShortInclude(Parse& parse, std::string_view word) {
+  if (!word.starts_with("-I")) return false;
+  if (word.size() > 2) {
+    takeIncludeDir(parse, word.substr(2), word);
+  } else if (parse.at + 1 < parse.words.size()) {
+    ++parse.at;
+    takeIncludeDir(parse, parse.words[parse.at], "-I " + parse.words[parse.at]);
+  } else {
+    fail(parse, "option '-I' needs a folder");
+  }
+  return true;
+}
+
 bool needsValue(std::string_view word) {
-  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name",
-                                "--style", "--tab-width"}) {
+  for (std::string_view name :
+       {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name", "--style", "--tab-width",
+        "--verbatim-commands", "--block-commands", "--include-dir"}) {
     if (word == name) return true;
   }
   for (size_t i = 0; i < kSettingCount; ++i) {
@@ -211,7 +253,10 @@ bool needsValue(std::string_view word) {
 }
 
 void takeOption(Parse& parse, std::string_view word) {
-  if (takeFlag(parse, word) || takeValued(parse, word) || takeShortJobs(parse, word)) return;
+  if (takeFlag(parse, word) || takeValued(parse, word) || takeShortJobs(parse, word) ||
+      takeShortInclude(parse, word)) {
+    return;
+  }
   if (needsValue(word)) {
     fail(parse,
          "option '" + std::string(word) + "' needs a value: " + std::string(word) + "=VALUE");
@@ -231,6 +276,15 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
     fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
   }
+}
+
+// The project's commands and include folders belong to the modern dialect: the run without a
+// mode takes them with --dialect=modern, the modes unless the dialect given is the classic one.
+void checkProject(CommandLine& line, Parse& parse) {
+  if (line.projectWord.empty()) return;
+  bool classic = line.format.dialect == format::Dialect::Classic &&
+                 (line.mode == Mode::Classic || line.dialectGiven);
+  if (classic) fail(parse, "'" + line.projectWord + "' is not taken by the classic dialect");
 }
 
 // The house style belongs to the modern dialect of the modes.
@@ -265,6 +319,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
   }
   checkNames(line, parse);
   checkStyle(line, parse);
+  checkProject(line, parse);
   return line;
 }
 

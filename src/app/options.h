@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/commands.h"
 #include "format/file_state.h"
 
 namespace zarvel::app {
@@ -30,9 +31,14 @@ struct CommandLine {
   uint8_t layoutGiven = 0;     ///< the style settings given as options, a mask of settingBit
   bool tabWidthGiven = false;  ///< --tab-width=N was given
   StyleSource style = StyleSource::Unset;
-  std::string styleWord;  ///< the first style option given, for messages
+  std::string styleWord;    ///< the first style option given, for messages
+  std::string projectWord;  ///< the first project command or include option, for messages
   LineEnds lineEnds = LineEnds::Default;
-  bool showStyle = false;  ///< --show-style: print each file's settings, format nothing
+  bool showStyle = false;            ///< --show-style: print each file's settings, format nothing
+  format::ProjectCommands commands;  ///< --verbatim-commands and --block-commands
+  bool verbatimGiven = false;        ///< --verbatim-commands was given
+  bool blocksGiven = false;          ///< --block-commands was given
+  std::vector<std::string> includeDirs;  ///< -I DIR and --include-dir=DIR, in order
   bool quiet = false;
   bool force = false;
   bool help = false;
@@ -49,7 +55,9 @@ constexpr std::string_view kStandardInput = "-";
 /*
 ** parseCommandLine: words beginning with "-" (but "-" alone), before a word "--", are options;
 ** every other word is a name, and after "--" every word is. Values come as --name=value, and
-** for --jobs also as "-j N" or "-jN". An unknown option, a missing or bad value, two modes, "-"
+** for --jobs also as "-j N" or "-jN", for --include-dir also as "-I DIR" or "-IDIR". The project's
+** commands and include folders are taken in the modern dialect only. An unknown option, a missing
+*or bad value, two modes, "-"
 ** where standard input cannot be read (classic mode, -i) and -i without names leave the
 ** problem in `error`.
 */

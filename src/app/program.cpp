@@ -55,6 +55,7 @@ ExitCode runWords(const CommandLine& line) {
   files->jobs = line.jobs > 0 ? line.jobs : std::min<int64_t>(system::processorCount(), 8);
   format::Options options = line.format;
   options.layout.holdBack = true;
+  options.commands = &line.commands;
   if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
     return interactiveMode(*files, options, {line.indentGiven, line.commentsGiven});

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format/commands.h"
 
 namespace zarvel::format {
 
@@ -23,6 +27,8 @@ enum class StructureKind : uint8_t {
   With = 8,
   Class = 9,
   End = 10,
+  Namespace = 11,  ///< a container of routines: NAMESPACE ... END NAMESPACE
+  User = 12,       ///< a structure of the project's own commands
 };
 
 /// What one line does to the indentation and to the open structures.
@@ -91,8 +97,10 @@ struct OpenStructures {
     int64_t openedAt = 0;
     int32_t level = 0;  ///< level of the line that opened the structure
     StructureKind kind = StructureKind::None;
+    uint16_t command = 0;  ///< User: the project's block command, by its place in the setting
   };
   int64_t depth = 0;       ///< never below zero; moves beyond the room for entries
+  int64_t base = 0;        ///< the namespaces open at the bottom, which routines do not close
   int64_t level = 0;       ///< level of the next line
   bool inRoutine = false;  ///< inside a routine's body, which is one level in
   std::array<Entry, kModernStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
@@ -126,9 +134,15 @@ struct ModernState {
   bool overflowed = false;  ///< too much was held: lines up to the next code line are not
   int64_t heldLines = 0;
   int64_t heldBytes = 0;
-  int64_t routineLine = 0;  ///< the line that started the latest routine or class
-  int64_t tabShift = 0;     ///< tab indentation: columns the continued statement's line moved
-  int64_t leadTabs = 0;     ///< tab indentation: the tabs written before that line
+  int64_t routineLine = 0;     ///< the line that started the latest routine or class
+  int64_t tabShift = 0;        ///< tab indentation: columns the continued statement's line moved
+  int64_t leadTabs = 0;        ///< tab indentation: the tabs written before that line
+  int64_t inlineDepth = 0;     ///< inside the C code of HB_INLINE: its braces open
+  bool inlineComment = false;  ///< inside a /* */ comment of that C code
+  bool ruleGoesOn = false;     ///< the preprocessor rule being read continues in the next line
+  std::string ruleText;        ///< that rule's text so far
+  std::vector<CommandRule> rules;             ///< the rules met so far, in the file and its headers
+  const ProjectCommands* commands = nullptr;  ///< the project's commands the file is read with
 };
 
 /// Which language the lines are recognised in: the structures of the 1980s, or the later
@@ -172,7 +186,8 @@ struct Options {
   bool removeComments = false;  ///< leave comment lines out of the output
   uint8_t indentWidth = 3;      ///< spaces per level
   Dialect dialect = Dialect::Classic;
-  Layout layout{};  ///< the modern dialect's house style
+  Layout layout{};                            ///< the modern dialect's house style
+  const ProjectCommands* commands = nullptr;  ///< modern dialect: the project's own commands
 };
 
 /// Everything the core keeps about the file being formatted. A new file starts from

@@ -53,14 +53,28 @@ void report(const FindingSink& sink, const Finding& finding) {
 void closeStructure(FileState& state, StructureKind kind, const LineWords& words,
                     const FindingSink& sink) {
   if (state.nesting.depth <= 0) {
-    report(sink, {Finding::Kind::NothingOpen, kind, state.lineNumber, StructureKind::None, 0, 0,
-                  keywordOf(words)});
+    report(sink, {Finding::Kind::NothingOpen,
+                  kind,
+                  state.lineNumber,
+                  StructureKind::None,
+                  0,
+                  0,
+                  keywordOf(words),
+                  {},
+                  {}});
   }
   Mismatch found = popStructure(state.nesting, kind, state.lineNumber);
   if (found.closer == StructureKind::None) return;
   state.mismatchSeen = true;
-  report(sink,
-         {Finding::Kind::Mismatch, found.closer, found.line, found.opener, found.openedAt, 0, {}});
+  report(sink, {Finding::Kind::Mismatch,
+                found.closer,
+                found.line,
+                found.opener,
+                found.openedAt,
+                0,
+                {},
+                {},
+                {}});
 }
 
 // True when the comment line is left out: removing comments, outside a TEXT block, and no
@@ -131,12 +145,21 @@ void finishFile(FileState& state, const FindingSink& sink) {
                   StructureKind::None,
                   0,
                   stack.depth - kStackRoom,
+                  {},
+                  {},
                   {}});
   }
   for (int64_t depth = std::min(stack.depth, kStackRoom); depth >= 1; --depth) {
     const NestingStack::Entry& open = stack.entries[static_cast<size_t>(depth)];
-    report(sink,
-           {Finding::Kind::NotClosed, StructureKind::None, 0, open.kind, open.openedAt, 0, {}});
+    report(sink, {Finding::Kind::NotClosed,
+                  StructureKind::None,
+                  0,
+                  open.kind,
+                  open.openedAt,
+                  0,
+                  {},
+                  {},
+                  {}});
   }
   finishModernFile(state, sink);
 }

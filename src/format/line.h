@@ -27,7 +27,9 @@ struct Finding {
   StructureKind opener = StructureKind::None;
   int64_t openedAt = 0;
   int64_t count = 0;
-  std::string_view keyword;  ///< NothingOpen: the closing keyword of the line, as spelt in full
+  std::string_view keyword;     ///< NothingOpen: the closing keyword of the line, as spelt in full
+  std::string_view closerName;  ///< a project's block command that closes, as written
+  std::string_view openerName;  ///< a project's block command that opened, as written
 };
 
 /// Where findings go, one call each, in the order they are found; `report` may be null. When

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 
 #include "format/modern_scan.h"
 #include "format/output_line.h"
@@ -49,6 +50,8 @@ enum class Act : uint8_t {
   Qualifier,
   Text,
   EndText,
+  Namespace,
+  Dynamic,
 };
 
 struct Keyword {
@@ -59,7 +62,7 @@ struct Keyword {
 
 // The classic keywords keep their abbreviations; the others are matched whole, so that no
 // abbreviation stands for two keywords.
-constexpr std::array<Keyword, 41> kKeywords = {{
+constexpr std::array<Keyword, 43> kKeywords = {{
     {"IF", false, Act::OpenIf},
     {"ELSE", false, Act::Else},
     {"ELSEIF", false, Act::ElseIf},
@@ -101,6 +104,8 @@ constexpr std::array<Keyword, 41> kKeywords = {{
     {"EXIT", false, Act::Qualifier},
     {"TEXT", false, Act::Text},
     {"ENDTEXT", true, Act::EndText},
+    {"NAMESPACE", false, Act::Namespace},
+    {"DYNAMIC", false, Act::Dynamic},
 }};
 
 constexpr size_t kLongestKeyword = 11;
@@ -159,7 +164,7 @@ bool isRoutineWord(std::string_view word) {
 
 // The structure a two-word closer names (END IF, END SWITCH, ...), or End for a bare END.
 K endedKind(std::string_view word) {
-  constexpr std::array<std::pair<std::string_view, K>, 10> kEnded = {{
+  constexpr std::array<std::pair<std::string_view, K>, 11> kEnded = {{
       {"IF", K::If},
       {"DO", K::DoWhile},
       {"FOR", K::For},
@@ -170,6 +175,7 @@ K endedKind(std::string_view word) {
       {"TRY", K::Try},
       {"WITH", K::With},
       {"CLASS", K::Class},
+      {"NAMESPACE", K::Namespace},
   }};
   for (const auto& [name, kind] : kEnded) {
     if (word == name) return kind;
@@ -245,14 +251,15 @@ OpenStructures& structures(Pass& pass) {
   return pass.state.modern.open;
 }
 
-// Opens a structure at the current level; gives the level of the opening line.
-int64_t openStructure(Pass& pass, K kind) {
+// Opens a structure at the current level (`command`: the project's block command of a User
+// structure); gives the level of the opening line.
+int64_t openStructure(Pass& pass, K kind, uint16_t command = 0) {
   OpenStructures& open = structures(pass);
   int64_t placed = open.level;
   ++open.depth;
   if (open.depth <= kModernStackRoom) {
-    open.entries[static_cast<size_t>(open.depth)] = {pass.state.lineNumber,
-                                                     static_cast<int32_t>(open.level), kind};
+    open.entries[static_cast<size_t>(open.depth)] = {
+        pass.state.lineNumber, static_cast<int32_t>(open.level), kind, command};
     open.level += contribution(pass.layout, kind);
   } else {
     ++open.level;
@@ -266,14 +273,30 @@ struct Closed {
   bool fits = false;
 };
 
-// Closes the innermost structure for a line that closes `nominal` (or `also`; End closes any):
-// reports a mismatch or a closer with nothing open, and brings the level back to that of the
-// structure's opening line.
-Closed closeStructure(Pass& pass, K nominal, K also = K::None) {
+// The name of a User structure as its setting writes it: its opening or its closing words.
+std::string_view blockName(const ModernState& modern, K kind, uint16_t command, bool opening) {
+  if (kind != K::User || modern.commands == nullptr) return {};
+  const BlockCommand& block = modern.commands->blocks[command];
+  return opening ? std::string_view(block.open) : std::string_view(block.close);
+}
+
+// Closes the innermost structure for a line that closes `nominal` (or `also`; End closes any;
+// User the project's block command `command`): reports a mismatch or a closer with nothing
+// open, and brings the level back to that of the structure's opening line.
+Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint16_t command = 0) {
   OpenStructures& open = structures(pass);
+  const ModernState& modern = pass.state.modern;
   int64_t line = pass.state.lineNumber;
   if (open.depth <= 0) {
-    report(pass.sink, {Finding::Kind::NothingOpen, nominal, line, K::None, 0, 0, pass.keyword});
+    report(pass.sink, {Finding::Kind::NothingOpen,
+                       nominal,
+                       line,
+                       K::None,
+                       0,
+                       0,
+                       pass.keyword,
+                       blockName(modern, nominal, command, false),
+                       {}});
     pass.state.modern.unbalanced = true;
     return {};
   }
@@ -281,11 +304,21 @@ Closed closeStructure(Pass& pass, K nominal, K also = K::None) {
     --open.level;
     return {};
   }
+  open.base = std::min(open.base, open.depth);
   const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(open.depth + 1)];
   open.level = entry.level;
-  bool fits = nominal == K::End || entry.kind == nominal || entry.kind == also;
+  bool fits = nominal == K::End || ((entry.kind == nominal || entry.kind == also) &&
+                                    (nominal != K::User || entry.command == command));
   if (!fits) {
-    report(pass.sink, {Finding::Kind::Mismatch, nominal, line, entry.kind, entry.openedAt, 0, {}});
+    report(pass.sink, {Finding::Kind::Mismatch,
+                       nominal,
+                       line,
+                       entry.kind,
+                       entry.openedAt,
+                       0,
+                       {},
+                       blockName(modern, nominal, command, false),
+                       blockName(modern, entry.kind, entry.command, true)});
     pass.state.mismatchSeen = true;
   }
   return {entry.kind, fits};
@@ -311,9 +344,9 @@ int64_t openLine(Pass& pass, K kind) {
   return openStructure(pass, kind);
 }
 
-// Reports every structure still open, innermost first; `line` is the line that starts a new
-// routine, 0 at the end of the file.
-void reportOpen(FileState& state, const FindingSink& sink, int64_t line) {
+// Reports every structure still open above depth `floor`, innermost first; `line` is the line
+// that starts a new routine, 0 at the end of the file.
+void reportOpen(FileState& state, const FindingSink& sink, int64_t line, int64_t floor) {
   const OpenStructures& open = state.modern.open;
   if (open.depth > kModernStackRoom) {
     report(sink, {Finding::Kind::MoreNotClosed,
@@ -322,29 +355,57 @@ void reportOpen(FileState& state, const FindingSink& sink, int64_t line) {
                   K::None,
                   0,
                   open.depth - kModernStackRoom,
+                  {},
+                  {},
                   {}});
   }
-  for (int64_t depth = std::min(open.depth, kModernStackRoom); depth >= 1; --depth) {
+  for (int64_t depth = std::min(open.depth, kModernStackRoom); depth > floor; --depth) {
     const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
-    report(sink, {Finding::Kind::NotClosed, K::None, line, entry.kind, entry.openedAt, 0, {}});
+    report(sink, {Finding::Kind::NotClosed,
+                  K::None,
+                  line,
+                  entry.kind,
+                  entry.openedAt,
+                  0,
+                  {},
+                  {},
+                  blockName(state.modern, entry.kind, entry.command, true)});
   }
-  if (open.depth > 0) state.modern.unbalanced = true;
+  if (open.depth > floor) state.modern.unbalanced = true;
 }
 
-// A routine or a class starts at level 0 with nothing open; its line stands at column 0.
+// The level of the body of the innermost namespace, 0 outside them.
+int64_t baseLevel(const OpenStructures& open) {
+  return open.base == 0 ? 0 : open.entries[static_cast<size_t>(open.base)].level + 1;
+}
+
+// A routine or a class starts with nothing open but the namespaces around it, at the level of
+// their body (0 outside them); its line stands there.
 int64_t startRoutine(Pass& pass, bool routine) {
-  reportOpen(pass.state, pass.sink, pass.state.lineNumber);
   OpenStructures& open = structures(pass);
-  open.depth = 0;
+  reportOpen(pass.state, pass.sink, pass.state.lineNumber, open.base);
+  open.depth = open.base;
   open.inRoutine = routine;
-  open.level = routine && pass.layout.routineBody == RoutineBody::Indented ? 1 : 0;
+  int64_t placed = baseLevel(open);
+  open.level = placed + (routine && pass.layout.routineBody == RoutineBody::Indented ? 1 : 0);
   pass.startsRoutine = true;
   pass.state.modern.routineLine = pass.state.lineNumber;
-  return 0;
+  return placed;
+}
+
+// NAMESPACE, WITH NAMESPACE and DYNAMIC NAMESPACE open a container of routines, which they do
+// not close.
+int64_t openNamespace(Pass& pass) {
+  int64_t placed = startRoutine(pass, false);
+  openStructure(pass, K::Namespace);
+  OpenStructures& open = structures(pass);
+  if (open.depth <= kModernStackRoom) open.base = open.depth;
+  return placed;
 }
 
 bool classBodyOpen(const OpenStructures& open) {
-  return open.depth >= 1 && open.entries[1].kind == K::Class;
+  return open.depth > open.base &&
+         open.entries[static_cast<size_t>(open.base + 1)].kind == K::Class;
 }
 
 K innermost(const OpenStructures& open) {
@@ -400,9 +461,9 @@ int64_t blockStatement(Pass& pass, Act act, const StatementWords& words, const S
 
 // A class declaration starts like a routine; its body is one level in.
 int64_t startClass(Pass& pass) {
-  startRoutine(pass, false);
+  int64_t placed = startRoutine(pass, false);
   openStructure(pass, K::Class);
-  return 0;
+  return placed;
 }
 
 // Lines that only the first statement of a line can be: routines, classes and TEXT. Gives the
@@ -425,7 +486,7 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
       // "METHOD Init() CLASS Customer" implements a method: the declaration before it ends
       // there, also where it has no ENDCLASS (as in the dialects that write none).
       if (namesItsClass(pass.line, span)) {
-        open.depth = 0;
+        open.depth = open.base;
         return startRoutine(pass, true);
       }
       break;
@@ -434,6 +495,11 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
       break;
     case Act::Text:
       startsText = true;
+      break;
+    case Act::Namespace:
+      return openNamespace(pass);
+    case Act::Dynamic:
+      if (second == "NAMESPACE") return openNamespace(pass);
       break;
     default:
       break;
@@ -463,6 +529,7 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
       return closeLine(pass, K::Try);
     case Act::With:
       if (second == "OBJECT") return openLine(pass, K::With);
+      if (second == "NAMESPACE") return openNamespace(pass);
       break;
     case Act::CloseWith:
       return closeLine(pass, K::With);
@@ -484,13 +551,73 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
 
 bool isRoutineAct(Act act) {
   return act == Act::Class || act == Act::Create || act == Act::Routine || act == Act::Method ||
-         act == Act::Qualifier || act == Act::Text;
+         act == Act::Qualifier || act == Act::Text || act == Act::Namespace || act == Act::Dynamic;
+}
+
+bool hasProjectCommands(const ModernState& modern) {
+  return !modern.rules.empty() ||
+         (modern.commands != nullptr &&
+          (!modern.commands->verbatim.empty() || !modern.commands->blocks.empty()));
+}
+
+// A statement that a rule matches: it opens a block copied whole (as the first statement of
+// its line), closes one (counted as ENDTEXT even where none is open), or is one statement.
+bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText) {
+  for (const CommandRule& rule : pass.state.modern.rules) {
+    if (!matchesRule(rule, pass.line, span.begin, span.end)) continue;
+    if (rule.effect == RuleEffect::OpensText && first) startsText = true;
+    if (rule.effect == RuleEffect::ClosesText) ++pass.state.stats[kEndTexts];
+    return true;
+  }
+  return false;
+}
+
+// The project's verbatim and block commands; true when the statement is one of them, with the
+// level it stands at in `level`.
+bool commandStatement(Pass& pass, const Span& span, bool first, bool& startsText, int64_t& level) {
+  const ProjectCommands& commands = *pass.state.modern.commands;
+  for (const std::string& word : commands.verbatim) {
+    if (!beginsWithWords(pass.line, span.begin, span.end, &word, 1)) continue;
+    if (first) startsText = true;
+    return true;
+  }
+  for (size_t i = 0; i < commands.blocks.size(); ++i) {
+    const BlockCommand& block = commands.blocks[i];
+    auto command = static_cast<uint16_t>(i);
+    if (beginsWithWords(pass.line, span.begin, span.end, block.closeWords.data(),
+                        block.closeWords.size())) {
+      pass.keyword = block.close;
+      closeStructure(pass, K::User, K::None, command);
+      level = structures(pass).level;
+      return true;
+    }
+    if (beginsWithWords(pass.line, span.begin, span.end, block.openWords.data(),
+                        block.openWords.size())) {
+      level = openStructure(pass, K::User, command);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The project's own commands, before the keywords; true when the statement is one of them.
+bool projectStatement(Pass& pass, const Span& span, const StatementWords& words, bool first,
+                      bool& startsText, int64_t& level) {
+  level = structures(pass).level;
+  if (ruleStatement(pass, span, first, startsText)) return true;
+  return pass.state.modern.commands != nullptr && !words.called &&
+         commandStatement(pass, span, first, startsText, level);
 }
 
 // Recognises one statement; `first` when it begins its line. Gives the level it stands at.
 int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   StatementWords words = wordsOf(pass.line, span);
   if (first && !words.assigned && words.first.view() == "RETURN") pass.returns = true;
+  int64_t level = 0;
+  if (words.first.length > 0 && !words.assigned && hasProjectCommands(pass.state.modern) &&
+      projectStatement(pass, span, words, first, startsText, level)) {
+    return level;
+  }
   const Keyword* keyword = findKeyword(words.first.view());
   if (keyword == nullptr || words.assigned || (words.called && !takesParenthesis(keyword->act))) {
     return structures(pass).level;
@@ -738,6 +865,74 @@ void startTextBlock(FileState& state) {
   ++state.stats[kTexts];
 }
 
+bool isRuleDirective(std::string_view directive) {
+  return directive == "COMMAND" || directive == "XCOMMAND" || directive == "TRANSLATE" ||
+         directive == "XTRANSLATE";
+}
+
+// True when the statements of a rule's result open a structure and close it again: IF <c> ;
+// <s> ; END. They are recognised as the lines of a file of their own.
+bool holdsWholeStructure(std::string_view result) {
+  auto scratch = std::make_unique<FileState>();
+  FindingSink none;
+  Layout layout;
+  Pass pass{*scratch, none, layout, result, {}};
+  bool inComment = false;
+  bool startsText = false;
+  bool opened = false;
+  for (size_t at = 0;;) {
+    Span span = nextStatement(result, at, inComment);
+    if (span.code) {
+      statement(pass, span, !opened, startsText);
+      if (!opened && scratch->modern.open.depth != 1) return false;
+      opened = true;
+    }
+    if (!span.separated) break;
+    at = span.end + 1;
+  }
+  const ModernState& modern = scratch->modern;
+  return opened && modern.open.depth == 0 && !modern.unbalanced && !scratch->mismatchSeen;
+}
+
+// Longest preprocessor rule that is read; a longer one is no rule.
+constexpr size_t kRuleRoom = 64 * 1024;
+
+// Adds a line of a preprocessor rule, from `from`, to its text: a line that goes on loses its
+// continuing semicolon. Once the rule is whole, it is learned when it does something to the
+// layout.
+void takeRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues) {
+  std::string_view part = line.substr(std::min(from, line.size()));
+  while (!part.empty() && (part.back() == '\n' || part.back() == ' ' || part.back() == '\t')) {
+    part.remove_suffix(1);
+  }
+  if (continues && part.ends_with(';')) part.remove_suffix(1);
+  modern.ruleGoesOn = continues;
+  if (modern.ruleText.size() + part.size() < kRuleRoom) {
+    modern.ruleText.append(part).push_back(' ');
+  } else {
+    modern.ruleText.assign(1, ' ');  // too long: it matches nothing
+  }
+  if (continues) return;
+  CommandRule rule;
+  if (parseRule(modern.ruleText, holdsWholeStructure, rule))
+    modern.rules.push_back(std::move(rule));
+  modern.ruleText.clear();
+}
+
+// #include "name" or <name>: the header's rules apply from here on.
+void includeLine(ModernState& modern, std::string_view line, size_t hash) {
+  if (modern.commands == nullptr || modern.commands->headers.rulesOf == nullptr) return;
+  size_t open = line.find_first_of("\"<", hash);
+  if (open == std::string_view::npos) return;
+  char close = line[open] == '<' ? '>' : '"';
+  size_t end = line.find(close, open + 1);
+  if (end == std::string_view::npos || end == open + 1) return;
+  const HeaderRules& headers = modern.commands->headers;
+  const std::vector<CommandRule>* rules =
+      headers.rulesOf(headers.context, line.substr(open + 1, end - open - 1), close == '>');
+  if (rules != nullptr) modern.rules.insert(modern.rules.end(), rules->begin(), rules->end());
+}
+
 // A preprocessor line stands as written, at column 0 or at the code's level.
 void placeDirective(Pass& pass, const Options& options, size_t start, LineResult& result) {
   Directives directives = options.layout.directives;
@@ -752,15 +947,81 @@ void placeDirective(Pass& pass, const Options& options, size_t start, LineResult
 void directiveLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   ModernState& modern = pass.state.modern;
   StatementWords words = directiveWords(pass.line, start);
-  followDirective(modern, pass.line, start, words.first.view());
+  std::string_view directive = words.first.view();
+  followDirective(modern, pass.line, start, directive);
   placeDirective(pass, options, start, result);
-  if (words.first.view() == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
+  if (directive == "PRAGMA" && words.second.view() == "BEGINDUMP") modern.inDump = true;
   if (opensTextPragma(words)) {
     startTextBlock(pass.state);
     return;
   }
-  if (scanStatements(pass, start, false, false).continues) {
-    startContinuation(modern, options, pass.line, start, result, true);
+  if (directive == "INCLUDE") includeLine(modern, pass.line, start);
+  bool continues = scanStatements(pass, start, false, false).continues;
+  if (continues) startContinuation(modern, options, pass.line, start, result, true);
+  if (isRuleDirective(directive)) {
+    modern.ruleText.clear();
+    takeRuleLine(modern, pass.line, start + 1, continues);
+  }
+}
+
+bool closesTextByRule(const ModernState& modern, std::string_view line, size_t start) {
+  for (const CommandRule& rule : modern.rules) {
+    if (rule.effect == RuleEffect::ClosesText && matchesRule(rule, line, start, line.size())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isNameByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Position of the { that opens the C code of HB_INLINE( ... ) { on the line, or npos.
+size_t inlineCodeStart(std::string_view line, size_t start) {
+  if (line.find('{', start) == std::string_view::npos) return std::string_view::npos;
+  constexpr std::string_view kWord = "HB_INLINE";
+  for (size_t at = start; at + kWord.size() <= line.size(); ++at) {
+    if (upperCase(line[at]) != 'H' || (at > 0 && isNameByte(line[at - 1]))) continue;
+    size_t i = 0;
+    while (i < kWord.size() && upperCase(line[at + i]) == kWord[i])
+      ++i;
+    if (i < kWord.size()) continue;
+    size_t next = skipBlanks(line, at + i);
+    if (next >= line.size() || line[next] != '(') continue;
+    int depth = 0;
+    for (; next < line.size(); ++next) {
+      if (line[next] == '(') ++depth;
+      if (line[next] == ')' && --depth == 0) break;
+    }
+    next = skipBlanks(line, next + 1);
+    if (next < line.size() && line[next] == '{') return next;
+  }
+  return std::string_view::npos;
+}
+
+// Follows the C code of HB_INLINE from `from` to the end of the line or to the } that closes
+// its first {: strings, character constants and comments are passed over.
+void followInlineCode(ModernState& modern, std::string_view line, size_t from) {
+  for (size_t at = from; at < line.size(); ++at) {
+    char c = line[at];
+    char next = at + 1 < line.size() ? line[at + 1] : '\0';
+    if (modern.inlineComment) {
+      if (c == '*' && next == '/') modern.inlineComment = false, ++at;
+    } else if (c == '/' && next == '*') {
+      modern.inlineComment = true, ++at;
+    } else if (c == '/' && next == '/') {
+      return;
+    } else if (c == '"' || c == '\'') {
+      for (++at; at < line.size() && line[at] != c && line[at] != '\n'; ++at) {
+        if (line[at] == '\\') ++at;
+      }
+    } else if (c == '{') {
+      ++modern.inlineDepth;
+    } else if (c == '}' && --modern.inlineDepth == 0) {
+      modern.inlineComment = false;
+      return;
+    }
   }
 }
 
@@ -771,7 +1032,9 @@ void regionLine(Pass& pass, const Options& options, size_t start, LineResult& re
   FileState& state = pass.state;
   ModernState& modern = state.modern;
   result.verbatim = true;
-  if (modern.inComment) {
+  if (modern.inlineDepth > 0) {
+    followInlineCode(modern, pass.line, 0);
+  } else if (modern.inComment) {
     scanStatements(pass, 0, false, false);
   } else if (modern.inDump) {
     if (!isPragma(pass.line, start, "ENDDUMP")) return;
@@ -783,7 +1046,8 @@ void regionLine(Pass& pass, const Options& options, size_t start, LineResult& re
     ++state.stats[kEndTexts];
     result.verbatim = false;
     placeDirective(pass, options, start, result);
-  } else if (matchesAbbreviation(readWords(pass.line).first.view(), "ENDTEXT")) {
+  } else if (matchesAbbreviation(readWords(pass.line).first.view(), "ENDTEXT") ||
+             closesTextByRule(modern, pass.line, start)) {
     state.inTextBlock = false;
     ++state.stats[kEndTexts];
     result.verbatim = false;
@@ -792,9 +1056,19 @@ void regionLine(Pass& pass, const Options& options, size_t start, LineResult& re
 }
 
 // A line of statements: it stands where its first statement puts it.
+// The C code of HB_INLINE( ... ) { is no statement: the line's statements end before it, and
+// the lines after it are copied whole up to its closing }.
 int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   ModernState& modern = pass.state.modern;
+  std::string_view line = pass.line;
+  size_t code = inlineCodeStart(line, start);
+  if (code != std::string_view::npos) pass.line = line.substr(0, code);
   Scanned scanned = scanStatements(pass, start, true, false);
+  pass.line = line;
+  if (code != std::string_view::npos) {
+    followInlineCode(modern, line, code);
+    scanned.continues = false;
+  }
   placeAt(options, pass.line, start, scanned.level, result);
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
   pass.returns = pass.returns && !scanned.continues;
@@ -830,6 +1104,7 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
     pass.role =
         directive && options.layout.directives != Directives::Code ? Role::Fixed : Role::Code;
     modern.continues = scanStatements(pass, start, !directive, true).continues;
+    if (modern.ruleGoesOn) takeRuleLine(modern, pass.line, start, modern.continues);
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, options, start, result);
   } else if (isCommentStart(pass.line, start)) {
@@ -927,7 +1202,8 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   Pass pass{state, sink, options.layout, line, {}};
   LineResult result;
   int64_t level = modern.open.level;
-  if (state.inTextBlock || modern.inDump || modern.inComment) {
+  modern.commands = options.commands;
+  if (state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0) {
     regionLine(pass, options, leadingBlanks(line), result);
   } else if (modern.skipping) {
     level = skippedLine(pass, options, result);
@@ -955,7 +1231,7 @@ void placeHeld(LineResult& held, Release release) {
 }
 
 void finishModernFile(FileState& state, const FindingSink& sink) {
-  reportOpen(state, sink, 0);
+  reportOpen(state, sink, 0, 0);
 }
 
 }  // namespace zarvel::format

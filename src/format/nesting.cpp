@@ -6,7 +6,7 @@ namespace zarvel::format {
 namespace {
 
 // By StructureKind; the kinds after DoCase belong to the modern dialect.
-constexpr std::array<std::string_view, 11> kCloserText = {"",
+constexpr std::array<std::string_view, 13> kCloserText = {"",
                                                           "ENDIF, ELSE or ELSEIF",
                                                           "NEXT",
                                                           "ENDDO",
@@ -16,11 +16,13 @@ constexpr std::array<std::string_view, 11> kCloserText = {"",
                                                           "CATCH, FINALLY or ENDTRY",
                                                           "ENDWITH",
                                                           "ENDCLASS",
-                                                          "END"};
+                                                          "END",
+                                                          "END NAMESPACE",
+                                                          ""};
 
-constexpr std::array<std::string_view, 11> kOpenerText = {
-    "",    "IF",          "FOR",   "DO WHILE", "DO CASE", "SWITCH", "BEGIN SEQUENCE",
-    "TRY", "WITH OBJECT", "CLASS", ""};
+constexpr std::array<std::string_view, 13> kOpenerText = {
+    "",    "IF",          "FOR",   "DO WHILE", "DO CASE",   "SWITCH", "BEGIN SEQUENCE",
+    "TRY", "WITH OBJECT", "CLASS", "",         "NAMESPACE", ""};
 
 bool isRecorded(int64_t depth) {
   return depth >= 1 && depth <= kStackRoom;

@@ -80,6 +80,27 @@ FileKind fileKind(std::string_view name) {
   return FileKind::Other;
 }
 
+bool readRegularFile(std::string_view name, size_t limit, std::string& bytes) {
+  std::error_code error;
+  if (fileKind(name) != FileKind::Regular ||
+      std::filesystem::file_size(pathOf(name), error) > limit || error) {
+    return false;
+  }
+  RawInput input;
+  if (!openRawInput(input, name)) return false;
+  constexpr size_t kBlock = 64 * 1024;
+  bytes.clear();
+  int64_t got = 0;
+  do {
+    size_t held = bytes.size();
+    bytes.resize(held + kBlock);
+    got = readRaw(input, bytes.data() + held, kBlock);
+    bytes.resize(held + static_cast<size_t>(std::max<int64_t>(got, 0)));
+  } while (got > 0 && bytes.size() <= limit);
+  closeRawInput(input);
+  return got == 0 && bytes.size() <= limit;
+}
+
 bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths) {
   std::error_code error;
   namespace fs = std::filesystem;

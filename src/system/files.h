@@ -43,6 +43,10 @@ enum class FileKind { None, Regular, Folder, Other };
 /// The kind of the named file.
 FileKind fileKind(std::string_view name);
 
+/// Reads the whole named file into `bytes` when it is a regular file (through symbolic links)
+/// of at most `limit` bytes; false when it is anything else, larger, or cannot be read.
+bool readRegularFile(std::string_view name, size_t limit, std::string& bytes);
+
 /// Appends the paths of every file under the folder whose name ends in ".prg" in any case,
 /// hidden folders skipped, in ascending byte order. False when the folder cannot be read.
 bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths);

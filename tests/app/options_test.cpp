@@ -109,10 +109,40 @@ TEST(Options, UsageErrors) {
       {{"-"}, "'-' (standard input) is read only with --stdout, --check or --diff"},
       {{"-i", "-"}, "'-' (standard input) is read only with --stdout, --check or --diff"},
       {{"-i"}, "-i needs the names of the files to rewrite"},
+      {{"--dialect=modern", "--block-commands=MENU"},
+       "bad block commands in '--block-commands=MENU' (OPEN:CLOSE,..., each one or two words)"},
+      {{"--dialect=modern", "--verbatim-commands=A B"},
+       "bad verbatim commands in '--verbatim-commands=A B' (WORD,...)"},
+      {{"--dialect=modern", "-I"}, "option '-I' needs a folder"},
+      {{"--dialect=modern", "--include-dir="}, "bad folder in '--include-dir='"},
+      {{"--block-commands"}, "option '--block-commands' needs a value: --block-commands=VALUE"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.words.front());
     EXPECT_EQ(parseCommandLine(c.words).error, c.error);
+  }
+}
+
+// The project's commands and include folders are settings of the modern dialect: in the classic
+// one each is a usage error.
+TEST(Options, ProjectCommandsInTheModernDialectOnly) {
+  CommandLine line =
+      parseCommandLine({"--check", "--verbatim-commands=TEMPLATE,blocks",
+                        "--block-commands=MENU:ENDMENU, Begin Page : End Page", "-I", "inc",
+                        "-Iinc2", "--include-dir=inc 3", "--dialect=modern", "a.prg"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.commands.verbatim, (std::vector<std::string>{"TEMPLATE", "BLOCKS"}));
+  ASSERT_EQ(line.commands.blocks.size(), 2u);
+  EXPECT_EQ(line.commands.blocks[1].open, "Begin Page");
+  EXPECT_EQ(line.commands.blocks[1].close, "End Page");
+  EXPECT_EQ(line.commands.blocks[1].closeWords, (std::vector<std::string>{"END", "PAGE"}));
+  EXPECT_EQ(line.includeDirs, (std::vector<std::string>{"inc", "inc2", "inc 3"}));
+  EXPECT_EQ(line.names, (std::vector<std::string>{"a.prg"}));
+  for (const char* word : {"--verbatim-commands=T", "--block-commands=A:B", "-Iinc"}) {
+    const std::string notTaken = "'" + std::string(word) + "' is not taken by the classic dialect";
+    EXPECT_EQ(parseCommandLine({"--check", "--dialect=classic", word, "a.prg"}).error, notTaken);
+    EXPECT_EQ(parseCommandLine({word, "a.prg"}).error, notTaken);
+    EXPECT_EQ(parseCommandLine({"--check", word, "a.prg"}).error, "");
   }
 }
 

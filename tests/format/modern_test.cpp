@@ -397,7 +397,7 @@ TEST(Modern, CodeUnderIfZeroIsCopiedAsWritten) {
         "   y()"}},
       {"#if 0 up to #else: the #else branch goes on",
        {"FUNCTION f", "  #if 0 // old", "IF a", "#else", "IF b", "#endif", "x()", "ENDIF"},
-       {"FUNCTION f", "#if 0 // old", "IF a", "#else", "   IF b", "#endif", "      x()",
+       {"FUNCTION f", "  #if 0 // old", "IF a", "#else", "   IF b", "#endif", "      x()",
         "   ENDIF"}},
       {"#if 0 up to #elif, and #elif 0 skipped too",
        {"FUNCTION f", "#if 0", "FOR i", "#elif 0", "DO CASE", "#elif X", "WHILE a", "#else",

@@ -36,8 +36,8 @@ std::vector<std::string> textLines(std::string_view bytes) {
 
 std::string findingText(const format::Finding& f) {
   using Kind = format::Finding::Kind;
-  std::string closer(format::closerText(f.closer));
-  std::string opener(format::openerText(f.opener));
+  std::string closer(f.closerName.empty() ? format::closerText(f.closer) : f.closerName);
+  std::string opener(f.openerName.empty() ? format::openerText(f.opener) : f.openerName);
   switch (f.kind) {
     case Kind::Mismatch:
       return closer + " in line " + std::to_string(f.line) + " doesn't match " + opener +

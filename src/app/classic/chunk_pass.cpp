@@ -409,6 +409,8 @@ void mergeChunk(format::FileState& state, const ChunkEffect& done,
                                found.opener,
                                found.openedAt,
                                0,
+                               {},
+                               {},
                                {}}});
       }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/project_settings.h"
 #include "app/style.h"
 #include "system/files.h"
 
@@ -52,6 +53,7 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value) {
 [[maybe_unused]] void takeSetting(EditorSettings& settings, std::string_view name,
                                   std::string_view value) {
   unsigned width = 0;
+  format::ProjectCommands checked;
   if (value == "unset" || takeStyleSetting(settings, name, value)) return;
   if (name == "indent_size") {
     if (value == "tab") return;
@@ -75,6 +77,21 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value) {
     }
     settings.styleGiven = true;
     settings.infer = value == "infer";
+  } else if (name == "zarvel_verbatim_commands") {
+    if (!takeVerbatimCommands(value, checked)) {
+      return problem(settings, name, value, "WORD,...", true);
+    }
+    settings.verbatimGiven = true;
+    settings.verbatimCommands = value;
+  } else if (name == "zarvel_block_commands") {
+    if (!takeBlockCommands(value, checked)) {
+      return problem(settings, name, value, "OPEN:CLOSE,..., each one or two words", true);
+    }
+    settings.blocksGiven = true;
+    settings.blockCommands = value;
+  } else if (name == "zarvel_include_path") {
+    settings.includeGiven = true;
+    settings.includePath = value;
   }
 }
 

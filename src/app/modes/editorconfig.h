@@ -32,6 +32,12 @@ struct EditorSettings {
   bool styleGiven = false;
   bool infer = false;  ///< zarvel_style: infer (true) or fixed
   std::vector<EditorProblem> problems;
+  bool verbatimGiven = false;
+  std::string verbatimCommands;  ///< zarvel_verbatim_commands, as written
+  bool blocksGiven = false;
+  std::string blockCommands;  ///< zarvel_block_commands, as written
+  bool includeGiven = false;
+  std::string includePath;  ///< zarvel_include_path, as written
 };
 
 /*
@@ -39,7 +45,9 @@ struct EditorSettings {
 ** exist, relative to the current folder or absolute), nearest first up to one with
 ** root = true, through the EditorConfig library. Takes indent_size (0 to 8, or tab),
 ** end_of_line (lf or crlf), tab_width (1 to 16), indent_style, zarvel_dialect, zarvel_style and
-** the zarvel_ house-style properties; any other value of these (but "unset") is a problem, and
+** the zarvel_ house-style properties, and the project's commands and include path as written
+** (zarvel_verbatim_commands, zarvel_block_commands, zarvel_include_path); any other value of these
+*(but "unset") is a problem, and
 ** the setting stays unset. Files that cannot be read leave the settings unset. Only regular
 ** files are read: when one of those files is anything else (a FIFO, a device, a folder), none
 ** of them is, and the settings stay unset. Builds without the library (the Windows build) give

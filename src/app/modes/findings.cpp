@@ -90,15 +90,24 @@ std::string unexplainedCounts(const FileStats& stats, uint32_t namedKinds, bool 
   return counts.size() == 1 ? "" : counts + ")";
 }
 
+// The closing and the opening keywords a finding names: a project's block command as its
+// setting writes it.
+std::string closerOf(const Finding& finding) {
+  return std::string(finding.closerName.empty() ? closerText(finding.closer) : finding.closerName);
+}
+
+std::string openerOf(const Finding& finding) {
+  return std::string(finding.openerName.empty() ? openerText(finding.opener) : finding.openerName);
+}
+
 }  // namespace
 
 std::string findingLine(std::string_view name, const Finding& finding) {
   std::string text;
   switch (finding.kind) {
     case Finding::Kind::Mismatch:
-      text = placeOf(name, finding.line) + std::string(closerText(finding.closer)) +
-             " doesn't match " + std::string(openerText(finding.opener)) + " in line " +
-             std::to_string(finding.openedAt);
+      text = placeOf(name, finding.line) + closerOf(finding) + " doesn't match " +
+             openerOf(finding) + " in line " + std::to_string(finding.openedAt);
       break;
     case Finding::Kind::NothingOpen:
       text = placeOf(name, finding.line) +
@@ -106,8 +115,7 @@ std::string findingLine(std::string_view name, const Finding& finding) {
              " without an open structure";
       break;
     case Finding::Kind::NotClosed:
-      text = placeOf(name, finding.openedAt) + std::string(openerText(finding.opener)) +
-             " is not closed";
+      text = placeOf(name, finding.openedAt) + openerOf(finding) + " is not closed";
       break;
     case Finding::Kind::MoreNotClosed:
       text = placeOf(name, 0) + std::to_string(finding.count) + " more structures are not closed";

@@ -1,5 +1,6 @@
 #include "app/modes/modes.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,9 +9,11 @@
 #include "app/file_list.h"
 #include "app/modes/editorconfig.h"
 #include "app/modes/findings.h"
+#include "app/modes/headers.h"
 #include "app/modes/hunks.h"
 #include "app/modes/source_lines.h"
 #include "app/names.h"
+#include "app/project_settings.h"
 #include "app/style.h"
 #include "format/line.h"
 #include "format/output_line.h"
@@ -40,6 +43,7 @@ struct RunState {
   bool anyFinding = false;
   bool outputFailed = false;       ///< standard output could not take what was written
   std::vector<std::string> named;  ///< the .editorconfig problems already named
+  HeaderShelf headers;             ///< the headers read in the run
 };
 
 // A line the core holds back: its text is kept in FileWork::heldText.
@@ -60,6 +64,7 @@ struct FileWork {
   RunState& run;
   const Source& source;
   format::Options options;
+  format::ProjectCommands commands;
   LineEnds ends = LineEnds::Keep;
   bool crlf = true;       ///< the line end written
   bool changed = false;   ///< what is written differs from the file
@@ -140,6 +145,35 @@ void settleLayout(FileWork& work, const EditorSettings& settings) {
                (line.style == StyleSource::Unset && settings.styleGiven && settings.infer);
 }
 
+// The folder of a file's path: "" for a name in the current folder.
+std::string folderOf(std::string_view path) {
+  std::filesystem::path parent =
+      std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path();
+  std::u8string text = parent.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The modern dialect's project commands and header folders: the options, else the
+// .editorconfig files.
+void settleCommands(FileWork& work, const EditorSettings& settings, std::string_view path) {
+  const CommandLine& line = work.run.line;
+  work.commands = line.commands;
+  if (!line.verbatimGiven && settings.verbatimGiven) {
+    takeVerbatimCommands(settings.verbatimCommands, work.commands);
+  }
+  if (!line.blocksGiven && settings.blocksGiven) {
+    takeBlockCommands(settings.blockCommands, work.commands);
+  }
+  std::string folder = folderOf(path);
+  std::vector<std::string> folders = line.includeDirs;
+  if (folders.empty() && settings.includeGiven) {
+    folders = includeFolders(settings.includePath, folder);
+  }
+  startFile(work.run.headers, folder, std::move(folders));
+  work.commands.headers = headerRules(work.run.headers);
+  work.options.commands = &work.commands;
+}
+
 // The dialect, the line ends and the house style: the options, else the .editorconfig files,
 // else the mode's defaults (the modern dialect, the line end of the first line). The classic
 // dialect takes no house-style option.
@@ -166,8 +200,10 @@ ExitCode settle(FileWork& work) {
   work.crlf = work.ends != LineEnds::Lf;
   if (modern) {
     settleLayout(work, settings);
-  } else if (!line.styleWord.empty()) {
-    system::writeStandardError("zarvel: " + work.source.name + ": '" + line.styleWord +
+    settleCommands(work, settings, path);
+  } else if (!line.styleWord.empty() || !line.projectWord.empty()) {
+    std::string_view word = line.styleWord.empty() ? line.projectWord : line.styleWord;
+    system::writeStandardError("zarvel: " + work.source.name + ": '" + std::string(word) +
                                "' is not taken by the classic dialect\n");
     return kExitUsage;
   } else {

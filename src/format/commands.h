@@ -1,0 +1,71 @@
+// The project's own commands in the modern dialect: blocks copied whole, structures of its own,
+// and the preprocessor rules (#command, #xcommand, #translate, #xtranslate) that define them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarvel::format {
+
+/// What a line that a rule matches does.
+enum class RuleEffect : uint8_t {
+  OpensText,   ///< opens a block copied whole, as TEXT does
+  ClosesText,  ///< closes such a block, as ENDTEXT does
+  OneLine,     ///< is one statement, whatever keywords it begins with
+};
+
+/// A rule learned from a preprocessor line: its literal words, upper-cased, the first one
+/// first, and what a line it matches does.
+struct CommandRule {
+  std::vector<std::string> words;
+  bool abbreviates = false;  ///< #command, #translate: four letters of a word are enough
+  RuleEffect effect = RuleEffect::OneLine;
+};
+
+/// A structure of the project: the words that open and close it (one or two each), as written
+/// in the setting, and upper-cased for matching.
+struct BlockCommand {
+  std::string open;
+  std::string close;
+  std::vector<std::string> openWords;
+  std::vector<std::string> closeWords;
+};
+
+/// Gives the rules of the header an #include line names (angled: written <name>), each header
+/// once per file; null when there are none or it is not found.
+struct HeaderRules {
+  const std::vector<CommandRule>* (*rulesOf)(void* context, std::string_view name,
+                                             bool angled) = nullptr;
+  void* context = nullptr;
+};
+
+/// The project's commands, settled before a file and alive while it is formatted.
+struct ProjectCommands {
+  std::vector<std::string> verbatim;  ///< upper-cased words that open a block copied whole
+  std::vector<BlockCommand> blocks;
+  HeaderRules headers;
+};
+
+/// The upper-cased words of a setting's item: names separated by blanks; empty when the item
+/// holds anything else.
+std::vector<std::string> commandWords(std::string_view item);
+
+/// Reads a preprocessor rule, the text behind its # with its continuation lines joined (each
+/// line's end replaced by a blank), into `rule`; false when it is no rule, or one whose result
+/// does nothing to the layout. `wholeStructure` tells whether a result's statements open and
+/// close a structure.
+bool parseRule(std::string_view directive, bool (*wholeStructure)(std::string_view result),
+               CommandRule& rule);
+
+/// True when the words of text[begin, end), strings skipped, match the rule: the first word is
+/// the rule's first word, and the rule's other words follow in order.
+bool matchesRule(const CommandRule& rule, std::string_view text, size_t begin, size_t end);
+
+/// True when the names of text[begin, end) begin with the `count` words (compared in
+/// capitals), each whole.
+bool beginsWithWords(std::string_view text, size_t begin, size_t end, const std::string* words,
+                     size_t count);
+
+}  // namespace zarvel::format
