@@ -251,5 +251,45 @@ TEST(ModernDialect, ProjectSettingsOfTheModernDialectOnly) {
   removeFolder(work);
 }
 
+std::string withoutLeadingBlanks(const std::string& text) {
+  std::string out;
+  bool lead = true;
+  for (char c : text) {
+    if (lead && (c == ' ' || c == '\t')) continue;
+    lead = c == '\n';
+    out += c;
+  }
+  return out;
+}
+
+// The programs of tests/modern/commands, with the settings their project gives: each comes out
+// as expected, again unchanged, and differs from its input in leading blanks only.
+TEST(ModernDialect, ProgramsWithTheProjectsCommands) {
+  const std::string folder = std::string(ZARVEL_SOURCE_DIR) + "/tests/modern/commands";
+  struct Program {
+    std::string name;
+    std::string settings;
+  };
+  const std::vector<Program> programs = {
+      {"gui_menus", "'--block-commands=MENU:ENDMENU,BEGIN PAGE:END PAGE' -I include"},
+      {"web_blocks", "--verbatim-commands=TEMPLATE,BLOCKS"},
+  };
+  std::string work = makeTempFolder();
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    std::string command = "$ZARVEL --stdout --dialect=modern " + program.settings + " ";
+    ShellResult run = runShell(folder, command + program.name + ".prg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, readFile(folder + "/expected/" + program.name + ".out"));
+    EXPECT_EQ(withoutLeadingBlanks(run.out),
+              withoutLeadingBlanks(readFile(folder + "/" + program.name + ".prg")));
+    writeFile(work + "/again.prg", run.out);
+    ShellResult again = runShell(folder, command + work + "/again.prg");
+    EXPECT_EQ(again.out, run.out);
+  }
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test
