@@ -22,9 +22,10 @@
 //   comes back with the same words at the same level, and its prefix is the same.
 //
 // In the modern dialect the core is driven directly on whole lines (split after each newline),
-// under every combination of the house-style settings: every output line equals its input line
-// but for leading blanks and tabs, and formatting the output lines again gives them back
-// unchanged.
+// under every combination of the house-style settings, a third of them with a project's block
+// and verbatim commands and the rules of a header that every #include line names: every output
+// line equals its input line but for leading blanks and tabs, and formatting the output lines
+// again gives them back unchanged.
 #include "checks.h"
 
 #include <unistd.h>
@@ -39,6 +40,7 @@
 
 #include "app/classic/file_pass.h"
 #include "app/list_file.h"
+#include "format/commands.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "system/textfile.h"
@@ -235,13 +237,46 @@ std::string checkOptions(const std::vector<std::string>& pieces, bool byteOrderM
   return "";
 }
 
+bool anyWholeStructure(std::string_view result) {
+  return result.find("END") != std::string_view::npos;
+}
+
+// The rules of the one header the project has, whatever an #include line names.
+const std::vector<format::CommandRule>* headerOfAnyName(void*, std::string_view, bool) {
+  static const std::vector<format::CommandRule> rules = [] {
+    std::vector<format::CommandRule> learned(3);
+    format::parseRule("xcommand BLOCKS [<x>] => #pragma __stream|%s", anyWholeStructure,
+                      learned[0]);
+    format::parseRule("xcommand ENDBLOCKS => #pragma __endtext", anyWholeStructure, learned[1]);
+    format::parseRule("command IF <c> THEN <s> => IF <c> ; <s> ; END", anyWholeStructure,
+                      learned[2]);
+    return learned;
+  }();
+  return &rules;
+}
+
+// A project with block commands of one and two words, a verbatim command and a header.
+const format::ProjectCommands& project() {
+  static const format::ProjectCommands commands = [] {
+    format::ProjectCommands made;
+    made.verbatim = {"TEMPLATE"};
+    made.blocks = {{"MENU", "ENDMENU", {"MENU"}, {"ENDMENU"}},
+                   {"BEGIN PAGE", "END PAGE", {"BEGIN", "PAGE"}, {"END", "PAGE"}}};
+    made.headers = {headerOfAnyName, nullptr};
+    return made;
+  }();
+  return commands;
+}
+
 // The lines of the bytes, each whole with its newline, formatted in the modern dialect with
 // the layout, held lines kept by the caller until the core says where they go.
 std::vector<std::string> modernPass(const std::vector<std::string>& lines,
-                                    const format::Layout& layout) {
+                                    const format::Layout& layout,
+                                    const format::ProjectCommands* commands) {
   Options options;
   options.dialect = format::Dialect::Modern;
   options.layout = layout;
+  options.commands = commands;
   format::FileState state;
   std::vector<std::string> out;
   std::vector<std::pair<size_t, format::LineResult>> held;
@@ -382,14 +417,17 @@ std::string checkModern(std::string_view bytes) {
   static const std::vector<format::Layout> layouts = everyLayout();
   std::vector<std::string> lines = wholeLines(bytes);
   for (size_t n = 0; n < layouts.size(); ++n) {
-    std::vector<std::string> once = modernPass(lines, layouts[n]);
-    std::string which = "modern, layout " + std::to_string(n) + ": ";
+    // n % 3 depends on every setting's place in n: each value meets the commands.
+    const format::ProjectCommands* commands = n % 3 == 1 ? &project() : nullptr;
+    std::vector<std::string> once = modernPass(lines, layouts[n], commands);
+    std::string which =
+        "modern, layout " + std::to_string(n) + (commands ? " with commands" : "") + ": ";
     for (size_t i = 0; i < lines.size(); ++i) {
       if (contentOf(once[i]) != contentOf(lines[i])) {
         return which + "more than leading blanks changed in line " + std::to_string(i + 1);
       }
     }
-    if (modernPass(once, layouts[n]) != once)
+    if (modernPass(once, layouts[n], commands) != once)
       return which + "formatting the output again changes it";
   }
   return "";
