@@ -20,6 +20,11 @@
 // - A piece found in part of the bytes (as at the end of a block) is the piece found in all.
 // - Formatting the output again gives the same output: a line is never cut, so each line
 //   comes back with the same words at the same level, and its prefix is the same.
+// - While nothing has been written, a byte order mark behind a line's leading blanks goes to
+//   the output ahead of the line, which is formatted from behind the mark.
+// - With LF alone or the first line's end written, and in the modes (-i) in both dialects
+//   under every line end option, the output formatted again is the same, and it differs from
+//   the input only in leading blanks and line ends (comment lines aside when they are removed).
 //
 // In the modern dialect the core is driven directly on whole lines (split after each newline),
 // under every combination of the house-style settings, a third of them with a project's block
@@ -31,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +46,8 @@
 
 #include "app/classic/file_pass.h"
 #include "app/list_file.h"
+#include "app/modes/modes.h"
+#include "app/options.h"
 #include "format/commands.h"
 #include "format/line.h"
 #include "format/output_line.h"
@@ -91,22 +99,38 @@ std::string_view contentOf(std::string_view piece) {
   return piece.substr(std::min(piece.find_first_not_of(" \t"), piece.size()));
 }
 
-// What the model expects of one piece: whether it lies in a TEXT block and whether it is a
-// comment line.
+// What the model expects of one piece: whether it lies in a TEXT block, whether it is a
+// comment line, and where the line as formatted begins: after a byte order mark behind its
+// leading blanks when nothing has been written before it, which goes ahead of it.
 struct ModelLine {
   bool inTextBlock = false;
   bool comment = false;
+  size_t bodyStart = 0;
 };
 
-std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces) {
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool byteOrderMark,
+                                  const Options& options) {
   std::vector<ModelLine> lines;
   bool inBlock = false;
+  bool begun = byteOrderMark;
   for (const std::string& piece : pieces) {
-    std::string word = firstWordOf(piece);
+    ModelLine line;
+    size_t blanks = std::min(piece.find_first_not_of(" \t"), piece.size());
+    if (!begun && piece.compare(blanks, kMark.size(), kMark) == 0) {
+      line.bodyStart = blanks + kMark.size();
+    }
+    std::string_view body = std::string_view(piece).substr(line.bodyStart);
+    std::string word = firstWordOf(body);
     bool endsBlock = word.size() >= 4 && std::string_view("ENDTEXT").starts_with(word);
     if (endsBlock) inBlock = false;
     bool comment = !word.empty() && (word[0] == '*' || word == "NOTE");
-    lines.push_back({inBlock, comment && piece.find("*/") == std::string::npos});
+    line.inTextBlock = inBlock;
+    line.comment = comment && body.find("*/") == std::string::npos;
+    bool dropped = options.removeComments && !inBlock && line.comment;
+    begun = begun || line.bodyStart > 0 || !dropped;
+    lines.push_back(line);
     if (word == "TEXT") inBlock = true;
   }
   return lines;
@@ -118,6 +142,7 @@ struct SeenLine {
   std::string outputLine;
   bool inTextBlock = false;
   bool dropped = false;
+  bool markAhead = false;  ///< a byte order mark went to the output ahead of the line
 };
 
 app::PassFiles& passFiles() {
@@ -134,16 +159,20 @@ std::vector<SeenLine> drivePass(const std::string& input, const Options& options
   std::vector<SeenLine> seen;
   drivenState = format::FileState{};
   if (!system::openForReading(file, input)) return seen;
-  system::skipByteOrderMark(file);
+  bool begun = system::skipByteOrderMark(file);
   for (;;) {
     std::string_view piece = system::takeLine(file).text;
     if (piece.empty()) break;
-    format::LineResult placed = format::formatLine(drivenState, options, piece);
+    size_t mark = begun ? 0 : system::markAfterBlanks(piece);
+    std::string_view body = piece.substr(mark);
+    format::LineResult placed = format::formatLine(drivenState, options, body);
     SeenLine line;
     line.inputLine.assign(piece);
-    line.outputLine = format::outputLineOf(piece, placed.prefix, placed.contentStart);
+    line.outputLine = format::outputLineOf(body, placed.prefix, placed.contentStart);
     line.inTextBlock = placed.verbatim;
     line.dropped = !placed.written;
+    line.markAhead = mark > 0;
+    begun = begun || line.markAhead || placed.written;
     seen.push_back(std::move(line));
   }
   format::finishFile(drivenState);
@@ -165,6 +194,7 @@ std::string describe(const char* what, size_t piece, const Options& options) {
 std::string checkPiece(const SeenLine& line, const std::string& piece, const ModelLine& model,
                        const Options& options) {
   if (line.inputLine != piece) return "piece read differs from the model";
+  if (line.markAhead != (model.bodyStart > 0)) return "byte order mark taken ahead wrongly";
   if (line.outputLine.size() > format::kOutputCapacity && !line.inTextBlock &&
       line.outputLine != contentOf(line.inputLine)) {
     return "outputLine over 255 with a prefix";
@@ -173,8 +203,9 @@ std::string checkPiece(const SeenLine& line, const std::string& piece, const Mod
   if (line.dropped != (options.removeComments && !model.inTextBlock && model.comment)) {
     return "comment line dropped wrongly";
   }
-  if (line.inTextBlock) return line.outputLine == piece ? "" : "TEXT block line changed";
-  std::string_view content = contentOf(piece);
+  std::string_view body = std::string_view(piece).substr(model.bodyStart);
+  if (line.inTextBlock) return line.outputLine == body ? "" : "TEXT block line changed";
+  std::string_view content = contentOf(body);
   std::string_view out = line.outputLine;
   if (!out.ends_with(content)) return "content of the piece lost or changed";
   std::string_view prefix = out.substr(0, out.size() - content.size());
@@ -186,6 +217,7 @@ std::string checkPiece(const SeenLine& line, const std::string& piece, const Mod
 std::string writtenBytes(const std::vector<SeenLine>& seen, bool byteOrderMark) {
   std::string bytes = byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (const SeenLine& line : seen) {
+    if (line.markAhead) bytes += kMark;
     if (line.dropped) continue;
     for (char c : line.outputLine) {
       if (c == '\n') bytes += '\r';
@@ -215,7 +247,7 @@ std::string checkLineEnds(const std::string& output, const std::vector<std::stri
 
 std::string checkOptions(const std::vector<std::string>& pieces, bool byteOrderMark,
                          const Options& options) {
-  std::vector<ModelLine> model = modelLines(pieces);
+  std::vector<ModelLine> model = modelLines(pieces, byteOrderMark, options);
   std::vector<SeenLine> seen = drivePass(path("in.prg"), options);
   if (seen.size() != pieces.size()) return describe("number of pieces differs", 0, options);
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -337,7 +369,7 @@ std::vector<std::string> wholeLines(std::string_view bytes) {
 
 bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
   return a.rawLength == b.rawLength && a.length == b.length && a.newline == b.newline &&
-         a.carriageReturn == b.carriageReturn;
+         a.carriageReturns == b.carriageReturns;
 }
 
 // A text file is read block by block: whenever findLinePiece says that more bytes are needed,
@@ -358,6 +390,88 @@ std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
       }
     }
     start += whole.rawLength;
+  }
+  return "";
+}
+
+// The bytes with what formatting may change taken out: in every line its leading blanks and
+// tabs and the carriage returns before its line feed, and a byte order mark behind the first
+// line's leading blanks with the blanks behind it. With `ctrlZEnds` everything from a Ctrl-Z
+// on is gone first.
+std::string unformatted(std::string_view bytes, bool ctrlZEnds) {
+  if (ctrlZEnds) bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  std::string out;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = std::min(bytes.find('\n', at), bytes.size());
+    bool ended = end < bytes.size();
+    std::string_view line = contentOf(bytes.substr(at, end - at));
+    if (at == 0 && line.starts_with(kMark)) line = contentOf(line.substr(kMark.size()));
+    while (ended && line.ends_with('\r'))
+      line.remove_suffix(1);
+    out += line;
+    if (ended) out += '\n';
+    at = end + 1;
+  }
+  return out;
+}
+
+// The output of the classic pass with the given line ends.
+std::string formatClassic(std::string_view bytes, const Options& options, app::LineEnds ends) {
+  app::PassFiles& files = passFiles();
+  files.lineFeedEnds = ends == app::LineEnds::Lf;
+  files.keepLineEnds = ends == app::LineEnds::Keep;
+  std::string output = formatBytes(bytes, options);
+  files.lineFeedEnds = false;
+  files.keepLineEnds = false;
+  return output;
+}
+
+// The file after `zarvel -i --force` with these options.
+std::string formatInPlace(std::string_view bytes, const std::vector<std::string>& options) {
+  std::string name = path("mode.prg");
+  writeBytes(name, bytes);
+  std::vector<std::string> words = {"-i", "--force", "-q", "--indent=3"};
+  words.insert(words.end(), options.begin(), options.end());
+  words.push_back(name);
+  app::runMode(app::parseCommandLine(words));
+  return readBytes(name);
+}
+
+// Formatting once gives a fixed point, and changes only leading blanks and line ends (comment
+// lines aside when they are removed).
+std::string checkOnce(std::string_view bytes, const std::string& once, const std::string& twice,
+                      bool removes, bool ctrlZEnds, const std::string& what) {
+  if (twice != once) return what + ": formatting the output again changes it";
+  if (!removes && unformatted(once, false) != unformatted(bytes, ctrlZEnds)) {
+    return what + ": more than leading blanks and line ends changed";
+  }
+  return "";
+}
+
+// Every line end option of the classic pass and of the modes, in both dialects.
+std::string checkFixedPoints(std::string_view bytes) {
+  constexpr std::array<std::pair<app::LineEnds, const char*>, 3> kEnds = {
+      {{app::LineEnds::Crlf, "crlf"}, {app::LineEnds::Lf, "lf"}, {app::LineEnds::Keep, "keep"}}};
+  for (bool remove : {false, true}) {
+    for (auto [ends, name] : kEnds) {
+      if (ends != app::LineEnds::Crlf) {
+        Options options{true, remove};
+        std::string once = formatClassic(bytes, options, ends);
+        std::string fault = checkOnce(bytes, once, formatClassic(once, options, ends), remove, true,
+                                      std::string("classic, line ends ") + name);
+        if (!fault.empty()) return fault;
+      }
+      for (const char* dialect : {"classic", "modern"}) {
+        std::vector<std::string> words = {std::string("--line-ends=") + name,
+                                          std::string("--dialect=") + dialect};
+        if (remove) words.emplace_back("--remove-comments");
+        std::string once = formatInPlace(bytes, words);
+        std::string what = std::string("-i --dialect=") + dialect + " --line-ends=" + name +
+                           (remove ? " --remove-comments" : "");
+        std::string fault = checkOnce(bytes, once, formatInPlace(once, words), remove, false, what);
+        if (!fault.empty()) return fault;
+      }
+    }
   }
   return "";
 }
@@ -401,6 +515,7 @@ std::string formatBytes(std::string_view bytes, const Options& options) {
 std::string checkFilePass(std::string_view bytes) {
   std::string fault = checkPieceFinding(bytes, 254);
   if (!fault.empty()) return fault;
+  std::string_view whole = bytes;
   writeBytes(path("in.prg"), bytes);
   bool byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
   if (byteOrderMark) bytes.remove_prefix(3);
@@ -410,7 +525,8 @@ std::string checkFilePass(std::string_view bytes) {
       if (fault.empty()) fault = checkOptions(pieces, byteOrderMark, {indent, remove});
     }
   }
-  return fault.empty() ? checkModern(bytes) : fault;
+  if (fault.empty()) fault = checkModern(bytes);
+  return fault.empty() ? checkFixedPoints(whole) : fault;
 }
 
 std::string checkModern(std::string_view bytes) {

@@ -25,7 +25,8 @@ std::vector<std::string> linePieces(std::string_view bytes, size_t capacity);
 std::string formatBytes(std::string_view bytes, const format::Options& options);
 
 /// Runs the file pass over the bytes as an input file, under every combination of the two
-/// options, and returns a description of the first property that does not hold, or "".
+/// options, then the classic pass and the modes under every line end option, and returns a
+/// description of the first property that does not hold, or "".
 std::string checkFilePass(std::string_view bytes);
 
 /// Formats the bytes' lines through the core in the modern dialect, twice, and returns a

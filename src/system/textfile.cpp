@@ -97,16 +97,26 @@ bool appendBytes(TextFile& file, const char* data, size_t length) {
 ** findLinePiece gives it.
 */
 LinePiece pieceThrough(const char* raw, size_t at, size_t window, size_t available, bool atEnd,
-                       size_t capacity) {
+                       size_t capacity, bool returnRun) {
   if (at < window) {
-    if (at > 0 && raw[at - 1] == '\r') return {at + 1, at, true, true};
-    if (at < capacity) return {at + 1, at + 1, true, false};
-    return {capacity, capacity, false, false};
+    size_t returns = lineEndReturns(raw, at, returnRun);
+    if (returns > 0) return {at + 1, at + 1 - returns, true, returns};
+    if (at < capacity) return {at + 1, at + 1, true, 0};
+    return {capacity, capacity, false, 0};
   }
-  if (available > capacity || atEnd) {
-    size_t take = std::min(available, capacity);
-    return {take, take, false, false};
+  if (available > capacity) {
+    // The line goes on past the piece: a run of carriage returns at its end may belong to the
+    // line end, and is left to the next piece.
+    size_t take = capacity;
+    if (returnRun) {
+      size_t cut = take;
+      while (cut > 0 && raw[cut - 1] == '\r')
+        --cut;
+      if (cut > 0) take = cut;
+    }
+    return {take, take, false, 0};
   }
+  if (atEnd) return {available, available, false, 0};
   return {};
 }
 
@@ -144,7 +154,7 @@ LinePiece findPieceInBlock(const TextFile& file, size_t capacity) {
   size_t available = file.end - file.start;
   size_t window = std::min(available, capacity + 1);
   return pieceThrough(raw, findLineFeedInBlock(raw, window), window, available, file.atEnd,
-                      capacity);
+                      capacity, file.returnRunEnds);
 }
 
 }  // namespace
@@ -155,12 +165,13 @@ bool platformName(std::string_view name, std::string& out) {
   return true;
 }
 
-LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity) {
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity,
+                        bool returnRun) {
   size_t window = std::min(available, capacity + 1);
   const void* found = std::memchr(raw, '\n', window);
   size_t at =
       found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - raw) : window;
-  return pieceThrough(raw, at, window, available, atEnd, capacity);
+  return pieceThrough(raw, at, window, available, atEnd, capacity, returnRun);
 }
 
 bool openForReading(TextFile& file, std::string_view name) {
@@ -174,6 +185,7 @@ bool openForReading(TextFile& file, std::string_view name) {
   }
   if (handle < 0) return false;
   resetFile(file, handle, false);
+  file.returnRunEnds = false;
   return true;
 }
 
@@ -231,13 +243,13 @@ std::string_view takePiece(TextFile& file, size_t capacity, bool& crlf) {
     if (file.atEnd) return {};
     refill(file);
   }
-  // A CR LF becomes the one line feed in place: its carriage return is overwritten, and the
-  // consumed bytes are never looked at again.
+  // A line end of carriage returns and a line feed becomes the one line feed in place: its
+  // first carriage return is overwritten, and the consumed bytes are never looked at again.
   char* raw = file.block.data() + file.start;
-  if (piece.carriageReturn) raw[piece.length - 1] = '\n';
+  if (piece.carriageReturns > 0) raw[piece.length - 1] = '\n';
   file.start += piece.rawLength;
   file.consumed += static_cast<int64_t>(piece.rawLength);
-  crlf = piece.carriageReturn;
+  crlf = piece.carriageReturns > 0;
   return {raw, piece.length};
 }
 

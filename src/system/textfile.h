@@ -1,6 +1,7 @@
 // Text files as their users expect them: DOS text files, read and written in large blocks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +31,15 @@ inline void copyPadded(char* out, const char* in, size_t length) {
 struct TextFile {
   intptr_t handle = -1;  ///< platform handle, -1 when closed
   bool writing = false;
-  bool atEnd = false;      ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
-  bool failed = false;     ///< writing: a write has failed; reading: a read has failed
-  size_t start = 0;        ///< reading: first unconsumed byte of `block`
-  size_t end = 0;          ///< bytes held in `block`
-  int64_t consumed = 0;    ///< reading: raw bytes of the file consumed by the line reads so far
-  int64_t readOffset = 0;  ///< reading: raw bytes read from the file into the block so far
-  int64_t flushed = 0;     ///< writing: bytes written out of the block so far
+  bool atEnd = false;          ///< reading: no more bytes past `end` (end of file, Ctrl-Z or error)
+  bool failed = false;         ///< writing: a write has failed; reading: a read has failed
+  bool returnRunEnds = false;  ///< reading: every carriage return in a row just before a line
+                               ///< feed belongs to the line end, not only the last one
+  size_t start = 0;            ///< reading: first unconsumed byte of `block`
+  size_t end = 0;              ///< bytes held in `block`
+  int64_t consumed = 0;        ///< reading: raw bytes of the file consumed by the line reads so far
+  int64_t readOffset = 0;      ///< reading: raw bytes read from the file into the block so far
+  int64_t flushed = 0;         ///< writing: bytes written out of the block so far
   std::array<char, kFileBlockSize + kPadding> block;
 };
 
@@ -46,13 +49,26 @@ struct LinePiece {
   size_t rawLength = 0;
   size_t length = 0;
   bool newline = false;
-  bool carriageReturn = false;  ///< the newline came as carriage return plus line feed
+  size_t carriageReturns = 0;  ///< carriage returns before the line feed that the newline took
 };
 
+/// The carriage returns just before the line feed at raw[lineFeedAt] that belong to the line
+/// end: the one of a CR LF, or with `returnRun` every one of the run in front of it.
+inline size_t lineEndReturns(const char* raw, size_t lineFeedAt, bool returnRun) {
+  size_t count = 0;
+  while (count < lineFeedAt && raw[lineFeedAt - count - 1] == '\r' && (returnRun || count == 0))
+    ++count;
+  return count;
+}
+
 /// Finds the next line piece of at most `capacity` characters in raw[0, available): through the
-/// first newline, CR LF counted as one newline. Asks for more (rawLength 0) unless the piece is
-/// settled or `atEnd` says no more bytes will come. Nothing at all available gives length 0.
-LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity);
+/// first newline, CR LF counted as one newline (with `returnRun`, a run of carriage returns and
+/// the line feed). Asks for more (rawLength 0) unless the piece is settled or `atEnd` says no
+/// more bytes will come. Nothing at all available gives length 0. With `returnRun` a piece cut
+/// short of its line feed does not end in a carriage return, unless it holds nothing else: the
+/// run goes to the next piece, whole, with the line feed behind it.
+LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t capacity,
+                        bool returnRun = false);
 
 /// Copies the name into `out` for the platform; false for a name holding a NUL byte, which
 /// names nothing the platform can open.
@@ -99,9 +115,19 @@ void abandonOutput(OutputFile& output);
 /// Size in bytes of the open file, 0 when it cannot be told.
 int64_t fileSize(const TextFile& file);
 
+/// The UTF-8 byte order mark that Windows editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 /// Takes the three bytes of a UTF-8 byte order mark when the file begins with them; true then.
 /// Call it before the first line is taken.
 bool skipByteOrderMark(TextFile& file);
+
+/// Length of the leading blanks and tabs of the line together with the byte order mark right
+/// behind them; 0 when no mark stands there.
+inline size_t markAfterBlanks(std::string_view line) {
+  size_t blanks = std::min(line.find_first_not_of(" \t"), line.size());
+  return line.substr(blanks).starts_with(kByteOrderMark) ? blanks + kByteOrderMark.size() : 0;
+}
 
 /// The longest line held whole in the block; a longer one comes as its head and the rest.
 constexpr size_t kLineHeadCapacity = kFileBlockSize - 1;
@@ -111,7 +137,7 @@ constexpr size_t kLineHeadCapacity = kFileBlockSize - 1;
 struct TextLine {
   std::string_view text;  ///< empty at the end of the file or after a read error
   bool whole = true;      ///< false when more of the same line follows
-  bool crlf = false;      ///< its line feed came as carriage return plus line feed
+  bool crlf = false;      ///< its line feed came after one or more carriage returns
 };
 
 /// Takes the next line whole, its newline included when it has one; a line longer than

@@ -85,6 +85,7 @@ struct Chunk {
   int64_t nominalStart = 0;
   int64_t nominalEnd = 0;
   bool first = false;
+  bool returnRunEnds = false;  // the input's line ends take every carriage return before a LF
   // The scan: raw bytes data[0, held) from file offset dataOffset; the chunk's lines lie in
   // [begin, scannedTo), and from scannedTo on the lines are the line loop's (at `end`, the
   // next chunk's) when `handBack` is set.
@@ -141,18 +142,18 @@ struct RawLine {
 
 RawLine rawLineAt(const Chunk& chunk, size_t at, size_t end) {
   RawLine line;
-  line.piece =
-      system::findLinePiece(chunk.data.get() + at, end - at, true, system::kLineHeadCapacity);
+  line.piece = system::findLinePiece(chunk.data.get() + at, end - at, true,
+                                     system::kLineHeadCapacity, chunk.returnRunEnds);
   line.whole = line.piece.newline || (chunk.endsInput && at + line.piece.rawLength == end);
   return line;
 }
 
-// While it lives, the line's carriage return before its line feed reads as the line feed, as
+// While it lives, the first carriage return of the line's line end reads as the line feed, as
 // the line reads give it.
 class LineFeedView {
  public:
   LineFeedView(char* text, const system::LinePiece& piece)
-      : last(piece.carriageReturn ? text + piece.length - 1 : nullptr) {
+      : last(piece.carriageReturns > 0 ? text + piece.length - 1 : nullptr) {
     if (last != nullptr) *last = '\n';
   }
   ~LineFeedView() {
@@ -660,6 +661,7 @@ int64_t workerCount(const PassFiles& files) {
 
 bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options) {
   return files.jobs > 1 && options.dialect == format::Dialect::Classic && !files.lineEndToSettle &&
+         system::writePosition(files.output.file) > 0 &&
          bar.size - system::filePosition(files.input) >= kChunkedRest;
 }
 
@@ -675,6 +677,7 @@ ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& s
     for (ChunkEffect& effect : chunk->effects)
       effect.steps.reserve(4096);
     chunk->events.reserve(kEventRoom);
+    chunk->returnRunEnds = files.input.returnRunEnds;
     pass.chunks.push_back(std::move(chunk));
   }
   system::Workers* team = system::startWorkers(workers);

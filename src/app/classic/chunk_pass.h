@@ -13,8 +13,9 @@ namespace zarvel::app {
 constexpr int64_t kChunkedRest = 4 << 20;
 
 /// True when the rest of the input, from its read position, is to be formatted in chunks: more
-/// than one job, the classic dialect, line ends settled, and at least kChunkedRest bytes left
-/// of a regular file of `bar.size` bytes.
+/// than one job, the classic dialect, line ends settled, something written to the output (so
+/// that no byte order mark is still to be taken ahead of a line), and at least kChunkedRest
+/// bytes left of a regular file of `bar.size` bytes.
 bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options);
 
 /// How formatInChunks left the input.

@@ -108,6 +108,7 @@ void settleLineEnd(PassFiles& files, const system::TextLine& part) {
   if (!files.lineEndToSettle || !part.whole) return;
   files.lineFeedEnds = part.text.ends_with('\n') && !part.crlf;
   files.lineEndToSettle = false;
+  files.input.returnRunEnds = files.lineFeedEnds;
 }
 
 // The rest of a line too long to hold, behind its head: written unchanged but for the first
@@ -199,6 +200,19 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   return kExitOk;
 }
 
+// While the output holds nothing, a byte order mark at the start of a line, behind its leading
+// blanks, is taken as the one at the start of a file: it goes ahead unchanged (the blanks go
+// as leading blanks do) and the line is read after it. An output that begins with the mark
+// then reads again as it was read. False when the mark cannot be written.
+bool takeMarkAhead(PassFiles& files, system::TextLine& line) {
+  if (system::writePosition(files.output.file) > 0) return true;
+  size_t mark = system::markAfterBlanks(line.text);
+  if (mark == 0) return true;
+  line.text.remove_prefix(mark);
+  return system::writeBytes(files.output.file, system::kByteOrderMark.data(),
+                            system::kByteOrderMark.size());
+}
+
 // The line loop: gives kExitOk at the end of the input, or the code that ends the run.
 ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& state,
                      const format::Options& options) {
@@ -216,6 +230,7 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
       }
       return code;
     }
+    if (!takeMarkAhead(files, line)) return kExitOutputWrite;
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
     if (chunked && chunksPay(files, bar, options)) {
@@ -290,6 +305,9 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   files.lineEndToSettle = files.keepLineEnds;
   ExitCode code = openFiles(files, input, output);
   if (code != kExitOk) return code;
+  // Where lines end in a line feed alone, the carriage returns just before a line feed are all
+  // part of the line end: an output read again gives the same lines.
+  files.input.returnRunEnds = files.lineFeedEnds && !files.lineEndToSettle;
   system::writeText("\n\r%s -> %s", {std::string_view(system::shownText(upperCased(input))),
                                      std::string_view(system::shownText(upperCased(output)))});
   ProgressBar bar;

@@ -21,6 +21,7 @@
 #include "system/console.h"
 #include "system/files.h"
 #include "system/paths.h"
+#include "system/textfile.h"
 
 namespace zarvel::app {
 namespace {
@@ -50,13 +51,10 @@ struct RunState {
 struct HeldLine {
   size_t offset = 0;
   size_t length = 0;
-  bool crlf = false;
+  size_t returns = 0;
   size_t markLength = 0;
   format::LineResult placed;
 };
-
-// The UTF-8 byte order mark that Windows editors put at the start of a file.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The work on one file.
 struct FileWork {
@@ -68,6 +66,7 @@ struct FileWork {
   LineEnds ends = LineEnds::Keep;
   bool crlf = true;       ///< the line end written
   bool changed = false;   ///< what is written differs from the file
+  bool begun = false;     ///< the result holds a line or a byte order mark
   std::string out;        ///< result bytes not yet written
   std::string lineBytes;  ///< the result line being built
   std::string oldBytes;   ///< the file's line being compared (--diff)
@@ -228,12 +227,12 @@ bool lineChanges(const FileWork& work, const SourceLine& line, const format::Lin
   for (size_t i = 0; i < placed.contentStart; ++i) {
     if (line.text[i] != (i < placed.tabs ? '\t' : ' ')) return true;
   }
-  return line.text.ends_with('\n') && line.crlf != work.crlf;
+  return line.text.ends_with('\n') && line.returns != (work.crlf ? 1u : 0u);
 }
 
 void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
   work.oldBytes.assign(line.text);
-  if (line.crlf) work.oldBytes.insert(work.oldBytes.size() - 1, 1, '\r');
+  if (line.returns > 0) work.oldBytes.insert(work.oldBytes.size() - 1, line.returns, '\r');
   if (!line.text.ends_with('\n')) {
     work.carryOld = work.oldBytes;
     work.carryNew = written ? work.lineBytes : std::string();
@@ -243,22 +242,24 @@ void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
   takePair(work.hunks, work.oldBytes, work.lineBytes, written);
 }
 
-// Takes one formatted line. A byte order mark (`markLength` bytes at the start of the first
-// line) is no part of the line as formatted: it goes ahead of it unchanged, also when the line
-// itself is left out.
+// Takes one formatted line. A byte order mark (ending `markLength` bytes into the line, behind
+// its leading blanks) is no part of the line as formatted: it goes ahead of it unchanged, also
+// when the line itself is left out, and the blanks before it go.
 void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
               size_t markLength) {
   SourceLine body = line;
   body.text.remove_prefix(markLength);
-  if (lineChanges(work, body, placed)) work.changed = true;
+  if (lineChanges(work, body, placed) || markLength > system::kByteOrderMark.size()) {
+    work.changed = true;
+  }
+  bool written = placed.written || markLength > 0;
+  work.begun = work.begun || written;
   Mode mode = work.run.line.mode;
   if (mode == Mode::Check) return;
   buildResultLine(work, body.text, placed);
-  bool written = placed.written;
   if (markLength > 0) {
-    if (!written) work.lineBytes.clear();
-    work.lineBytes.insert(0, line.text.substr(0, markLength));
-    written = true;
+    if (!placed.written) work.lineBytes.clear();
+    work.lineBytes.insert(0, system::kByteOrderMark);
   }
   if (mode == Mode::Diff) {
     takeDiffLine(work, line, written);
@@ -271,7 +272,7 @@ void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& 
 // Keeps a line the core holds back, until a later line says where it goes.
 void holdLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
               size_t markLength) {
-  work.held.push_back({work.heldText.size(), line.text.size(), line.crlf, markLength, placed});
+  work.held.push_back({work.heldText.size(), line.text.size(), line.returns, markLength, placed});
   work.heldText.append(line.text);
 }
 
@@ -280,7 +281,7 @@ void releaseHeld(FileWork& work, format::Release release) {
   if (release == format::Release::None) return;
   for (HeldLine& held : work.held) {
     format::placeHeld(held.placed, release);
-    SourceLine line{std::string_view(work.heldText).substr(held.offset, held.length), held.crlf};
+    SourceLine line{std::string_view(work.heldText).substr(held.offset, held.length), held.returns};
     takeLine(work, line, held.placed, held.markLength);
   }
   work.held.clear();
@@ -326,14 +327,21 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   format::FindingSink sink = findingSink(findings);
   SourceLine line;
   bool first = true;
+  work.run.source.returnRunEnds = work.ends == LineEnds::Lf;
   for (;;) {
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
     if (!nextLine(work.run.source, line)) break;
     if (first && work.ends == LineEnds::Keep) {
-      work.crlf = !line.text.ends_with('\n') || line.crlf;
+      work.crlf = !line.text.ends_with('\n') || line.returns > 0;
     }
-    size_t markLength = first && line.text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    // Where lines end in LF alone, the CRs just before a LF are all part of the line end: the
+    // result read again gives the same lines.
+    work.run.source.returnRunEnds = !work.crlf;
+    // While the result holds nothing, a byte order mark behind the line's leading blanks is
+    // taken as the one at the start of a file: a result that begins with it reads again as it
+    // was read.
+    size_t markLength = work.begun ? 0 : system::markAfterBlanks(line.text);
     first = false;
     std::string_view text = line.text.substr(markLength);
     format::LineResult placed = format::formatLine(state, work.options, text, sink);

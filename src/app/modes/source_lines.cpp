@@ -44,7 +44,7 @@ const char* lineStop(const SourceLines& source) {
 void beginSource(SourceLines& source) {
   source.buffer.assign(kBlock + system::kPadding, '\0');
   source.start = source.end = 0;
-  source.atEnd = source.stopped = source.failed = false;
+  source.atEnd = source.stopped = source.failed = source.returnRunEnds = false;
 }
 
 bool nextLine(SourceLines& source, SourceLine& line) {
@@ -57,16 +57,14 @@ bool nextLine(SourceLines& source, SourceLine& line) {
   char* from = source.buffer.data() + source.start;
   if (stop == nullptr) stop = source.buffer.data() + source.end;
   size_t length = static_cast<size_t>(stop - from);
-  line.crlf = false;
+  line.returns = 0;
   if (stop < source.buffer.data() + source.end && *stop == '\n') {
-    ++length;
-    source.start += length;
-    // CR LF becomes the one LF in place; the CR is overwritten, the raw bytes are known.
-    if (length >= 2 && from[length - 2] == '\r') {
-      from[length - 2] = '\n';
-      --length;
-      line.crlf = true;
-    }
+    source.start += length + 1;
+    // The line end becomes the one LF in place; its first CR is overwritten, the raw bytes
+    // are known.
+    line.returns = system::lineEndReturns(from, length, source.returnRunEnds);
+    length -= line.returns;
+    from[length++] = '\n';
   } else {
     source.start += length;
     source.stopped = stop < source.buffer.data() + source.end;

@@ -14,28 +14,29 @@ namespace zarvel::app {
 /// file.
 struct SourceLine {
   std::string_view text;  ///< ends in '\n' when the line has a line end
-  bool crlf = false;      ///< that line end was CR LF
+  size_t returns = 0;     ///< carriage returns of that line end before its LF (1 for CR LF)
 };
 
 /// Reading one source, block by block; a line longer than the buffer makes it grow.
 struct SourceLines {
   system::RawInput input;
-  std::vector<char> buffer;  ///< bytes read; kPadding readable bytes past `end`
-  size_t start = 0;          ///< first byte not yet taken
-  size_t end = 0;            ///< bytes held
-  bool atEnd = false;        ///< nothing more to read from the input
-  bool stopped = false;      ///< a Ctrl-Z was met at `end`: the rest is the tail
-  bool failed = false;       ///< a read failed
+  std::vector<char> buffer;    ///< bytes read; kPadding readable bytes past `end`
+  size_t start = 0;            ///< first byte not yet taken
+  size_t end = 0;              ///< bytes held
+  bool atEnd = false;          ///< nothing more to read from the input
+  bool stopped = false;        ///< a Ctrl-Z was met at `end`: the rest is the tail
+  bool failed = false;         ///< a read failed
+  bool returnRunEnds = false;  ///< every carriage return in a row before a LF is line end
 };
 
 /// Starts reading the input, opened by the caller.
 void beginSource(SourceLines& source);
 
 /*
-** nextLine: the next line, through its LF (a CR before it dropped) or up to a Ctrl-Z or the
-** end of the input. Its text stays valid until the next call, with kPadding readable bytes
-** behind it. Gives false when no line is left. A read error counts as the end and sets
-** `failed`.
+** nextLine: the next line, through its LF (a CR before it dropped, or with returnRunEnds the
+** whole run of CRs before it) or up to a Ctrl-Z or the end of the input. Its text stays valid
+** until the next call, with kPadding readable bytes behind it. Gives false when no line is
+** left. A read error counts as the end and sets `failed`.
 */
 /// Takes the next line; false at the end of the lines.
 bool nextLine(SourceLines& source, SourceLine& line);

@@ -26,7 +26,7 @@ Read readAll(const std::string& bytes) {
   SourceLine line;
   while (nextLine(source, line)) {
     std::string text(line.text);
-    if (line.crlf) text.insert(text.size() - 1, "\r");
+    text.insert(text.size() - 1, line.returns, '\r');
     read.lines.push_back(text);
   }
   for (std::string_view piece = nextTailPiece(source); !piece.empty();

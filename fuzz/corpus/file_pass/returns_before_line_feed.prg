@@ -1,0 +1,5 @@
+x
+
+IF a
+y
+ENDIF
