@@ -27,6 +27,14 @@ std::string longProgram() {
   return text + "FOR i\nt\nNEXT";
 }
 
+// Lines that recur near each other, so that the diff aligns some changes a line away from
+// where their lines pair up.
+std::string recurringProgram() {
+  return "x\n\nIF a\n      x\n   ENDIF\n   IF a\n\n      x\nENDIF\n   x\nENDIF\nIF a\n\n\nENDIF\n"
+         "IF a\n   IF a\n   ENDIF\n   x\n   ENDIF\nx\n\nIF a\n   x\n   x\n   IF a\n   \n"
+         "   IF a\n   \nENDIF\n";
+}
+
 struct PatchCase {
   const char* title;
   std::string content;
@@ -60,7 +68,9 @@ TEST(Clients, PatchAppliesTheDiffAndGivesTheInPlaceResult) {
                                            " a.prg >new.txt; diff -u a.prg new.txt | sed 1,2d");
       EXPECT_EQ("--- a.prg\n+++ a.prg\n" + gnu.out, readFile(work + "/d.patch"));
     }
-    ShellResult patch = runShell(work, "cd patched && patch -p0 --quiet <../d.patch");
+    // With no fuzz: every hunk's context is whole, as patch needs it to apply the hunk where
+    // it stands.
+    ShellResult patch = runShell(work, "cd patched && patch -p0 -F0 --quiet <../d.patch");
     EXPECT_EQ(patch.exitCode, 0) << patch.out << patch.err;
     ShellResult rewrite = runShell(work, "$ZARVEL -i --force " + c.options + " a.prg");
     EXPECT_EQ(rewrite.exitCode, 0) << rewrite.err;
@@ -68,6 +78,47 @@ TEST(Clients, PatchAppliesTheDiffAndGivesTheInPlaceResult) {
     EXPECT_NE(readFile(work + "/a.prg"), c.content);
     removeFolder(work);
   }
+}
+
+// Programs made of a few lines at a few depths, so that context lines recur close to the
+// changes: every hunk of --diff applies with no fuzz and gives the result of --stdout.
+TEST(Clients, PatchWithoutFuzzTakesEveryHunkWhereLinesRecur) {
+  if (!haveCommand("patch")) GTEST_SKIP() << "patch is not installed";
+  const std::vector<std::string> stock = {"IF a", "ENDIF",   "   IF a", "   ENDIF", "x",
+                                          "   x", "      x", "   ",     "",         "* c"};
+  std::string work = makeTempFolder();
+  uint64_t seed = 12345;
+  auto next = [&](uint64_t below) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return (seed >> 33) % below;
+  };
+  std::string script = "set -e; ";
+  for (int file = 0; file < 60; ++file) {
+    std::string text = file == 0 ? recurringProgram() : "";
+    for (uint64_t line = 0, lines = file == 0 ? 0 : 20 + next(60); line < lines; ++line)
+      text += stock[next(stock.size())] + "\n";
+    std::string name = "p" + std::to_string(file) + ".prg";
+    writeFile(work + "/" + name, text);
+    std::string options = file % 3 == 0 ? "--remove-comments" : "--dialect=modern";
+    // --diff exits 4 when the file would change.
+    script += "cp " + name + " a.prg; { $ZARVEL --diff " + options +
+              " a.prg >d.patch || test $? = 4; }; patch -p0 -F0 --quiet <d.patch; "
+              "$ZARVEL --stdout -q " +
+              options + " " + name + " >want.prg || test $? = 4; cmp a.prg want.prg; ";
+  }
+  ShellResult run = runShell(work, script + "echo done");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "done\n");
+  if (haveCommand("diff")) {
+    // The first program's hunks are those GNU diff chooses, three lines of context and all.
+    ShellResult ours = runShell(work, "$ZARVEL --diff --dialect=modern p0.prg | sed 1,2d");
+    ShellResult gnu = runShell(
+        work,
+        "$ZARVEL -q --stdout --dialect=modern p0.prg >new.txt; diff -u p0.prg new.txt | sed 1,2d");
+    EXPECT_EQ(ours.out, gnu.out);
+    EXPECT_NE(ours.out.find("@@ -1,14 +1,14 @@\n"), std::string::npos) << ours.out;
+  }
+  removeFolder(work);
 }
 
 TEST(Clients, VimFiltersABufferThroughStdout) {

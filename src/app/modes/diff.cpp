@@ -454,10 +454,54 @@ void appendHunk(std::string& out, const Lines& old, const Lines& now, const Chan
     appendLine(out, ' ', old.line(i));
 }
 
+/// The name lines and the hunks of the changes, those closer than kHunkGap unchanged lines
+/// sharing one.
+void appendDiff(std::string& out, const Lines& old, const Lines& now,
+                const std::vector<Change>& changes, std::string_view oldName,
+                std::string_view newName) {
+  out += "--- " + diffHeaderName(oldName) + "\n+++ " + diffHeaderName(newName) + "\n";
+  const Change* begin = changes.data();
+  const Change* const end = begin + changes.size();
+  while (begin != end) {
+    const Change* last = begin + 1;
+    while (last != end && last->line0 - (last[-1].line0 + last[-1].deleted) < kHunkGap)
+      ++last;
+    appendHunk(out, old, now, begin, last);
+    begin = last;
+  }
+}
+
 }  // namespace
 
+bool writePairedDiff(std::string_view oldText, std::string_view newText,
+                     const std::vector<LinePair>& pairs, std::string_view oldName,
+                     std::string_view newName, std::string& out) {
+  const Lines old = splitLines(oldText);
+  const Lines now = splitLines(newText);
+  std::vector<Change> changes;
+  Index j = 0;
+  for (Index i = 0; i < static_cast<Index>(pairs.size());) {
+    if (pairs[static_cast<size_t>(i)] == LinePair::Same) {
+      ++i;
+      ++j;
+      continue;
+    }
+    Change change{i, 0, j, 0};
+    for (; i < static_cast<Index>(pairs.size()) && pairs[static_cast<size_t>(i)] != LinePair::Same;
+         ++i) {
+      ++change.deleted;
+      if (pairs[static_cast<size_t>(i)] == LinePair::Changed) ++change.inserted;
+    }
+    j += change.inserted;
+    changes.push_back(change);
+  }
+  if (changes.empty()) return false;
+  appendDiff(out, old, now, changes, oldName, newName);
+  return true;
+}
+
 bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldName,
-                      std::string_view newName, std::string& out) {
+                      std::string_view newName, std::string& out, ChangeSpan* span) {
   if (oldText == newText) return false;
   Side old;
   Side now;
@@ -498,17 +542,11 @@ bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::s
   slideRuns(old, now);
   slideRuns(now, old);
   const std::vector<Change> changes = collectChanges(old, now);
-
-  out += "--- " + diffHeaderName(oldName) + "\n+++ " + diffHeaderName(newName) + "\n";
-  const Change* begin = changes.data();
-  const Change* const end = begin + changes.size();
-  while (begin != end) {
-    const Change* last = begin + 1;
-    while (last != end && last->line0 - (last[-1].line0 + last[-1].deleted) < kHunkGap)
-      ++last;
-    appendHunk(out, old.lines, now.lines, begin, last);
-    begin = last;
+  if (span != nullptr && !changes.empty()) {
+    span->first = changes.front().line0;
+    span->end = changes.back().line0 + changes.back().deleted;
   }
+  appendDiff(out, old.lines, now.lines, changes, oldName, newName);
   return true;
 }
 

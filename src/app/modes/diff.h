@@ -1,8 +1,10 @@
 // The unified diff of two texts, as `diff -u` prints it, for showing what a run would change.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarvel::app {
 
@@ -36,8 +38,30 @@ constexpr int kDiffContext = 3;
 /// holds a blank, a quote, a backslash or a control character, as `diff -u` and `patch` read it.
 std::string diffHeaderName(std::string_view name);
 
+/// Where the changes of a diff lie in the old text: its lines [first, end), counted from 0,
+/// hold every deleted line and every place where lines are inserted.
+struct ChangeSpan {
+  int64_t first = 0;
+  int64_t end = 0;
+};
+
 /// Appends the unified diff of the two texts to `out`; false, and nothing written, when equal.
+/// Sets `span` (if given) to where its changes lie.
 bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldName,
-                      std::string_view newName, std::string& out);
+                      std::string_view newName, std::string& out, ChangeSpan* span = nullptr);
+
+/// How one line of an old text goes into the new one.
+enum class LinePair : uint8_t {
+  Same,     ///< as the next line of the new text
+  Changed,  ///< replaced by the next line of the new text
+  Dropped,  ///< left out
+};
+
+/// Appends the unified diff of two texts whose lines pair up as `pairs` says, one entry for
+/// each line of the old text, in the form of writeUnifiedDiff but with no search: each run of
+/// lines that are not the same is one change. False, and nothing written, when every line is.
+bool writePairedDiff(std::string_view oldText, std::string_view newText,
+                     const std::vector<LinePair>& pairs, std::string_view oldName,
+                     std::string_view newName, std::string& out);
 
 }  // namespace zarvel::app

@@ -7,11 +7,13 @@
 namespace zarvel::app {
 namespace {
 
-// Unchanged lines after which no later change can join the held hunk.
-constexpr int kApart = 2 * kDiffContext + 1;
+// Unchanged lines after a change that keep a later one out of its hunk, and after which the
+// held stretch is first tried: no later change can join its hunks, also when the diffs of
+// both place their changes kHunkSlack lines nearer.
+constexpr int kApart = 2 * kDiffContext + 1 + 2 * kHunkSlack;
 
 void pushContext(HunkWindow& window, std::string_view line) {
-  if (window.contextCount == kDiffContext) {
+  if (window.contextCount == kLeadLines) {
     for (size_t i = 1; i < window.context.size(); ++i)
       window.context[i - 1].swap(window.context[i]);
     --window.contextCount;
@@ -38,11 +40,37 @@ std::string movedHeader(std::string_view header, int64_t oldStart, int64_t newSt
   return moved;
 }
 
-void printStretch(HunkWindow& window, size_t oldEnd, size_t newEnd) {
+/*
+** The diff of the stretch, with full context at its hunks' ends inside the file. The stretch
+** begins with kHunkSlack unchanged lines more than the context (fewer only at the start of the
+** file), and is printed once its diff leaves kHunkSlack more than the lines that keep a later
+** change out of its hunks after the last change: so the diffs of two stretches, each placing a
+** change up to kHunkSlack lines from where its lines pair up, never need each other's lines.
+** Gives false, with nothing printed, while the stretch's diff places its last change later
+** than that and the file goes on: the stretch waits for more lines. A diff that places the
+** first change earlier goes the way the lines pair up instead.
+*/
+bool stretchDiff(const HunkWindow& window, bool atEnd, std::string& diff) {
+  ChangeSpan span;
+  if (!writeUnifiedDiff(window.oldText, window.newText, window.name, window.name, diff, &span)) {
+    return true;
+  }
+  auto after = static_cast<int64_t>(window.pairs.size()) - span.end;
+  if (!atEnd && after < kApart - kHunkSlack) {
+    diff.clear();
+    return false;
+  }
+  if (window.oldStart == 0 || span.first >= window.lead - kHunkSlack) return true;
+  diff.clear();
+  writePairedDiff(window.oldText, window.newText, window.pairs, window.name, window.name, diff);
+  return true;
+}
+
+// Prints the stretch; false while it must wait for more lines (see stretchDiff).
+bool printStretch(HunkWindow& window, bool atEnd) {
   std::string diff;
-  std::string_view oldPart = std::string_view(window.oldText).substr(0, oldEnd);
-  std::string_view newPart = std::string_view(window.newText).substr(0, newEnd);
-  if (!writeUnifiedDiff(oldPart, newPart, window.name, window.name, diff)) return;
+  if (!stretchDiff(window, atEnd, diff)) return false;
+  if (diff.empty()) return true;
   if (!window.printed) {
     std::string name = diffHeaderName(window.name);
     window.out += "--- " + name + "\n+++ " + name + "\n";
@@ -60,17 +88,21 @@ void printStretch(HunkWindow& window, size_t oldEnd, size_t newEnd) {
     }
     at = end;
   }
+  return true;
 }
 
 void openStretch(HunkWindow& window) {
   window.oldText.clear();
   window.newText.clear();
+  window.pairs.assign(static_cast<size_t>(window.contextCount), LinePair::Same);
   for (int i = 0; i < window.contextCount; ++i) {
     window.oldText += window.context[static_cast<size_t>(i)];
     window.newText += window.context[static_cast<size_t>(i)];
   }
   window.oldStart = window.oldLines - window.contextCount;
   window.newStart = window.newLines - window.contextCount;
+  window.lead = window.contextCount;
+  window.closeAt = kApart;
   window.contextCount = 0;
   window.open = true;
   window.trailing = 0;
@@ -90,6 +122,7 @@ void takePair(HunkWindow& window, std::string_view oldLine, std::string_view new
   if (!window.open) openStretch(window);
   window.oldText += oldLine;
   ++window.oldLines;
+  window.pairs.push_back(same ? LinePair::Same : written ? LinePair::Changed : LinePair::Dropped);
   if (written) {
     window.newText += newLine;
     ++window.newLines;
@@ -100,21 +133,17 @@ void takePair(HunkWindow& window, std::string_view oldLine, std::string_view new
     return;
   }
   pushContext(window, oldLine);
-  if (++window.trailing == kDiffContext) {
-    window.cutOld = window.oldText.size();
-    window.cutNew = window.newText.size();
-  }
-  if (window.trailing == kApart) {
-    printStretch(window, window.cutOld, window.cutNew);
-    window.open = false;
+  if (++window.trailing == window.closeAt) {
+    // A stretch that must wait is tried again after twice as many lines, so that a long one
+    // is diffed a few times only.
+    window.open = !printStretch(window, false);
+    window.closeAt *= 2;
   }
 }
 
 void finishHunks(HunkWindow& window) {
   if (!window.open) return;
-  bool cut = window.trailing >= kDiffContext;
-  printStretch(window, cut ? window.cutOld : window.oldText.size(),
-               cut ? window.cutNew : window.newText.size());
+  printStretch(window, true);
   window.open = false;
 }
 

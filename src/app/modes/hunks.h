@@ -6,23 +6,35 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/modes/diff.h"
 
 namespace zarvel::app {
 
+/// Lines by which the diff of a stretch may place a change away from where its lines pair up
+/// (an equal line next to a changed one lets a change slide) and still be printed as found.
+constexpr int kHunkSlack = 4;
+
+/// Unchanged lines held in front of a stretch's first change.
+constexpr int kLeadLines = kDiffContext + kHunkSlack;
+
 /// The stretch of a file's diff not yet printed.
 struct HunkWindow {
-  std::string_view name;  ///< the name in the --- and +++ lines
-  std::string oldText;    ///< the stretch of the file held
-  std::string newText;    ///< the same stretch of the result
-  int64_t oldLines = 0;   ///< lines of each side taken so far
+  std::string_view name;        ///< the name in the --- and +++ lines
+  std::string oldText;          ///< the stretch of the file held
+  std::string newText;          ///< the same stretch of the result
+  std::vector<LinePair> pairs;  ///< how each line of the stretch went into the result
+  int64_t oldLines = 0;         ///< lines of each side taken so far
   int64_t newLines = 0;
   int64_t oldStart = 0;  ///< lines before the stretch, per side
   int64_t newStart = 0;
-  bool open = false;  ///< a change is held
-  int trailing = 0;   ///< unchanged lines since the last change
-  size_t cutOld = 0;  ///< the stretch's end after 3 lines of trailing context
-  size_t cutNew = 0;
-  std::array<std::string, 3> context;  ///< the latest unchanged lines while no change is held
+  int64_t lead = 0;      ///< unchanged lines the stretch begins with
+  bool open = false;     ///< a change is held
+  int64_t trailing = 0;  ///< unchanged lines since the last change
+  int64_t closeAt = 0;   ///< trailing lines at which the stretch is next tried for printing
+  std::array<std::string, kLeadLines> context;  ///< the latest unchanged lines while no change
+                                                ///< is held
   int contextCount = 0;
   bool printed = false;  ///< the --- and +++ lines are out
   std::string out;       ///< diff text waiting to be printed

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modes/hunks.h"
 #include "test_support.h"
 
 namespace zarvel::app {
@@ -192,6 +193,97 @@ TEST(Diff, AgreesWithDiffAndPatch) {
         << "pair " << k;
   }
   fs::remove_all(dir);
+}
+
+// One line of a file and what became of it.
+struct LineOut {
+  std::string oldLine;
+  std::string newLine;
+  bool written = true;
+};
+
+// The diff that the window prints for the lines, one pair at a time, after its name lines.
+std::string windowed(const std::vector<LineOut>& lines) {
+  HunkWindow window;
+  window.name = "a.prg";
+  for (const LineOut& line : lines)
+    takePair(window, line.oldLine, line.newLine, line.written);
+  finishHunks(window);
+  return withoutHeader(window.out);
+}
+
+// The diff of the two whole texts, after its name lines.
+std::string whole(const std::vector<LineOut>& lines) {
+  std::string oldText;
+  std::string newText;
+  for (const LineOut& line : lines) {
+    oldText += line.oldLine;
+    if (line.written) newText += line.newLine;
+  }
+  std::string out;
+  writeUnifiedDiff(oldText, newText, "a.prg", "a.prg", out);
+  return withoutHeader(out);
+}
+
+std::vector<LineOut> linesOf(const std::vector<const char*>& oldLines,
+                             const std::vector<const char*>& newLines) {
+  std::vector<LineOut> lines;
+  for (size_t i = 0; i < oldLines.size(); ++i)
+    lines.push_back({oldLines[i] + std::string("\n"), newLines[i] + std::string("\n")});
+  return lines;
+}
+
+// Lines that recur next to a change let the diff place it away from where the lines pair up;
+// the hunks printed one stretch at a time are still those of the whole texts, with three lines
+// of context at each end inside the file.
+TEST(Hunks, AreThoseOfTheWholeTextsWhereLinesRecur) {
+  // A re-indented program whose changes the diff aligns one line further down than they pair.
+  std::vector<LineOut> recurring = linesOf(
+      {"x",       "",         "IF a",  "      x",  "   ENDIF", "   IF a", "",      "      x",
+       "ENDIF",   "   x",     "ENDIF", "IF a",     "",         "",        "ENDIF", "IF a",
+       "   IF a", "   ENDIF", "   x",  "   ENDIF", "x",        "",        "IF a",  "   x",
+       "   x",    "   IF a",  "   ",   "   IF a",  "   ",      "ENDIF"},
+      {"x",       "",         "IF a",  "   x",       "ENDIF", "IF a",       "",      "   x",
+       "ENDIF",   "x",        "ENDIF", "IF a",       "",      "",           "ENDIF", "IF a",
+       "   IF a", "   ENDIF", "   x",  "ENDIF",      "x",     "",           "IF a",  "   x",
+       "   x",    "   IF a",  "",      "      IF a", "",      "      ENDIF"});
+  EXPECT_EQ(windowed(recurring), whole(recurring));
+  EXPECT_TRUE(windowed(recurring).starts_with("@@ -1,14 +1,14 @@\n")) << windowed(recurring);
+
+  // A line left out before copies of itself: the deletion slides to the last copy, far from
+  // where the lines pair up, and the stretch waits for the lines after it.
+  std::vector<LineOut> slid;
+  for (int i = 0; i < 8; ++i)
+    slid.push_back({"head" + std::to_string(i) + "\n", "head" + std::to_string(i) + "\n"});
+  slid.push_back({"* c\n", "", false});
+  for (int i = 0; i < 20; ++i)
+    slid.push_back({"* c\n", "* c\n"});
+  for (int i = 0; i < 30; ++i)
+    slid.push_back({"tail" + std::to_string(i) + "\n", "tail" + std::to_string(i) + "\n"});
+  slid.push_back({"   y\n", "y\n"});
+  for (int i = 0; i < 10; ++i)
+    slid.push_back({"end\n", "end\n"});
+  EXPECT_EQ(windowed(slid), whole(slid));
+  EXPECT_EQ(windowed(slid),
+            "@@ -26,7 +26,6 @@\n * c\n * c\n * c\n-* c\n tail0\n tail1\n tail2\n"
+            "@@ -57,7 +56,7 @@\n tail27\n tail28\n tail29\n-   y\n+y\n end\n end\n end\n");
+}
+
+// Paired lines give their diff without a search: each run of lines that are not the same is
+// one change, its deleted lines before its inserted ones.
+TEST(Hunks, PairedDiffFollowsThePairs) {
+  std::string out;
+  EXPECT_FALSE(writePairedDiff("a\n", "a\n", {LinePair::Same}, "x", "x", out));
+  EXPECT_EQ(out, "");
+  const std::string oldText = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
+  const std::string newText = "1\n2\n3\nfour\n5\n6\n7\n8\n9\n10\n11\n";
+  std::vector<LinePair> pairs(12, LinePair::Same);
+  pairs[3] = LinePair::Changed;
+  pairs[11] = LinePair::Dropped;
+  EXPECT_TRUE(writePairedDiff(oldText, newText, pairs, "x", "x", out));
+  EXPECT_EQ(out,
+            "--- x\n+++ x\n@@ -1,7 +1,7 @@\n 1\n 2\n 3\n-4\n+four\n 5\n 6\n 7\n"
+            "@@ -9,4 +9,3 @@\n 9\n 10\n 11\n-12\n");
 }
 
 }  // namespace
