@@ -124,6 +124,14 @@ const std::vector<ChunkCase> kCases = {
     {"lines of 1 KiB, CR LF, no last line end",
      [] { return "ab\r" + repeated(std::string(1022, 'x') + "\r\n", kBytes) + "IF"; },
      {}},
+    {"runs of CRs before LF, LF written",
+     [] { return repeated("IF a\r\r\n  x\r\r\r\nENDIF\r\n\r\r\n", kBytes); },
+     {"--line-ends=lf"}},
+    {"comments removed up to a mark behind a blank",
+     [] {
+       return repeated("* c\n", kBytes) + " \xEF\xBB\xBFIF a\nx\nENDIF\n" + repeated("y\n", kBytes);
+     },
+     {"--remove-comments"}},
     {"lines too long for a chunk",
      [] {
        return repeated(

@@ -392,6 +392,69 @@ TEST(Modes, ClassicModeTakesTheOptions) {
   }
 }
 
+// What is written reads back as it was read: a run of CRs just before a LF is one line end
+// wherever LF alone is written, and a byte order mark behind the leading blanks of the first
+// line written goes ahead of it as the file's own. Each output, in the modes and in the
+// classic run, has the exact bytes given and comes out unchanged from a second run with the
+// same options.
+TEST(Modes, OutputsComeBackUnchangedFromASecondRun) {
+  struct Case {
+    const char* title;
+    std::string content;
+    std::string options;
+    std::string output;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<Case> cases = {
+      {"CR CR LF to LF", "x\r\r\n", "--line-ends=lf", "x\n"},
+      {"the CRs are no part of the words", "IF a\r\r\nx\r\r\r\nENDIF\r\r\n", "--line-ends=lf",
+       "IF a\n   x\nENDIF\n"},
+      {"kept LF ends from the first line", "a\nIF b\r\r\nx\r\nENDIF\r\r\n", "--line-ends=keep",
+       "a\nIF b\n   x\nENDIF\n"},
+      {"kept CR LF ends keep the other CRs as text", "a\r\r\nx\r\n", "--line-ends=keep",
+       "a\r\r\nx\r\n"},
+      {"CR LF ends keep the other CRs as text", "IF a\r\r\nx\r\nENDIF\r\r\n",
+       "--line-ends=crlf --dialect=classic", "IF a\r\r\n   x\r\n   ENDIF\r\r\n"},
+      {"CR LF ends, the modern dialect", "IF a\r\r\nx\r\nENDIF\r\r\n",
+       "--line-ends=crlf --dialect=modern", "IF a\r\r\n   x\r\nENDIF\r\r\n"},
+      {"CRs elsewhere are text", "a\rb\r\r\nc\r", "--line-ends=lf", "a\rb\nc\r"},
+      {"TEXT block lines lose their CRs too", "TEXT\r\n  raw\r\r\nENDTEXT\n", "--line-ends=lf",
+       "TEXT\n  raw\nENDTEXT\n"},
+      {"a mark behind a blank", " " + mark + "IF a\nx\nENDIF\n", "--line-ends=lf",
+       mark + "IF a\n   x\nENDIF\n"},
+      {"a mark behind blanks before a comment", " \t" + mark + "* note\nx\n",
+       "--line-ends=lf --remove-comments", mark + "x\n"},
+      {"a mark behind a removed comment", "* c\n" + mark + "IF a\nx\nENDIF\n",
+       "--line-ends=lf --remove-comments", mark + "IF a\n   x\nENDIF\n"},
+      {"a mark after a written line is text", "x\n " + mark + "IF a\n", "--line-ends=lf",
+       "x\n" + mark + "IF a\n"},
+      {"a mark alone", " " + mark, "--line-ends=lf", mark},
+      {"a mark in the modern dialect", " " + mark + "FUNCTION f\nx\n",
+       "--line-ends=lf --dialect=modern", mark + "FUNCTION f\n   x\n"},
+      {"a mark behind a comment held for a routine", "* c\n " + mark + "FUNCTION f\nx\n",
+       "--line-ends=lf --dialect=modern", "* c\n" + mark + "FUNCTION f\nx\n"},
+      {"a mark behind a removed comment held for a routine", "* c\n " + mark + "FUNCTION f\nx\n",
+       "--line-ends=lf --dialect=modern --remove-comments", mark + "FUNCTION f\n   x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    writeFile(work + "/a.prg", c.content);
+    ShellResult once = runShell(work, "$ZARVEL -q --stdout " + c.options + " a.prg >once.txt");
+    EXPECT_EQ(once.err, "");
+    EXPECT_EQ(readFile(work + "/once.txt"), c.output);
+    runShell(work, "$ZARVEL -q --stdout " + c.options + " - <once.txt >twice.txt");
+    EXPECT_EQ(readFile(work + "/twice.txt"), c.output);
+    ShellResult classic =
+        runShell(work, "$ZARVEL " + c.options + " a.prg && cp a.OUT b.prg && $ZARVEL " + c.options +
+                           " b.prg");
+    EXPECT_EQ(classic.exitCode, 0);
+    EXPECT_EQ(readFile(work + "/a.OUT"), c.output);
+    EXPECT_EQ(readFile(work + "/b.OUT"), c.output);
+    removeFolder(work);
+  }
+}
+
 // The line end kept from the first line is read with the lines themselves: a FIFO, which
 // can be read only once, keeps every line.
 TEST(Modes, KeptLineEndsFromAFifo) {

@@ -15,12 +15,15 @@ namespace {
 
 using namespace std::string_literals;
 
-// Every line piece of the bytes read as a text file with the capacity.
-std::vector<std::string> piecesOf(const std::string& bytes, size_t capacity) {
+// Every line piece of the bytes read as a text file with the capacity; with `returnRun` every
+// CR just before a LF belongs to the line end.
+std::vector<std::string> piecesOf(const std::string& bytes, size_t capacity,
+                                  bool returnRun = false) {
   std::string path = test::scratchPath("pieces");
   test::writeBytes(path, bytes);
   auto file = std::make_unique<TextFile>();
   EXPECT_TRUE(openForReading(*file, path));
+  file->returnRunEnds = returnRun;
   std::vector<std::string> pieces;
   for (std::string_view piece = takeTextLine(*file, capacity); !piece.empty();
        piece = takeTextLine(*file, capacity)) {
@@ -48,6 +51,27 @@ TEST(TextFile, LinePiecesOfDosText) {
   EXPECT_EQ(piecesOf("ab\r\n", 3), (Pieces{"ab\n"}));
   EXPECT_EQ(piecesOf("abc\r\n", 3), (Pieces{"abc", "\n"}));
   EXPECT_EQ(piecesOf("\n\n", 3), (Pieces{"\n", "\n"}));
+}
+
+// Where the run of CRs before a LF is the line end, it becomes the one newline; a piece cut
+// short of its LF leaves a run of CRs at its end to the next piece, so that the run is seen
+// whole, unless the piece holds nothing but CRs.
+TEST(TextFile, RunsOfCarriageReturnsAsOneLineEnd) {
+  EXPECT_EQ(piecesOf("a\r\r\nb\r\n\r\r\r\nc\r", 10, true), (Pieces{"a\n", "b\n", "\n", "c\r"}));
+  EXPECT_EQ(piecesOf("a\rb\r\r\n", 10, true), (Pieces{"a\rb\n"}));
+  EXPECT_EQ(piecesOf("ab\r\r\n", 3, true), (Pieces{"ab", "\n"}));
+  EXPECT_EQ(piecesOf("abc\r\r\n", 3, true), (Pieces{"abc", "\n"}));
+  EXPECT_EQ(piecesOf("ab\r\r\r\n", 3, true), (Pieces{"ab", "\n"}));
+  EXPECT_EQ(piecesOf("a\r\rb\r\r\n", 3, true), (Pieces{"a", "\r\rb", "\n"}));
+  EXPECT_EQ(piecesOf("\r\r\r\r\n", 3, true), (Pieces{"\r\r\r", "\n"}));
+  EXPECT_EQ(piecesOf("ab\r\r", 3, true), (Pieces{"ab", "\r\r"}));
+  // Without it, only the CR of a CR LF is line end, as DOS reads text.
+  EXPECT_EQ(piecesOf("ab\r\r\r\n", 3), (Pieces{"ab\r", "\r\n"}));
+  std::string raw = "x\r\r\ny";
+  LinePiece piece = findLinePiece(raw.data(), raw.size(), true, 10, true);
+  EXPECT_EQ(piece.rawLength, 4u);
+  EXPECT_EQ(piece.length, 2u);
+  EXPECT_EQ(piece.carriageReturns, 2u);
 }
 
 TEST(TextFile, PiecesAcrossBlockBoundaries) {

@@ -13,18 +13,21 @@ namespace {
 
 struct Read {
   std::vector<std::string> lines;  ///< each line's text, "\r\n" where the file had CR LF
+  std::vector<std::string> texts;  ///< each line as the core gets it
   std::string tail;
 };
 
-Read readAll(const std::string& bytes) {
+Read readAll(const std::string& bytes, bool returnRun = false) {
   std::string path = test::scratchPath("source_lines.prg");
   test::writeBytes(path, bytes);
   SourceLines source;
   Read read;
   EXPECT_TRUE(system::openRawInput(source.input, path));
   beginSource(source);
+  source.returnRunEnds = returnRun;
   SourceLine line;
   while (nextLine(source, line)) {
+    read.texts.emplace_back(line.text);
     std::string text(line.text);
     text.insert(text.size() - 1, line.returns, '\r');
     read.lines.push_back(text);
@@ -78,6 +81,18 @@ TEST(SourceLines, GiveBackEveryByte) {
 TEST(SourceLines, CarriageReturnLineFeedIsOneLineEnd) {
   Read read = readAll("a\r\nb\n\rc\r\n");
   EXPECT_EQ(read.lines, (std::vector<std::string>{"a\r\n", "b\n", "\rc\r\n"}));
+}
+
+// Where LF alone is written, the whole run of CRs before a LF is the line end; every byte is
+// still given back.
+TEST(SourceLines, RunOfCarriageReturnsIsOneLineEnd) {
+  const std::string bytes = "a\r\r\nb\n\r\rc\r\r\r\n\r\r\nd\r";
+  Read run = readAll(bytes, true);
+  EXPECT_EQ(run.texts, (std::vector<std::string>{"a\n", "b\n", "\r\rc\n", "\n", "d\r"}));
+  EXPECT_EQ(joined(run), bytes);
+  Read dos = readAll(bytes);
+  EXPECT_EQ(dos.texts, (std::vector<std::string>{"a\r\n", "b\n", "\r\rc\r\r\n", "\r\n", "d\r"}));
+  EXPECT_EQ(joined(dos), bytes);
 }
 
 }  // namespace
