@@ -7,3 +7,4 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_BENCH=ON 
   -DZARVEL_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)"
 build-bench/bench/zarvel_line_core_bench --benchmark_min_time=0.2
+build-bench/bench/zarvel_lsp_bench 3

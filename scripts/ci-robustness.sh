@@ -31,10 +31,12 @@ fuzz() {
     "$@" "$work/corpus/$target" >"$work/$target.log" 2>&1
 }
 
-targets=(file_pass list_file)
+targets=(file_pass list_file lsp_server)
 fuzz file_pass -dict="$root/fuzz/file_pass.dict" &
 pids=($!)
 fuzz list_file &
+pids+=($!)
+fuzz lsp_server -dict="$root/fuzz/lsp_server.dict" &
 pids+=($!)
 failed=0
 for i in "${!targets[@]}"; do

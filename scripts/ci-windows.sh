@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-bash scripts/install-deps.sh cmake ninja-build g++ libgtest-dev googletest mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
+bash scripts/install-deps.sh cmake ninja-build g++ libgtest-dev googletest nlohmann-json3-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
 
 # zarvel.exe and the unit tests as Windows programs (googletest from its Debian sources).
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \

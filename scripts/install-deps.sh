@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=("$@")
 ((${#packages[@]} > 0)) || packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev time diffutils patch
-  pkg-config libeditorconfig-dev vim pre-commit git)
+  pkg-config libeditorconfig-dev nlohmann-json3-dev vim neovim emacs-nox elpa-eglot pre-commit git)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

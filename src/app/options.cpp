@@ -206,6 +206,8 @@ bool takeFlag(Parse& parse, std::string_view word) {
     line.help = true;
   } else if (word == "-V" || word == "--version") {
     line.version = true;
+  } else if (word == "--lsp") {
+    line.server = true;
   } else {
     return false;
   }
@@ -273,6 +275,12 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (line.mode == Mode::InPlace && line.names.empty()) {
     fail(parse, "-i needs the names of the files to rewrite");
   }
+  if (line.server && (line.mode != Mode::Classic || !line.names.empty())) {
+    fail(parse, "--lsp takes neither a mode nor names");
+  }
+  if (line.server && (line.lineEnds != LineEnds::Default || line.format.removeComments)) {
+    fail(parse, "--lsp never changes line ends or leaves lines out");
+  }
   if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
     fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
   }
@@ -283,14 +291,14 @@ void checkNames(CommandLine& line, Parse& parse) {
 void checkProject(CommandLine& line, Parse& parse) {
   if (line.projectWord.empty()) return;
   bool classic = line.format.dialect == format::Dialect::Classic &&
-                 (line.mode == Mode::Classic || line.dialectGiven);
+                 ((line.mode == Mode::Classic && !line.server) || line.dialectGiven);
   if (classic) fail(parse, "'" + line.projectWord + "' is not taken by the classic dialect");
 }
 
-// The house style belongs to the modern dialect of the modes.
+// The house style belongs to the modern dialect of the modes and the language server.
 void checkStyle(CommandLine& line, Parse& parse) {
   if (line.styleWord.empty()) return;
-  if (line.mode == Mode::Classic) {
+  if (line.mode == Mode::Classic && !line.server) {
     fail(parse, "'" + line.styleWord + "' is taken only by the modes");
   } else if (line.dialectGiven && line.format.dialect == format::Dialect::Classic) {
     fail(parse, "'" + line.styleWord + "' is not taken by the classic dialect");

@@ -43,7 +43,8 @@ struct CommandLine {
   bool force = false;
   bool help = false;
   bool version = false;
-  int64_t jobs = 0;  ///< threads for a large input; 0: one per processor
+  bool server = false;  ///< --lsp: the language server on standard input and output
+  int64_t jobs = 0;     ///< threads for a large input; 0: one per processor
   std::string stdinName = "<stdin>";
   std::vector<std::string> names;
   std::string error;  ///< the usage problem; empty when the words are sound

@@ -9,6 +9,7 @@
 #include "app/classic/break_key.h"
 #include "app/classic/interactive.h"
 #include "app/command_words.h"
+#include "app/lsp/run.h"
 #include "app/modes/modes.h"
 #include "app/options.h"
 #include "app/run_files.h"
@@ -92,6 +93,8 @@ constexpr std::string_view kHelp =
     "      --block-commands=OPEN:CLOSE,...  modern: the project's own structures\n"
     "  -I, --include-dir=DIR  modern: a folder of the headers (repeatable)\n"
     "      --stdin-name=PATH  name of standard input in messages and for .editorconfig\n"
+    "      --lsp            serve editors as a language server on standard input and\n"
+    "                       output; the options after it are its default settings\n"
     "      --force          with -i, rewrite files that have findings too\n"
     "  -j, --jobs=N         threads for a large file (default: one per processor, up to 8)\n"
     "  -q, --quiet          print no findings\n"
@@ -151,7 +154,8 @@ ExitCode runList(PassFiles& files, const FileList& list, const format::Options& 
 }
 
 int runProgram(int argc, char** argv) {
-  CommandLine line = parseCommandLine(commandWordsOf(argc, argv));
+  std::vector<std::string> words = commandWordsOf(argc, argv);
+  CommandLine line = parseCommandLine(words);
   system::startConsole();
   if (!line.error.empty()) {
     writeUsageError(line.error);
@@ -161,6 +165,11 @@ int runProgram(int argc, char** argv) {
     if (system::writeStandardOutput(line.help ? kHelp : kVersion)) return kExitOk;
     system::writeStandardError(errorLine(kExitStdoutWrite));
     return exitStatus(kExitStdoutWrite);
+  }
+  if (line.server) {
+    int status = lsp::runServer(words);
+    system::finishConsole();
+    return status;
   }
   if (line.mode != Mode::Classic) {
     ExitCode code = runMode(line);

@@ -87,6 +87,27 @@ bool dropsComment(const FileState& state, const Options& options, const LineText
   return line.whole || !line.restHasCommentEnd;
 }
 
+// Tells the sink of the keyword of a line that closes or opens a structure at a recorded depth;
+// called before the stack moves.
+void markKeyword(const FileState& state, const LineText& line, const LineClass& lineClass,
+                 size_t contentStart, const FindingSink& sink) {
+  if (sink.keyword == nullptr) return;
+  using Role = KeywordMark::Role;
+  bool closes = lineClass.closes != StructureKind::None;
+  bool opens = lineClass.opens != StructureKind::None;
+  if (!closes && !opens) return;
+  int64_t depth = state.nesting.depth + (closes ? 0 : 1);
+  if (depth < 1 || depth > kStackRoom) return;
+  KeywordMark mark;
+  mark.role = closes && opens ? Role::Branches : (closes ? Role::Closes : Role::Opens);
+  mark.kind = opens ? lineClass.opens : lineClass.closes;
+  mark.line = state.lineNumber;
+  mark.depth = depth;
+  mark.column = contentStart;
+  mark.length = wordLength(line.text, contentStart);
+  sink.keyword(sink.context, mark);
+}
+
 // Formats a line whose words and leading blanks are known.
 LineResult formatWords(FileState& state, const Options& options, const LineText& line,
                        const LineWords& words, size_t contentStart, const FindingSink& sink) {
@@ -99,6 +120,7 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
       (lineClass.closes != StructureKind::None || lineClass.opens != StructureKind::None)) {
     sink.structures(sink.context, state.lineNumber, lineClass.closes, lineClass.opens);
   }
+  markKeyword(state, line, lineClass, contentStart, sink);
   if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, words, sink);
   if (lineClass.opens != StructureKind::None) {
     pushStructure(state.nesting, lineClass.opens, state.lineNumber);

@@ -32,14 +32,30 @@ struct Finding {
   std::string_view openerName;  ///< a project's block command that opened, as written
 };
 
+/// A keyword that opens, continues or closes a recorded structure, or starts a routine, a
+/// class or (inside a class) declares a method, as the formatting met it.
+struct KeywordMark {
+  enum class Role : uint8_t { Opens, Branches, Closes, Routine, Method };
+  Role role = Role::Opens;
+  StructureKind kind = StructureKind::None;  ///< the structure's kind; Class for a class
+  int64_t line = 0;
+  int64_t depth = 0;      ///< structures: the recorded depth opened, continued or closed
+  size_t column = 0;      ///< the statement's first word: its first byte in the line
+  size_t length = 0;      ///< and its length
+  size_t nameColumn = 0;  ///< routines, classes and methods: the name declared, when given
+  size_t nameLength = 0;
+};
+
 /// Where findings go, one call each, in the order they are found; `report` may be null. When
 /// `structures` is given (classic dialect), it is told of each line that closes or opens a
 /// structure, before the line's findings: the kinds it closes and opens, None for neither.
+/// When `keyword` is given, it is told of each keyword mark, in the order of the line.
 struct FindingSink {
   void (*report)(void* context, const Finding& finding) = nullptr;
   void* context = nullptr;
   void (*structures)(void* context, int64_t line, StructureKind closes,
                      StructureKind opens) = nullptr;
+  void (*keyword)(void* context, const KeywordMark& mark) = nullptr;
 };
 
 /// One line as the file pass hands it over: whole, or for a line too long to hold, its head

@@ -245,7 +245,40 @@ struct Pass {
   Role role = Role::Fixed;     ///< what the line is to held lines
   bool startsRoutine = false;  ///< the line starts a routine or a class
   bool returns = false;        ///< the line's first statement is a RETURN
+  bool branching = false;      ///< a branch line is closing one branch to open the next
+  KeywordMark mark{};          ///< where that statement's first word and declared name stand
 };
+
+// Tells the sink of the keyword of the statement being recognised.
+void markKeyword(Pass& pass, KeywordMark::Role role, K kind, int64_t depth) {
+  if (pass.sink.keyword == nullptr) return;
+  KeywordMark mark = pass.mark;
+  mark.role = role;
+  mark.kind = kind;
+  mark.line = pass.state.lineNumber;
+  mark.depth = depth;
+  pass.sink.keyword(pass.sink.context, mark);
+}
+
+bool isNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Notes the name declared after the first `skip` words of the statement at `at`.
+void noteName(Pass& pass, size_t at, size_t end, int skip) {
+  std::string_view line = pass.line.substr(0, end);
+  for (; skip > 0; --skip) {
+    at = skipBlanks(line, at);
+    while (at < line.size() && isNameChar(line[at]))
+      ++at;
+  }
+  at = skipBlanks(line, at);
+  size_t stop = at;
+  while (stop < line.size() && isNameChar(line[stop]))
+    ++stop;
+  pass.mark.nameColumn = at;
+  pass.mark.nameLength = stop - at;
+}
 
 OpenStructures& structures(Pass& pass) {
   return pass.state.modern.open;
@@ -261,6 +294,8 @@ int64_t openStructure(Pass& pass, K kind, uint16_t command = 0) {
     open.entries[static_cast<size_t>(open.depth)] = {
         pass.state.lineNumber, static_cast<int32_t>(open.level), kind, command};
     open.level += contribution(pass.layout, kind);
+    markKeyword(pass, pass.branching ? KeywordMark::Role::Branches : KeywordMark::Role::Opens, kind,
+                open.depth);
   } else {
     ++open.level;
   }
@@ -307,6 +342,7 @@ Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint16_t command 
   open.base = std::min(open.base, open.depth);
   const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(open.depth + 1)];
   open.level = entry.level;
+  if (!pass.branching) markKeyword(pass, KeywordMark::Role::Closes, entry.kind, open.depth + 1);
   bool fits = nominal == K::End || ((entry.kind == nominal || entry.kind == also) &&
                                     (nominal != K::User || entry.command == command));
   if (!fits) {
@@ -333,10 +369,13 @@ int64_t closeLine(Pass& pass, K nominal) {
 // ELSE, CASE, RECOVER, CATCH and the like: close the branch before, open the next one of the
 // same structure. The branch lines of DO CASE and SWITCH stand one level inside them.
 int64_t branchLine(Pass& pass, K nominal, K also, Stat counter) {
+  pass.branching = true;
   Closed closed = closeStructure(pass, nominal, also);
   K kind = closed.fits ? closed.kind : nominal;
   count(pass.state, counter);
-  return openStructure(pass, kind) + contribution(pass.layout, kind) - 1;
+  int64_t placed = openStructure(pass, kind);
+  pass.branching = false;
+  return placed + contribution(pass.layout, kind) - 1;
 }
 
 int64_t openLine(Pass& pass, K kind) {
@@ -380,8 +419,10 @@ int64_t baseLevel(const OpenStructures& open) {
 }
 
 // A routine or a class starts with nothing open but the namespaces around it, at the level of
-// their body (0 outside them); its line stands there.
-int64_t startRoutine(Pass& pass, bool routine) {
+// their body (0 outside them); its line stands there. The mark of a routine that is a method
+// says Class; its depth is that of the namespaces kept.
+int64_t startRoutine(Pass& pass, bool routine, K method = K::None) {
+  if (routine) markKeyword(pass, KeywordMark::Role::Routine, method, structures(pass).base);
   OpenStructures& open = structures(pass);
   reportOpen(pass.state, pass.sink, pass.state.lineNumber, open.base);
   open.depth = open.base;
@@ -472,6 +513,9 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
                          bool& startsText) {
   std::string_view second = words.second.view();
   OpenStructures& open = structures(pass);
+  if (pass.sink.keyword != nullptr && act != Act::Text) {
+    noteName(pass, span.begin, span.end, act == Act::Create || act == Act::Qualifier ? 2 : 1);
+  }
   switch (act) {
     case Act::Class:
       if (declaresClass(pass.line, span, second)) return startClass(pass);
@@ -482,13 +526,14 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
     case Act::Routine:
       return startRoutine(pass, true);
     case Act::Method:
-      if (!classBodyOpen(open)) return startRoutine(pass, true);
+      if (!classBodyOpen(open)) return startRoutine(pass, true, K::Class);
       // "METHOD Init() CLASS Customer" implements a method: the declaration before it ends
       // there, also where it has no ENDCLASS (as in the dialects that write none).
       if (namesItsClass(pass.line, span)) {
         open.depth = open.base;
-        return startRoutine(pass, true);
+        return startRoutine(pass, true, K::Class);
       }
+      markKeyword(pass, KeywordMark::Role::Method, K::Class, open.depth);
       break;
     case Act::Qualifier:
       if (isRoutineWord(second)) return startRoutine(pass, true);
@@ -624,6 +669,14 @@ int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   }
   Act act = keyword->act;
   pass.keyword = keyword->word;
+  if (pass.sink.keyword != nullptr) {
+    pass.mark = {};
+    pass.mark.column = skipBlanks(pass.line, span.begin);
+    size_t end = pass.mark.column;
+    while (end < span.end && isNameChar(pass.line[end]))
+      ++end;
+    pass.mark.length = end - pass.mark.column;
+  }
   if (isRoutineAct(act)) {
     return first ? routineStatement(pass, act, words, span, startsText) : structures(pass).level;
   }

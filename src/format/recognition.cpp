@@ -219,6 +219,13 @@ size_t skipBlanks(std::string_view text, size_t at) {
   return findBlankOr(text.data(), at, text.size(), text.size(), false);
 }
 
+size_t wordLength(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && !isBlank(text[end]) && text[end] != '\n' && text[end] != '\r')
+    ++end;
+  return end - at;
+}
+
 WordPlace findFirstWord(std::string_view line) {
   const char* text = line.data();
   size_t length = line.ends_with('\n') ? line.size() - 1 : line.size();

@@ -50,6 +50,9 @@ struct WordPlace {
   size_t length = 0;  ///< its length, cut at kWordRoom; 0 when the line has no word
 };
 
+/// Length of the word of text that begins at `at`: up to a blank, a tab, a line end or the end.
+size_t wordLength(std::string_view text, size_t at);
+
 /// Finds the first word of the line (its newline, if any, excluded).
 WordPlace findFirstWord(std::string_view line);
 

@@ -216,4 +216,10 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
   return settings;
 }
 
+std::string problemLine(std::string_view path, const EditorProblem& problem) {
+  std::string file = configFileSetting(path, problem.name, problem.value);
+  return "zarvel: " + file + ": bad value '" + problem.value + "' for " + problem.name + " (" +
+         problem.words + "); the default is used\n";
+}
+
 }  // namespace zarvel::app

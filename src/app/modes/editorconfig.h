@@ -56,6 +56,10 @@ struct EditorSettings {
 /// The settings of the .editorconfig files that apply to the file at `path`.
 EditorSettings editorSettingsFor(std::string_view path);
 
+/// The line that names a problem of the .editorconfig files that apply to `path`, with its
+/// line end: "zarvel: FILE: bad value 'V' for NAME (WORDS); the default is used".
+std::string problemLine(std::string_view path, const EditorProblem& problem);
+
 /// The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for
 /// messages; ".editorconfig" when none is found.
 std::string configFileSetting(std::string_view path, std::string_view name, std::string_view value);

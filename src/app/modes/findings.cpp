@@ -24,6 +24,10 @@ std::string placeOf(std::string_view name, int64_t line) {
 
 void emit(FindingLines& lines, const std::string& text) {
   ++lines.count;
+  if (lines.collected != nullptr) {
+    lines.collected->push_back(text);
+    return;
+  }
   if (lines.quiet) return;
   if (lines.toStandardError) {
     system::writeStandardError(text);

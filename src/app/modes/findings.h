@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/file_state.h"
 #include "format/line.h"
@@ -20,6 +21,7 @@ struct FindingLines {
   uint32_t namedKinds = 0;   ///< bit k: a line named a structure of kind k left open or
                              ///< closing nothing
   bool writeFailed = false;  ///< standard output could not take a line
+  std::vector<std::string>* collected = nullptr;  ///< when set, the lines go here, unprinted
 };
 
 /// The finding line of one core finding, with its line end.

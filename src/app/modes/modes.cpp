@@ -1,6 +1,5 @@
 #include "app/modes/modes.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "app/file_list.h"
 #include "app/modes/editorconfig.h"
+#include "app/modes/file_options.h"
 #include "app/modes/findings.h"
 #include "app/modes/headers.h"
 #include "app/modes/hunks.h"
@@ -112,9 +112,7 @@ void nameProblems(RunState& run, std::string_view path, const EditorSettings& se
                   bool modern) {
   for (const EditorProblem& problem : settings.problems) {
     if (problem.style && !modern) continue;
-    std::string file = configFileSetting(path, problem.name, problem.value);
-    std::string text = "zarvel: " + file + ": bad value '" + problem.value + "' for " +
-                       problem.name + " (" + problem.words + "); the default is used\n";
+    std::string text = problemLine(path, problem);
     bool named = false;
     for (const std::string& done : run.named)
       named = named || done == text;
@@ -124,89 +122,33 @@ void nameProblems(RunState& run, std::string_view path, const EditorSettings& se
   }
 }
 
-// The house style: each setting from its option, else from the .editorconfig files, else the
-// default (or, with --style=infer, what the file shows).
-void settleLayout(FileWork& work, const EditorSettings& settings) {
-  const CommandLine& line = work.run.line;
-  format::Layout& layout = work.options.layout;
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    auto setting = static_cast<Setting>(i);
-    uint8_t bit = settingBit(setting);
-    if ((line.layoutGiven & bit) == 0 && (settings.layoutGiven & bit) != 0) {
-      takeSettingValue(layout, setting, settingValue(settings.layout, setting));
-    }
-  }
-  if (!line.tabWidthGiven && settings.tabWidthGiven) layout.tabWidth = settings.layout.tabWidth;
-  layout.holdBack = true;
-  work.layoutFixed = line.layoutGiven | settings.layoutGiven;
-  work.widthFixed = line.widthGiven || settings.widthGiven;
-  work.infer = line.style == StyleSource::Infer ||
-               (line.style == StyleSource::Unset && settings.styleGiven && settings.infer);
-}
-
-// The folder of a file's path: "" for a name in the current folder.
-std::string folderOf(std::string_view path) {
-  std::filesystem::path parent =
-      std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path();
-  std::u8string text = parent.generic_u8string();
-  return std::string(text.begin(), text.end());
-}
-
-// The modern dialect's project commands and header folders: the options, else the
-// .editorconfig files.
-void settleCommands(FileWork& work, const EditorSettings& settings, std::string_view path) {
-  const CommandLine& line = work.run.line;
-  work.commands = line.commands;
-  if (!line.verbatimGiven && settings.verbatimGiven) {
-    takeVerbatimCommands(settings.verbatimCommands, work.commands);
-  }
-  if (!line.blocksGiven && settings.blocksGiven) {
-    takeBlockCommands(settings.blockCommands, work.commands);
-  }
-  std::string folder = folderOf(path);
-  std::vector<std::string> folders = line.includeDirs;
-  if (folders.empty() && settings.includeGiven) {
-    folders = includeFolders(settings.includePath, folder);
-  }
-  startFile(work.run.headers, folder, std::move(folders));
-  work.commands.headers = headerRules(work.run.headers);
-  work.options.commands = &work.commands;
-}
-
 // The dialect, the line ends and the house style: the options, else the .editorconfig files,
 // else the mode's defaults (the modern dialect, the line end of the first line). The classic
 // dialect takes no house-style option.
 ExitCode settle(FileWork& work) {
   const CommandLine& line = work.run.line;
-  work.options = line.format;
   work.ends = line.lineEnds == LineEnds::Default ? LineEnds::Keep : line.lineEnds;
   std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
                                                    : std::string_view(work.source.path);
   EditorSettings settings = editorSettingsFor(path);
-  format::Dialect dialect = format::Dialect::Modern;
-  if (line.dialectGiven) {
-    dialect = line.format.dialect;
-  } else if (settings.dialectGiven) {
-    dialect = settings.dialect;
-  }
-  work.options.dialect = dialect;
-  bool modern = dialect == format::Dialect::Modern;
+  FileOptions file = fileOptionsFor(line, settings);
+  work.options = file.options;
+  work.layoutFixed = file.layoutFixed;
+  work.widthFixed = file.widthFixed;
+  work.infer = file.infer;
+  bool modern = work.options.dialect == format::Dialect::Modern;
   nameProblems(work.run, path, settings, modern);
-  if (!line.widthGiven && settings.widthGiven) work.options.indentWidth = settings.indentWidth;
   if (line.lineEnds == LineEnds::Default && settings.endsGiven) {
     work.ends = settings.crlf ? LineEnds::Crlf : LineEnds::Lf;
   }
   work.crlf = work.ends != LineEnds::Lf;
   if (modern) {
-    settleLayout(work, settings);
-    settleCommands(work, settings, path);
+    settleCommands(work.options, work.commands, work.run.headers, line, settings, path);
   } else if (!line.styleWord.empty() || !line.projectWord.empty()) {
     std::string_view word = line.styleWord.empty() ? line.projectWord : line.styleWord;
     system::writeStandardError("zarvel: " + work.source.name + ": '" + std::string(word) +
                                "' is not taken by the classic dialect\n");
     return kExitUsage;
-  } else {
-    work.options.layout = {};
   }
   return kExitOk;
 }
@@ -471,15 +413,9 @@ void inferStyle(FileWork& work) {
   } else if (!voteFile(votes, work.source.path)) {
     return;
   }
-  uint8_t width = 3;
-  format::Layout found = format::inferredLayout(votes, width);
-  format::Layout& layout = work.options.layout;
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    auto setting = static_cast<Setting>(i);
-    if ((work.layoutFixed & settingBit(setting)) != 0) continue;
-    takeSettingValue(layout, setting, settingValue(found, setting));
-  }
-  if (!work.widthFixed) work.options.indentWidth = width;
+  FileOptions file{work.options, work.layoutFixed, work.widthFixed, work.infer};
+  takeInferred(file, votes);
+  work.options = file.options;
 }
 
 // --show-style: the settings in force for the file, as .editorconfig lines under its name.

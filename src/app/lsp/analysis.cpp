@@ -1,0 +1,168 @@
+#include "app/lsp/analysis.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "app/modes/findings.h"
+#include "system/textfile.h"
+
+namespace zarvel::app::lsp {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kCtrlZ = 0x1A;
+
+// The findings go to the modes' finding lines; a mismatch also keeps its opener.
+struct Collect {
+  Analysis& analysis;
+  format::FindingSink lines;
+  std::vector<Problem> openers;  ///< one entry per finding, in order
+};
+
+void onFinding(void* context, const format::Finding& finding) {
+  auto& collect = *static_cast<Collect*>(context);
+  Problem opener;
+  if (finding.kind == format::Finding::Kind::Mismatch) {
+    opener.openedAt = finding.openedAt;
+    opener.opener = finding.opener;
+  }
+  collect.openers.push_back(opener);
+  collect.lines.report(collect.lines.context, finding);
+}
+
+void onKeyword(void* context, const format::KeywordMark& mark) {
+  static_cast<Collect*>(context)->analysis.marks.push_back(mark);
+}
+
+// ":LINE: error: MESSAGE\n" (the finding line of an unnamed file) as a problem.
+Problem problemOf(std::string_view text) {
+  Problem problem;
+  constexpr std::string_view kError = ": error: ";
+  size_t error = text.find(kError);
+  if (error == std::string_view::npos) {
+    problem.message = std::string(text);
+  } else {
+    std::string_view place = text.substr(0, error);
+    if (place.starts_with(':')) {
+      std::from_chars(place.data() + 1, place.data() + place.size(), problem.line);
+    }
+    problem.message = std::string(text.substr(error + kError.size()));
+  }
+  while (!problem.message.empty() && problem.message.back() == '\n')
+    problem.message.pop_back();
+  return problem;
+}
+
+// The regions copied whole that are open, by Region::Kind, and the lines they began at.
+struct RegionWatch {
+  std::array<bool, 3> open{};
+  std::array<size_t, 3> first{};
+};
+
+// Notes the regions copied whole that begin or end with line `index`.
+void watchRegions(const format::FileState& state, size_t index, RegionWatch& watch,
+                  std::vector<Region>& regions) {
+  const std::array<bool, 3> now = {state.inTextBlock, state.modern.inComment, state.modern.inDump};
+  for (size_t k = 0; k < 3; ++k) {
+    if (now[k] && !watch.open[k]) watch.first[k] = index;
+    if (!now[k] && watch.open[k]) {
+      regions.push_back({static_cast<Region::Kind>(k), watch.first[k], index});
+    }
+    watch.open[k] = now[k];
+  }
+}
+
+// A line the core holds back, until a later line says where it goes.
+struct HeldLine {
+  size_t index = 0;
+  format::LineResult placed;
+};
+
+// Places the lines held back as the release says.
+void release(Analysis& analysis, std::vector<HeldLine>& held, format::Release how) {
+  if (how == format::Release::None) return;
+  for (HeldLine& line : held) {
+    format::placeHeld(line.placed, how);
+    PlacedLine& placed = analysis.lines[line.index];
+    placed.contentStart = line.placed.contentStart;
+    placed.tabs = line.placed.tabs;
+    placed.prefix = line.placed.prefix;
+  }
+  held.clear();
+}
+
+}  // namespace
+
+Analysis analyse(std::string_view text, const format::Options& options) {
+  Analysis analysis;
+  std::vector<std::string> texts;
+  FindingLines lines;  // of a file without a name: ":LINE: error: MESSAGE"
+  lines.collected = &texts;
+  Collect collect{analysis, findingSink(lines), {}};
+  format::FindingSink sink{onFinding, &collect, nullptr, onKeyword};
+  format::FileState state;
+  RegionWatch watch;
+  std::string scratch;
+  size_t stop = text.find(kCtrlZ);
+  if (stop == std::string_view::npos) stop = text.size();
+  size_t at = 0;
+  size_t mark = 0;
+  bool crlf = true;  // the line end written: that of the first line, as --line-ends=keep has it
+  size_t statement = 0;
+  std::vector<HeldLine> held;
+  while (at < stop) {
+    const void* found = std::memchr(text.data() + at, '\n', stop - at);
+    size_t end = found != nullptr
+                     ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) + 1
+                     : stop;
+    std::string_view line = text.substr(at, end - at);
+    if (at == 0) {
+      // A byte order mark behind the first line's blanks is the file's own: no part of the line.
+      mark = system::markAfterBlanks(line);
+      line.remove_prefix(mark);
+      crlf = !line.ends_with('\n') || line.ends_with("\r\n");
+    }
+    if (line.ends_with("\r\n")) {
+      // The CR before the LF is part of the line end; where lines end in LF alone, every CR
+      // just before it is.
+      size_t returns = 1;
+      while (!crlf && returns + 1 < line.size() && line[line.size() - 2 - returns] == '\r') {
+        ++returns;
+      }
+      scratch.assign(line.substr(0, line.size() - 1 - returns));
+      scratch += '\n';
+      line = scratch;
+    }
+    size_t index = analysis.lines.size();
+    if (!state.modern.continues) statement = index;
+    format::LineResult placed = format::formatLine(state, options, line, sink);
+    release(analysis, held, placed.release);
+    size_t start = at == 0 ? mark : at;
+    analysis.lines.push_back({start, placed.contentStart, placed.tabs, placed.prefix, statement});
+    if (placed.held) held.push_back({index, placed});
+    watchRegions(state, index, watch, analysis.regions);
+    at = end;
+  }
+  release(analysis, held, format::releaseAtEnd(state));
+  analysis.markBehindBlanks = mark > kByteOrderMark.size() ? mark - kByteOrderMark.size() : 0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (watch.open[k] && !analysis.lines.empty()) {
+      analysis.regions.push_back(
+          {static_cast<Region::Kind>(k), watch.first[k], analysis.lines.size() - 1});
+    }
+  }
+  format::finishFile(state, sink);
+  finishFindings(lines, state, options.dialect);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Problem problem = problemOf(texts[i]);
+    if (i < collect.openers.size()) {
+      problem.openedAt = collect.openers[i].openedAt;
+      problem.opener = collect.openers[i].opener;
+    }
+    analysis.problems.push_back(std::move(problem));
+  }
+  return analysis;
+}
+
+}  // namespace zarvel::app::lsp

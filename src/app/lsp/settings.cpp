@@ -1,0 +1,94 @@
+#include "app/lsp/settings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/modes/file_options.h"
+#include "app/options.h"
+#include "format/style_votes.h"
+
+namespace zarvel::app::lsp {
+namespace {
+
+// Options the parser knows that say nothing about how a document is formatted, or that the
+// server must not follow: it never changes line ends and never leaves lines out.
+constexpr std::array<std::string_view, 15> kNotSettings = {
+    "check",     "diff",    "stdout",          "in-place", "lsp",
+    "line-ends", "jobs",    "stdin-name",      "quiet",    "force",
+    "help",      "version", "remove-comments", "i",        "show-style"};
+
+bool isSetting(std::string_view key) {
+  for (std::string_view word : kNotSettings) {
+    if (key == word) return false;
+  }
+  return true;
+}
+
+// The command words as --stdout would be given them, so that the server formats with that
+// mode's defaults: "--lsp" left out, and "--" too (no name may follow it).
+std::vector<std::string> asStdout(const std::vector<std::string>& words) {
+  std::vector<std::string> mode = {"--stdout"};
+  for (const std::string& word : words) {
+    if (word != "--lsp" && word != "--") mode.push_back(word);
+  }
+  return mode;
+}
+
+Settings fromLine(const CommandLine& line, std::vector<std::string> words) {
+  return {std::move(words), line};
+}
+
+// The votes of the lines of the text, up to a Ctrl-Z.
+format::StyleVotes votesOf(std::string_view text, uint8_t tabWidth) {
+  format::StyleVotes votes = format::startVotes(tabWidth);
+  text = text.substr(0, std::min(text.find('\x1a'), text.size()));
+  while (!text.empty()) {
+    size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    format::voteLine(votes, text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return votes;
+}
+
+}  // namespace
+
+Settings settingsOf(const std::vector<std::string>& words) {
+  std::vector<std::string> mode = asStdout(words);
+  return fromLine(parseCommandLine(mode), mode);
+}
+
+Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,
+                      std::vector<std::string>& warnings) {
+  std::vector<std::string> taken = asStdout(words);
+  for (const Setting& setting : client) {
+    std::string problem;
+    std::string word = "--" + setting.key;
+    if (!setting.isFlag) word += "=" + setting.value;
+    if (setting.key.empty() || setting.key.starts_with('-') || !isSetting(setting.key)) {
+      problem = "no such setting";
+    } else {
+      std::vector<std::string> trial = taken;
+      trial.push_back(word);
+      CommandLine line = parseCommandLine(trial);
+      problem = line.error;
+    }
+    if (!problem.empty()) {
+      warnings.push_back("zarvel: setting '" + setting.key + "' left at its default: " + problem);
+    } else if (!setting.isFlag || setting.flag) {
+      taken.push_back(word);
+    }
+  }
+  return fromLine(parseCommandLine(taken), taken);
+}
+
+format::Options optionsFor(const Settings& settings, const EditorSettings& editor,
+                           std::string_view text) {
+  FileOptions file = fileOptionsFor(settings.line, editor);
+  if (file.infer && file.options.dialect == format::Dialect::Modern) {
+    takeInferred(file, votesOf(text, file.options.layout.tabWidth));
+  }
+  file.options.removeComments = false;
+  return file.options;
+}
+
+}  // namespace zarvel::app::lsp

@@ -1,0 +1,54 @@
+// The server's settings: the command words it was started with, and the client's settings
+// named as the long options, taken through the command-line parser.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/modes/editorconfig.h"
+#include "app/options.h"
+#include "format/file_state.h"
+
+namespace zarvel::app::lsp {
+
+/// One setting as the client gave it: a key and its value as a word (a string as it is, a
+/// number in decimal); a boolean `flag` instead stands for an option without a value.
+struct Setting {
+  std::string key;
+  std::string value;
+  bool isFlag = false;
+  bool flag = false;
+};
+
+/// The options in force for the documents.
+struct Settings {
+  std::vector<std::string> words;  ///< the words of --stdout: the command words (but --lsp),
+                                   ///< and one for each setting taken
+  CommandLine line;                ///< those words parsed
+};
+
+/// The settings of the command words alone: those --stdout would have with the same options.
+Settings settingsOf(const std::vector<std::string>& words);
+
+/*
+** takeSettings: the settings of the command words, read as --stdout would read them, and then
+** the client's, each as the option of its name would be given after them ("--KEY=VALUE", or
+** "--KEY" for a flag that is true). A key that names no option, an option that is no setting
+** (the modes, line-ends, remove-comments and those that concern a console run) or a value the
+** option refuses is left out, with a line in `warnings`.
+*/
+/// The settings in force once the client's are taken.
+Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,
+                      std::vector<std::string>& warnings);
+
+/*
+** optionsFor: the format options of a document as the modes settle them for a file with the
+** same options and .editorconfig settings (`editor`); with --style=infer the settings that
+** nothing fixes are read from the document's text. Comments are never removed.
+*/
+/// The format options for a document.
+format::Options optionsFor(const Settings& settings, const EditorSettings& editor,
+                           std::string_view text);
+
+}  // namespace zarvel::app::lsp

@@ -1,0 +1,427 @@
+#include "app/lsp/server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/lsp/framing.h"
+#include "test_support.h"
+
+namespace zarvel::app::lsp {
+namespace {
+
+// The bodies of the messages the server sent, in order.
+std::vector<std::string> bodiesOf(const std::string& out) {
+  Framer framer;
+  feed(framer, out);
+  std::vector<std::string> bodies;
+  std::string body;
+  std::string fault;
+  while (nextFrame(framer, body, fault) == Frame::Message)
+    bodies.push_back(body);
+  return bodies;
+}
+
+// One exchange: the bodies sent to a new server, after an initialize request (unless `bare`),
+// and the bodies it answers with, the initialize answer left out.
+struct Exchange {
+  const char* name;
+  std::vector<std::string> in;
+  std::vector<std::string> out;
+  int status = -1;  ///< the exit status once exited; -1: still running
+  bool bare = false;
+  std::vector<std::string> words = {"--lsp"};
+};
+
+constexpr const char* kInitialize =
+    R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"capabilities":{}}})";
+
+void run(const Exchange& exchange) {
+  SCOPED_TRACE(exchange.name);
+  Server server;
+  startServer(server, exchange.words);
+  if (!exchange.bare) {
+    takeMessage(server, kInitialize);
+    server.out.clear();
+  }
+  for (const std::string& body : exchange.in)
+    takeMessage(server, body);
+  std::vector<std::string> got = bodiesOf(server.out);
+  EXPECT_EQ(got.size(), exchange.out.size());
+  for (size_t i = 0; i < std::max(got.size(), exchange.out.size()); ++i) {
+    EXPECT_EQ(i < got.size() ? got[i] : "", i < exchange.out.size() ? exchange.out[i] : "")
+        << "message " << i;
+  }
+  EXPECT_EQ(server.exited ? server.exitStatus : -1, exchange.status);
+}
+
+std::string open(const std::string& text, const std::string& uri = "untitled:a") {
+  return R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" +
+         uri + R"(","languageId":"xbase","version":1,"text":)" + text + "}}}";
+}
+
+std::string request(int id, const std::string& method, const std::string& params) {
+  return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":")" + method +
+         R"(","params":)" + params + "}";
+}
+
+constexpr const char* kDoc = R"({"textDocument":{"uri":"untitled:a"}})";
+
+TEST(Server, Lifecycle) {
+  const std::vector<Exchange> table = {
+      {"a request before initialize",
+       {R"({"jsonrpc":"2.0","id":1,"method":"textDocument/formatting","params":{}})",
+        R"({"jsonrpc":"2.0","method":"initialized"})"},
+       {R"({"error":{"code":-32002,"message":"the server is not initialized"},"id":1,"jsonrpc":"2.0"})"},
+       -1,
+       true},
+      {"exit before initialize", {R"({"jsonrpc":"2.0","method":"exit"})"}, {}, 1, true},
+      {"shutdown then exit",
+       {R"({"jsonrpc":"2.0","id":"s","method":"shutdown"})",
+        R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":{}})",
+        R"({"jsonrpc":"2.0","method":"exit"})"},
+       {R"({"id":"s","jsonrpc":"2.0","result":null})",
+        R"({"error":{"code":-32600,"message":"the server is shutting down"},"id":2,"jsonrpc":"2.0"})"},
+       0},
+      {"exit without shutdown", {R"({"jsonrpc":"2.0","method":"exit"})"}, {}, 1},
+      {"initialize twice",
+       {kInitialize},
+       {R"({"error":{"code":-32600,"message":"initialize was already received"},"id":0,"jsonrpc":"2.0"})"}},
+      {"malformed JSON, then the next message",
+       {R"({"jsonrpc":"2.0","id":1,"method":)", R"({"jsonrpc":"2.0","id":1,"method":"shutdown"})"},
+       {R"({"error":{"code":-32700,"message":"the message is not JSON"},"id":null,"jsonrpc":"2.0"})",
+        R"({"id":1,"jsonrpc":"2.0","result":null})"}},
+      {"not an object, no method, an answer to the server",
+       {"[1,2]", R"({"jsonrpc":"2.0","id":7})",
+        R"({"jsonrpc":"2.0","id":"zarvel-watch","result":null})",
+        R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})"},
+       {R"({"error":{"code":-32600,"message":"a message must be an object"},"id":null,"jsonrpc":"2.0"})",
+        R"({"error":{"code":-32600,"message":"a message needs a method"},"id":7,"jsonrpc":"2.0"})",
+        R"({"error":{"code":-32600,"message":"an id must be a number or a string"},"id":null,"jsonrpc":"2.0"})"}},
+      {"unknown request and notification, cancel",
+       {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/hover","params":{}})",
+        R"({"jsonrpc":"2.0","method":"$/unknown","params":{}})",
+        R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}})",
+        R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":"x"})"},
+       {R"({"error":{"code":-32601,"message":"unknown method 'textDocument/hover'"},"id":3,"jsonrpc":"2.0"})"}},
+      {"a closed document has its diagnostics taken back; changes to it are passed over",
+       {open(R"("ENDIF\n")"),
+        R"J({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"untitled:a"}}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"untitled:a","version":2},"contentChanges":[{"text":"x"}]}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"untitled:a"}}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/didSave","params":{"textDocument":{"uri":"untitled:a"}}})J"},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a"}})J"}},
+      {"a document never opened, a request without its position",
+       {request(4, "textDocument/formatting", kDoc), request(5, "textDocument/foldingRange", "7"),
+        open(R"("IF x\nENDIF\n")"), request(6, "textDocument/documentHighlight", kDoc)},
+       {R"({"error":{"code":-32602,"message":"no open document 'untitled:a'"},"id":4,"jsonrpc":"2.0"})",
+        R"({"error":{"code":-32602,"message":"no open document ''"},"id":5,"jsonrpc":"2.0"})",
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})",
+        R"({"error":{"code":-32602,"message":"the request needs a position"},"id":6,"jsonrpc":"2.0"})"}},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+TEST(Server, InitializeAnswer) {
+  Server server;
+  startServer(server, {"--lsp"});
+  takeMessage(
+      server,
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"general":{"positionEncodings":["utf-8","utf-16"]}}}})");
+  std::vector<std::string> got = bodiesOf(server.out);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(
+      got[0],
+      R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-8","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
+      R"("}}})");
+}
+
+std::string change(int version, const std::string& changes) {
+  return R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"untitled:a","version":)" +
+         std::to_string(version) + R"(},"contentChanges":)" + changes + "}}";
+}
+
+std::string range(int l1, int c1, int l2, int c2) {
+  return R"({"start":{"line":)" + std::to_string(l1) + R"(,"character":)" + std::to_string(c1) +
+         R"(},"end":{"line":)" + std::to_string(l2) + R"(,"character":)" + std::to_string(c2) +
+         "}}";
+}
+
+std::string at(int line, int character) {
+  return R"({"textDocument":{"uri":"untitled:a"},"position":{"line":)" + std::to_string(line) +
+         R"(,"character":)" + std::to_string(character) + "}}";
+}
+
+TEST(Server, Documents) {
+  const std::vector<Exchange>
+      table =
+          {
+              {"a mismatch, an opener left open, then right",
+               {open(R"("IF a\nDO WHILE b\nENDIF\n")"), change(2, R"([{"text":"IF a\nENDIF\n"}])")},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 2","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":1},"start":{"character":0,"line":1}},"uri":"untitled:a"},"message":"DO WHILE opened here"}],"severity":1,"source":"zarvel"},{"message":"IF is not closed","range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+                R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":2}})J"}},
+              {"a finding of the whole file stands on the last line",
+               {open(R"("TEXT\nabc\n")"), open(R"("ENDDO\n\n  x")")},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"non-balanced control structures (TEXTs 1, ENDTEXTs 0)","range":{"end":{"character":3,"line":1},"start":{"character":0,"line":1}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+                R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})"}},
+              {"incremental changes count UTF-16 units; a place past the end is the end",
+               {open(R"("\"\ud83d\ude00\" x\nENDIF\n")"),
+                change(2, R"([{"range":)" + range(0, 4, 0, 4) + R"(,"text":"\nIF"}])"),
+                change(3, R"([{"range":)" + range(1, 0, 1, 2) + R"(,"text":"ENDDO"},{"range":)" +
+                              range(9, 99, 9, 99) + R"(,"text":"\nIF"}])")},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":1},"start":{"character":0,"line":1}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J", R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":2}})J", R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO without an open structure","range":{"end":{"character":5,"line":1},"start":{"character":0,"line":1}},"severity":1,"source":"zarvel"},{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"severity":1,"source":"zarvel"},{"message":"IF is not closed","range":{"end":{"character":2,"line":4},"start":{"character":0,"line":4}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":3}})J"}},
+              {"formatting places every line, one edit on the leading blanks of each that "
+               "changes",
+               {open(R"("IF a\n\tx\n     IF b\n  y\n ENDIF\n ENDIF\n")"),
+                request(1, "textDocument/formatting", kDoc)},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J", R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":1,"line":1},"start":{"character":0,"line":1}}},{"newText":"","range":{"end":{"character":5,"line":2},"start":{"character":3,"line":2}}},{"newText":"    ","range":{"end":{"character":2,"line":3},"start":{"character":2,"line":3}}},{"newText":"  ","range":{"end":{"character":1,"line":4},"start":{"character":1,"line":4}}},{"newText":"","range":{"end":{"character":1,"line":5},"start":{"character":0,"line":5}}}]})J"}},
+              {"range formatting: the end is exclusive",
+               {open(R"("IF a\nx\ny\nz\nENDIF\n")"),
+                request(
+                    1, "textDocument/rangeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"range":)" + range(1, 3, 3, 0) + "}"),
+                request(
+                    2, "textDocument/rangeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"range":)" + range(3, 0, 99, 0) + "}")},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+                R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}},{"newText":"   ","range":{"end":{"character":0,"line":2},"start":{"character":0,"line":2}}}]})J",
+                R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]})J"}},
+              {"on-type formatting moves the finished line",
+               {open(R"("IF a\n   x\n   ENDIF\n")"),
+                request(
+                    1, "textDocument/onTypeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":3,"character":0},"ch":"\n","options":{"tabSize":8,"insertSpaces":false}})"),
+                request(
+                    2, "textDocument/onTypeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":1,"character":0},"ch":"\n","options":{}})")},
+               {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+                R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"","range":{"end":{"character":3,"line":2},"start":{"character":0,"line":2}}}]})J",
+                R"J({"id":2,"jsonrpc":"2.0","result":[]})J"}},
+          };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+const std::vector<std::string> kModern = {"--lsp", "--dialect=modern"};
+
+constexpr const char* kProgram =
+    R"("/* notes\n   more */\nCLASS Account INHERIT Base\n   METHOD New()\n   ACCESS Total\nENDCLASS\n\nMETHOD New() CLASS Account\n   IF a\n      x()\n   ELSEIF b\n   ELSE\n   ENDIF\nRETURN Self\n\nSTATIC FUNCTION Helper( a )\n   TEXT\n   plain\n   ENDTEXT\n#pragma BEGINDUMP\nint c;\n#pragma ENDDUMP\nRETURN NIL\n")";
+
+TEST(Server, Structure) {
+  const std::vector<Exchange> table =
+      {
+          {"folds, symbols and the keywords of a structure",
+           {open(kProgram), request(1, "textDocument/foldingRange", kDoc),
+            request(2, "textDocument/documentSymbol", kDoc),
+            request(3, "textDocument/documentHighlight", at(10, 6)),
+            request(4, "textDocument/documentHighlight", at(12, 3)),
+            request(5, "textDocument/documentHighlight", at(9, 6)),
+            request(6, "textDocument/documentHighlight", at(99, 99))},
+           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+            R"J({"id":1,"jsonrpc":"2.0","result":[{"endLine":1,"kind":"comment","startLine":0},{"endLine":4,"startLine":2},{"endLine":13,"startLine":7},{"endLine":11,"startLine":8},{"endLine":22,"startLine":15},{"endLine":17,"startLine":16},{"endLine":20,"startLine":19}]})J", R"J({"id":2,"jsonrpc":"2.0","result":[{"children":[{"kind":6,"name":"New","range":{"end":{"character":15,"line":3},"start":{"character":0,"line":3}},"selectionRange":{"end":{"character":13,"line":3},"start":{"character":10,"line":3}}},{"kind":6,"name":"Total","range":{"end":{"character":15,"line":4},"start":{"character":0,"line":4}},"selectionRange":{"end":{"character":15,"line":4},"start":{"character":10,"line":4}}}],"kind":5,"name":"Account","range":{"end":{"character":8,"line":5},"start":{"character":0,"line":2}},"selectionRange":{"end":{"character":13,"line":2},"start":{"character":6,"line":2}}},{"kind":6,"name":"New","range":{"end":{"character":11,"line":13},"start":{"character":0,"line":7}},"selectionRange":{"end":{"character":10,"line":7},"start":{"character":7,"line":7}}},{"kind":12,"name":"Helper","range":{"end":{"character":10,"line":22},"start":{"character":0,"line":15}},"selectionRange":{"end":{"character":22,"line":15},"start":{"character":16,"line":15}}}]})J", R"J({"id":3,"jsonrpc":"2.0","result":[{"kind":1,"range":{"end":{"character":5,"line":8},"start":{"character":3,"line":8}}},{"kind":1,"range":{"end":{"character":9,"line":10},"start":{"character":3,"line":10}}},{"kind":1,"range":{"end":{"character":7,"line":11},"start":{"character":3,"line":11}}},{"kind":1,"range":{"end":{"character":8,"line":12},"start":{"character":3,"line":12}}}]})J",
+            R"J({"id":4,"jsonrpc":"2.0","result":[{"kind":1,"range":{"end":{"character":5,"line":8},"start":{"character":3,"line":8}}},{"kind":1,"range":{"end":{"character":9,"line":10},"start":{"character":3,"line":10}}},{"kind":1,"range":{"end":{"character":7,"line":11},"start":{"character":3,"line":11}}},{"kind":1,"range":{"end":{"character":8,"line":12},"start":{"character":3,"line":12}}}]})J",
+            R"J({"id":5,"jsonrpc":"2.0","result":[]})J",
+            R"J({"id":6,"jsonrpc":"2.0","result":[]})J"},
+           -1,
+           false,
+           kModern},
+      };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+std::string configure(const std::string& settings) {
+  return R"J({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":)J" +
+         settings + "}}";
+}
+
+TEST(Server, Settings) {
+  const std::string messy = R"("IF a\nx\nENDIF\n")";
+  const std::string format = request(1, "textDocument/formatting", kDoc);
+  const std::vector<Exchange> table = {
+      {"options after --lsp are the defaults",
+       {open(messy), format},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"    ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
+       -1,
+       false,
+       {"--lsp", "--indent=4"}},
+      {"a change of settings publishes the diagnostics again; bad ones are warned of",
+       {open(R"("SWITCH a\nENDSWITCH\n")"),
+        configure(R"J({"zarvel":{"dialect":"modern","indent":"two","remove-comments":true}})J"),
+        format, configure(R"J({"other":{}})J"), configure("null"),
+        configure(R"J({"zarvel":{"indent":1,"no-indent":false}})J")},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=two' (it must be 0 to 8)","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'remove-comments' left at its default: no such setting","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J"}},
+      {"a client that can watch files is asked to watch the .editorconfig files",
+       {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
+        R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
+       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
+        R"J("}}})J",
+        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-editorconfig","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"}]}}]}})J"},
+       -1,
+       true},
+      {"initialization options",
+       {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{},"initializationOptions":{"indent":1,"x":[1]}}})J",
+        open(messy), request(2, "textDocument/formatting", kDoc)},
+       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
+        R"J("}}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'x' left at its default: unknown option '--x=(array)'","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":" ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
+       -1,
+       true},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+TEST(Server, AMillionLines) {
+  std::string text;
+  for (int i = 0; i < 500000; ++i)
+    text += "IF a\n";
+  for (int i = 0; i < 500000; ++i)
+    text += "x\n";
+  nlohmann::json document = {{"uri", "untitled:a"}, {"version", 1}, {"text", text}};
+  Server server;
+  startServer(server, {"--lsp", "--dialect=modern"});
+  takeMessage(server, kInitialize);
+  takeMessage(server, nlohmann::json{{"jsonrpc", "2.0"},
+                                     {"method", "textDocument/didOpen"},
+                                     {"params", {{"textDocument", document}}}}
+                          .dump());
+  server.out.clear();
+  takeMessage(server, request(1, "textDocument/foldingRange", kDoc));
+  takeMessage(server, request(2, "textDocument/documentHighlight", at(999999, 1)));
+  takeMessage(server, request(3, "textDocument/rangeFormatting",
+                              R"J({"textDocument":{"uri":"untitled:a"},"range":)J" +
+                                  range(999998, 0, 2000000, 0) + "}"));
+  std::vector<std::string> got = bodiesOf(server.out);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], R"J({"id":1,"jsonrpc":"2.0","result":[]})J");
+  EXPECT_EQ(got[1], R"J({"id":2,"jsonrpc":"2.0","result":[]})J");
+  // The lines stand deeper than an output line can show: placed as far right as fits.
+  const std::string deep(252, ' ');
+  EXPECT_EQ(
+      got[2],
+      R"J({"id":3,"jsonrpc":"2.0","result":[{"newText":")J" + deep +
+          R"J(","range":{"end":{"character":0,"line":999998},"start":{"character":0,"line":999998}}},{"newText":")J" +
+          deep +
+          R"J(","range":{"end":{"character":0,"line":999999},"start":{"character":0,"line":999999}}}]})J");
+}
+
+#ifdef _WIN32
+TEST(Server, EditorConfigReadAgain) {
+  GTEST_SKIP() << "the Windows build reads no .editorconfig files";
+}
+#else
+TEST(Server, EditorConfigReadAgain) {
+  std::filesystem::path folder = test::scratchPath("lsp-editorconfig");
+  std::filesystem::create_directories(folder / "src");
+  test::writeBytes((folder / ".editorconfig").string(),
+                   "root = true\n[*]\nindent_size = 2\nzarvel_case_labels = sideways\n");
+  std::string uri = "file://" + (folder / "src" / "a%20b.prg").string();
+  std::string doc = R"J({"textDocument":{"uri":")J" + uri + R"J("}})J";
+  const std::string noDiagnostics =
+      R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":")J" +
+      uri + R"J(","version":1}})J";
+  auto edit = [](int id, int width) {
+    return R"J({"id":)J" + std::to_string(id) + R"J(,"jsonrpc":"2.0","result":[{"newText":")J" +
+           std::string(static_cast<size_t>(width), ' ') +
+           R"J(","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J";
+  };
+  Server server;
+  startServer(server, {"--lsp"});
+  takeMessage(server, kInitialize);
+  server.out.clear();
+  takeMessage(server, open(R"("IF a\nx\nENDIF\n")", uri));
+  takeMessage(server, open(R"("IF a\nx\nENDIF\n")"));
+  takeMessage(server, request(1, "textDocument/formatting", doc));
+  takeMessage(server, request(2, "textDocument/formatting", kDoc));
+  test::writeBytes((folder / ".editorconfig").string(), "root = true\n[*]\nindent_size = 5\n");
+  takeMessage(
+      server,
+      R"J({"jsonrpc":"2.0","method":"workspace/didChangeWatchedFiles","params":{"changes":[{"uri":"file:///x/.editorconfig","type":2}]}})J");
+  takeMessage(server, request(3, "textDocument/formatting", doc));
+  test::writeBytes((folder / ".editorconfig").string(), "root = true\n[*]\nindent_size = 1\n");
+  takeMessage(
+      server,
+      R"J({"jsonrpc":"2.0","method":"textDocument/didSave","params":{"textDocument":{"uri":"file:///y/.editorconfig"}}})J");
+  takeMessage(server, request(4, "textDocument/formatting", doc));
+  std::vector<std::string> got = bodiesOf(server.out);
+  const std::string untitled =
+      R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
+  const std::string warning =
+      R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: )J" +
+      (folder / ".editorconfig").string() +
+      R"J(: bad value 'sideways' for zarvel_case_labels (indented or aligned); the default is used","type":2}})J";
+  const std::vector<std::string> expected = {warning,       noDiagnostics, untitled,  edit(1, 2),
+                                             edit(2, 3),    noDiagnostics, untitled,  edit(3, 5),
+                                             noDiagnostics, untitled,      edit(4, 1)};
+  EXPECT_EQ(got, expected);
+  std::filesystem::remove_all(folder);
+}
+#endif
+
+TEST(Server, ContinuationsAndTheClassicDialect) {
+  const std::string continued = R"("IF a\nx := 1 + ;\n2 + ;\n3\nENDIF\n")";
+  const std::string ranged = R"J({"textDocument":{"uri":"untitled:a"},"range":)J";
+  const std::vector<Exchange> table = {
+      {"a continuation line whose first line lies outside the range stays",
+       {open(continued),
+        request(1, "textDocument/rangeFormatting", ranged + range(2, 0, 4, 0) + "}"),
+        request(2, "textDocument/rangeFormatting", ranged + range(1, 0, 2, 1) + "}"),
+        request(
+            3, "textDocument/rangeFormatting",
+            ranged +
+                R"J({"start":{"line":-9223372036854775808,"character":0},"end":{"line":18446744073709551615,"character":9223372036854775807}}})J")},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
+        R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}},{"newText":"   ","range":{"end":{"character":0,"line":2},"start":{"character":0,"line":2}}}]})J",
+        R"J({"id":3,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}},{"newText":"   ","range":{"end":{"character":0,"line":2},"start":{"character":0,"line":2}}},{"newText":"   ","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]})J"},
+       -1,
+       false,
+       kModern},
+      {"the classic dialect's structures: folds and keywords",
+       {open(R"("DO CASE\nCASE a\n  x\nOTHERWISE\nENDCASE\n")"),
+        request(1, "textDocument/foldingRange", kDoc),
+        request(2, "textDocument/documentHighlight", at(3, 9)),
+        request(3, "textDocument/documentSymbol", kDoc)},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"endLine":3,"startLine":0}]})J",
+        R"J({"id":2,"jsonrpc":"2.0","result":[{"kind":1,"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}}},{"kind":1,"range":{"end":{"character":4,"line":1},"start":{"character":0,"line":1}}},{"kind":1,"range":{"end":{"character":9,"line":3},"start":{"character":0,"line":3}}},{"kind":1,"range":{"end":{"character":7,"line":4},"start":{"character":0,"line":4}}}]})J",
+        R"J({"id":3,"jsonrpc":"2.0","result":[]})J"},
+       -1,
+       false,
+       {"--lsp", "--dialect=classic"}},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+TEST(Server, HouseStyle) {
+  const std::vector<Exchange> table = {
+      {"tabs where the house style indents with them; a comment held back to its routine",
+       {open(R"("FUNCTION f()\n  IF a\n\t x\n  ENDIF\n  RETURN NIL\n  // g\nFUNCTION g()\n")"),
+        request(1, "textDocument/formatting", kDoc)},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"\t","range":{"end":{"character":2,"line":1},"start":{"character":0,"line":1}}},{"newText":"\t","range":{"end":{"character":2,"line":2},"start":{"character":1,"line":2}}},{"newText":"\t","range":{"end":{"character":2,"line":3},"start":{"character":0,"line":3}}},{"newText":"\t","range":{"end":{"character":2,"line":4},"start":{"character":0,"line":4}}},{"newText":"","range":{"end":{"character":2,"line":5},"start":{"character":0,"line":5}}}]})J"},
+       -1,
+       false,
+       {"--lsp", "--indent-style=tab", "--tab-width=4"}},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+}  // namespace
+}  // namespace zarvel::app::lsp

@@ -1,0 +1,150 @@
+// Editors as language-server clients, run for real on the server: Neovim's built-in client and
+// Emacs with eglot, headless. A test whose editor is not installed is skipped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "e2e/process.h"
+#include "e2e/shell.h"
+
+namespace zarvel::test {
+namespace {
+
+// The code block of the README that follows the first line holding `marker`, without its
+// indentation.
+std::string readmeBlock(const std::string& marker) {
+  std::string readme = readFile(std::string(ZARVEL_SOURCE_DIR) + "/README.md");
+  size_t at = readme.find(marker);
+  if (at == std::string::npos) return "";
+  at = readme.find("\n    ", at);
+  std::string block;
+  while (at != std::string::npos && readme.compare(at, 5, "\n    ") == 0) {
+    size_t end = readme.find('\n', at + 1);
+    block += readme.substr(at + 5, end - at - 5) + "\n";
+    at = end;
+  }
+  return block;
+}
+
+// A folder on the PATH where `zarvel` is the program under test, as the README's settings
+// name it.
+std::string pathWithZarvel(const std::string& work) {
+  mkdir((work + "/bin").c_str(), 0755);
+  runShell(work, "ln -s \"$ZARVEL\" bin/zarvel");
+  return "PATH=\"$PWD/bin:$PATH\" ";
+}
+
+constexpr char kMessy[] = "IF a\nx\n  DO WHILE b\nENDIF\n";
+constexpr char kRanged[] = "IF a\nx\ny\nz\nENDIF\n";
+
+// Opens m.prg, writes its diagnostics, formats it whole, then formats lines 2 and 3 of r.prg.
+constexpr char kNeovimScript[] = R"(
+local function run()
+  vim.cmd('edit m.prg')
+  local buf = vim.api.nvim_get_current_buf()
+  assert(vim.wait(10000, function() return #vim.lsp.buf_get_clients(buf) > 0 end), 'no client')
+  local id = vim.lsp.buf_get_clients(buf)[next(vim.lsp.buf_get_clients(buf))].id
+  assert(vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end), 'no diagnostics')
+  local lines = {}
+  for _, d in ipairs(vim.diagnostic.get(buf)) do
+    table.insert(lines, string.format('%d:%d-%d %s %s', d.lnum, d.col, d.end_col, d.source,
+                                      d.message))
+  end
+  table.sort(lines)
+  vim.fn.writefile(lines, 'diagnostics.txt')
+  vim.lsp.buf.formatting_sync(nil, 10000)
+  vim.cmd('write! formatted.prg')
+  vim.cmd('edit r.prg')
+  local range = vim.api.nvim_get_current_buf()
+  local answer = vim.lsp.get_client_by_id(id).request_sync('textDocument/rangeFormatting', {
+    textDocument = {uri = vim.uri_from_bufnr(range)},
+    range = {start = {line = 1, character = 0}, ['end'] = {line = 3, character = 0}},
+    options = {tabSize = 8, insertSpaces = false}}, 10000, range)
+  assert(answer and answer.result, 'no answer to the range')
+  vim.lsp.util.apply_text_edits(answer.result, range, 'utf-16')
+  vim.cmd('write! ranged.prg')
+end
+local ok, err = pcall(run)
+if not ok then
+  vim.fn.writefile({tostring(err)}, 'error.txt')
+  vim.cmd('cquit 1')
+end
+vim.cmd('qa!')
+)";
+
+TEST(Editors, NeovimDiagnosesAndFormats) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("nvim")) GTEST_SKIP() << "nvim is not installed";
+  std::string work = makeTempFolder();
+  writeFile(work + "/m.prg", kMessy);
+  writeFile(work + "/r.prg", kRanged);
+  writeFile(work + "/t.lua", kNeovimScript);
+  // The settings of the README, with the indent of this test.
+  std::string init = readmeBlock("in\n`init.lua`");
+  ASSERT_NE(init.find("indent = 3"), std::string::npos) << init;
+  init.replace(init.find("indent = 3"), 10, "indent = 2");
+  writeFile(work + "/init.lua", init);
+  ShellResult run = runShell(work, pathWithZarvel(work) +
+                                       "XDG_CONFIG_HOME=$PWD XDG_DATA_HOME=$PWD "
+                                       "timeout 60 nvim --headless -i NONE -u init.lua "
+                                       "-c 'luafile t.lua'");
+  EXPECT_EQ(run.exitCode, 0) << readFile(work + "/error.txt") << run.err;
+  EXPECT_EQ(readFile(work + "/diagnostics.txt"),
+            "0:0-2 zarvel IF is not closed\n"
+            "3:0-5 zarvel ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n");
+  ShellResult modes =
+      runShell(work, "$ZARVEL --stdout --line-ends=keep --dialect=modern --indent=2 m.prg");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), modes.out);
+  EXPECT_EQ(readFile(work + "/ranged.prg"), "IF a\n  x\n  y\nz\nENDIF\n");
+  removeFolder(work);
+}
+
+// With the settings of the README loaded: opens m.prg under eglot, writes the diagnostics flymake
+// shows, and formats the buffer.
+constexpr char kEmacsScript[] = R"(
+(find-file "m.prg")
+(let ((eglot-sync-connect t)) (apply #'eglot (eglot--guess-contact)))
+(let ((tries 0))
+  (while (and (null (flymake-diagnostics)) (< tries 100))
+    (accept-process-output nil 0.1)
+    (flymake-start)
+    (setq tries (1+ tries))))
+(let ((lines (mapcar (lambda (d)
+                       (format "%d %s\n" (line-number-at-pos (flymake-diagnostic-beg d))
+                               (flymake-diagnostic-text d)))
+                     (sort (flymake-diagnostics)
+                           (lambda (a b) (< (flymake-diagnostic-beg a)
+                                            (flymake-diagnostic-beg b)))))))
+  (with-temp-file "diagnostics.txt" (apply #'insert lines)))
+(eglot-format-buffer)
+(write-region nil nil "formatted.prg")
+(kill-emacs 0)
+)";
+
+TEST(Editors, EmacsEglotDiagnosesAndFormats) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("emacs")) GTEST_SKIP() << "emacs is not installed";
+  ShellResult eglot = runShell(".", "emacs --batch --eval \"(require 'eglot)\"");
+  if (eglot.exitCode != 0) GTEST_SKIP() << "eglot is not installed (elpa-eglot)";
+  std::string work = makeTempFolder();
+  writeFile(work + "/m.prg", kMessy);
+  writeFile(work + "/t.el", kEmacsScript);
+  std::string init = readmeBlock("in `init.el`:");
+  ASSERT_NE(init.find(":indent 3"), std::string::npos) << init;
+  init.replace(init.find(":indent 3"), 9, ":indent 2");
+  writeFile(work + "/init.el", init);
+  ShellResult run =
+      runShell(work, pathWithZarvel(work) + "timeout 60 emacs --batch -l init.el -l t.el");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/diagnostics.txt"),
+            "1 zarvel: IF is not closed\n"
+            "4 zarvel: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n");
+  ShellResult modes =
+      runShell(work, "$ZARVEL --stdout --line-ends=keep --dialect=modern --indent=2 m.prg");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), modes.out);
+  removeFolder(work);
+}
+
+}  // namespace
+}  // namespace zarvel::test

@@ -1,0 +1,248 @@
+// The language server as editors meet it: the built program with framed messages on its
+// standard input, its answers, and its exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "source_gen.h"
+
+namespace zarvel::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string frame(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string frame(const Json& message) {
+  return frame(message.dump());
+}
+
+Json request(int id, const std::string& method, Json params) {
+  return {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}};
+}
+
+Json notification(const std::string& method, Json params) {
+  return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+}
+
+const std::string kInitialize = frame(request(1, "initialize", {{"capabilities", Json::object()}}));
+const std::string kShutdown = frame(request(90, "shutdown", nullptr));
+const std::string kExit = frame(notification("exit", Json::object()));
+
+// The bodies of the frames the server wrote, parsed.
+std::vector<Json> messagesOf(const std::string& out) {
+  std::vector<Json> messages;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find("\r\n\r\n", at);
+    if (end == std::string::npos) break;
+    size_t length = std::stoul(out.substr(at + 16, end - at - 16));
+    messages.push_back(Json::parse(out.substr(end + 4, length)));
+    at = end + 4 + length;
+  }
+  return messages;
+}
+
+// The answer to request `id`.
+Json answerTo(const std::vector<Json>& messages, int id) {
+  for (const Json& message : messages) {
+    if (message.contains("id") && message["id"] == id) return message;
+  }
+  return nullptr;
+}
+
+TEST(Server, ExitStatus) {
+  struct Case {
+    const char* title;
+    std::string input;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"shutdown and exit", kInitialize + kShutdown + kExit, 0},
+      {"exit without shutdown", kInitialize + kExit, 1},
+      {"end of input after shutdown", kInitialize + kShutdown, 0},
+      {"end of input before it", kInitialize, 1},
+      {"no input", "", 1},
+      {"a message cut off at the end", kInitialize + kShutdown + "Content-Length: 50\r\n\r\n{", 0},
+      {"junk, an absurd length, then the exchange",
+       "\x01\xff junk\r\n\r\nContent-Length: 99999999999999\r\n\r\n" + kInitialize + kShutdown +
+           kExit,
+       0},
+      {"bytes after exit are never read", kInitialize + kShutdown + kExit + "garbage", 0},
+  };
+  std::string folder = makeTempFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    RunResult result = runProgram(folder, {"--lsp"}, c.input);
+    EXPECT_EQ(result.exitCode, c.status);
+  }
+  // What the server cannot follow is a usage error, before any message is read.
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"--lsp", "a.prg"},
+                                             {"--lsp", "--check"},
+                                             {"--stdout", "--lsp"},
+                                             {"--lsp", "--line-ends=lf"},
+                                             {"--lsp", "--remove-comments"},
+                                             {"--lsp", "--indent=9"}}) {
+    SCOPED_TRACE(words.back());
+    RunResult result = runProgram(folder, words, kInitialize);
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_EQ(result.output, "");
+  }
+  removeFolder(folder);
+}
+
+TEST(Server, FaultsAnsweredAndReadOn) {
+  std::string folder = makeTempFolder();
+  std::string input = frame(request(2, "textDocument/hover", Json::object())) + kInitialize +
+                      "Content-Length: 3\r\n\r\n{x}" + "Content-Type: a\r\n\r\n" +
+                      frame(request(3, "nothing", Json::object())) + kShutdown + kExit;
+  RunResult result = runProgram(folder, {"--lsp"}, input);
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<Json> messages = messagesOf(result.output);
+  ASSERT_EQ(messages.size(), 6u);
+  EXPECT_EQ(messages[0]["error"]["code"], -32002);
+  EXPECT_EQ(messages[1]["id"], 1);
+  EXPECT_EQ(messages[2]["error"]["code"], -32700);
+  EXPECT_EQ(messages[3]["error"]["code"], -32700);
+  EXPECT_EQ(messages[4]["error"]["code"], -32601);
+  EXPECT_EQ(messages[5]["result"], nullptr);
+  removeFolder(folder);
+}
+
+// The text with the edits of a formatting answer made, from the last to the first (they do not
+// overlap, and each stands on one line).
+std::string edited(const std::string& text, const Json& edits) {
+  // Lines as the protocol counts them: ended by LF, CR LF or CR.
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\n' || text[i] == '\r') starts.push_back(i + 1);
+  }
+  std::string result = text;
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    const Json& range = (*edit)["range"];
+    size_t line = range["start"]["line"];
+    size_t from = starts[line] + range["start"]["character"].get<size_t>();
+    size_t to = starts[line] + range["end"]["character"].get<size_t>();
+    result.replace(from, to - from, (*edit)["newText"].get<std::string>());
+  }
+  return result;
+}
+
+// What the server makes of a file: the text its formatting answer gives, and its diagnostics
+// as "LINE: MESSAGE" lines (LINE from 1).
+struct Served {
+  std::string formatted;
+  std::string findings;
+};
+
+Served servedFile(const std::string& folder, const std::string& text,
+                  const std::vector<std::string>& words) {
+  std::string uri = "file://" + folder + "/a.prg";
+  Json open = {
+      {"textDocument", {{"uri", uri}, {"languageId", "xbase"}, {"version", 1}, {"text", text}}}};
+  // Positions in bytes, so that the edits are made here as they stand.
+  Json capabilities = {{"general", {{"positionEncodings", {"utf-8"}}}}};
+  std::string input = frame(request(1, "initialize", {{"capabilities", capabilities}})) +
+                      frame(notification("textDocument/didOpen", open)) +
+                      frame(request(5, "textDocument/formatting",
+                                    {{"textDocument", {{"uri", uri}}},
+                                     {"options", {{"tabSize", 8}, {"insertSpaces", false}}}})) +
+                      kShutdown + kExit;
+  std::vector<std::string> all = {"--lsp"};
+  all.insert(all.end(), words.begin(), words.end());
+  RunResult result = runProgram(folder, all, input);
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<Json> messages = messagesOf(result.output);
+  Served served;
+  Json answer = answerTo(messages, 5);
+  served.formatted = answer.contains("result") ? edited(text, answer["result"]) : "(no answer)";
+  for (const Json& message : messages) {
+    if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
+    for (const Json& diagnostic : message["params"]["diagnostics"]) {
+      served.findings += std::to_string(diagnostic["range"]["start"]["line"].get<int>() + 1) +
+                         ": " + diagnostic["message"].get<std::string>() + "\n";
+    }
+  }
+  return served;
+}
+
+// The findings of --check as "LINE: MESSAGE" lines, those of no line of their own on the last
+// line of the text.
+std::string checkedFindings(const std::string& output, const std::string& text) {
+  std::string lines = text.substr(0, text.find('\x1A'));
+  size_t last = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+  if (!lines.empty() && lines.back() != '\n') ++last;
+  std::string findings;
+  for (size_t at = 0; at < output.size();) {
+    size_t end = output.find('\n', at);
+    std::string line = output.substr(at, end - at);
+    at = end + 1;
+    size_t error = line.find(": error: ");
+    if (error == std::string::npos) continue;
+    std::string place = line.substr(6, error - 6);  // behind "a.prg:"
+    findings +=
+        (place.empty() ? std::to_string(last) : place) + ": " + line.substr(error + 9) + "\n";
+  }
+  return findings;
+}
+
+TEST(Server, FormatsAndFindsAsTheModes) {
+  std::string folder = makeTempFolder();
+  std::vector<std::string> texts = {
+      "IF a\n\tx\n  DO WHILE b\ny\nENDIF\n   ENDDO\n",
+      "FUNCTION f()\nLOCAL a := 1 + ;\n        2\n  IF a\n\t\tTEXT\n  keep\n ENDTEXT\nENDIF\n",
+      std::string(300, ' ') + "IF x\n" + std::string(252, 'y') + "\nENDIF",
+      "\xEF\xBB\xBF  IF a\n x\nENDIF\n\x1A  tail\n",
+      "IF a\r\r\nx\r\r\nENDIF\r\r\n",
+      "  \xEF\xBB\xBFIF a\nx\nENDIF\n",
+  };
+  for (bool crlf : {false, true}) {
+    bench::SourceOptions options{7, 60000, crlf, true};
+    std::string generated;
+    bench::generateSource(
+        options,
+        [](void* context, const char* bytes, size_t length) {
+          static_cast<std::string*>(context)->append(bytes, length);
+        },
+        &generated);
+    texts.push_back(generated);
+  }
+  std::string corpus = std::string(ZARVEL_SOURCE_DIR) + "/tests/modern/corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() == ".prg") texts.push_back(readFile(entry.path().string()));
+  }
+  writeFile(folder + "/.editorconfig",
+            "root = true\n[*]\nindent_size = 2\nzarvel_routine_body = flush\n");
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {},
+           {"--dialect=classic"},
+           {"--indent=4", "--case-labels=aligned"},
+           {"--indent-style=tab", "--tab-width=4", "--blank-lines=keep"},
+           {"--style=infer"}}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text.substr(0, 60));
+      writeFile(folder + "/a.prg", text);
+      std::vector<std::string> modeWords = {"--stdout", "--line-ends=keep", "a.prg"};
+      modeWords.insert(modeWords.begin(), words.begin(), words.end());
+      RunResult mode = runProgram(folder, modeWords, "");
+      std::vector<std::string> checkWords = words;
+      checkWords.insert(checkWords.end(), {"--check", "a.prg"});
+      RunResult check = runProgram(folder, checkWords, "");
+      Served served = servedFile(folder, text, words);
+      EXPECT_EQ(served.formatted, mode.output);
+      EXPECT_EQ(served.findings, checkedFindings(check.output, text));
+    }
+  }
+  removeFolder(folder);
+}
+
+}  // namespace
+}  // namespace zarvel::test
