@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Robustness checks beyond the test suite: each libFuzzer target for a bounded time from a copy
-# of its seed corpus (so that the tree stays clean), then the built program under valgrind's
-# memcheck on a handful of runs. ZARVEL_FUZZ_SECONDS changes the time of each target (60).
+# of its seed corpus (so that the tree stays clean), the threaded tests under ThreadSanitizer,
+# then the built program under valgrind's memcheck on a handful of runs. ZARVEL_FUZZ_SECONDS
+# changes the time of each target (60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -56,6 +57,17 @@ for i in "${!targets[@]}"; do
   fi
 done
 ((failed == 0)) || exit 1
+
+# --- ThreadSanitizer ---
+
+# The tests of work on several threads, built with ThreadSanitizer: a data race ends the program
+# with the sanitizer's own exit code, which no run of one thread gives, and fails the test. The
+# run under a limit of one process cannot start the sanitizer's own thread and is left out.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DZARVEL_TESTS=ON >/dev/null
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --output-on-failure \
+  -R 'Workers|Chunks' -E 'ChunksWithoutThreads'
 
 # --- Memcheck ---
 

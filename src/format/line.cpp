@@ -118,7 +118,9 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
   placeLine(state, options, line, contentStart, result);
   if (sink.structures != nullptr &&
       (lineClass.closes != StructureKind::None || lineClass.opens != StructureKind::None)) {
-    sink.structures(sink.context, state.lineNumber, lineClass.closes, lineClass.opens);
+    std::string_view closing =
+        lineClass.closes != StructureKind::None ? keywordOf(words) : std::string_view();
+    sink.structures(sink.context, {state.lineNumber, lineClass.closes, lineClass.opens, closing});
   }
   markKeyword(state, line, lineClass, contentStart, sink);
   if (lineClass.closes != StructureKind::None) closeStructure(state, lineClass.closes, words, sink);

@@ -46,15 +46,22 @@ struct KeywordMark {
   size_t nameLength = 0;
 };
 
+/// What one line does to the open structures: the kinds it closes and opens, None for neither.
+struct StructureStep {
+  int64_t line = 0;
+  StructureKind closes = StructureKind::None;
+  StructureKind opens = StructureKind::None;
+  std::string_view closing;  ///< the closing keyword, spelt in full, when it closes one
+};
+
 /// Where findings go, one call each, in the order they are found; `report` may be null. When
 /// `structures` is given (classic dialect), it is told of each line that closes or opens a
-/// structure, before the line's findings: the kinds it closes and opens, None for neither.
-/// When `keyword` is given, it is told of each keyword mark, in the order of the line.
+/// structure, before the line's findings. When `keyword` is given, it is told of each keyword
+/// mark, in the order of the line.
 struct FindingSink {
   void (*report)(void* context, const Finding& finding) = nullptr;
   void* context = nullptr;
-  void (*structures)(void* context, int64_t line, StructureKind closes,
-                     StructureKind opens) = nullptr;
+  void (*structures)(void* context, const StructureStep& step) = nullptr;
   void (*keyword)(void* context, const KeywordMark& mark) = nullptr;
 };
 

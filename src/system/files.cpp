@@ -54,6 +54,18 @@ int64_t readRaw(RawInput& input, char* buffer, size_t n) {
   return platform::readFile(input.handle, buffer, n);
 }
 
+int64_t readRawAt(const RawInput& input, char* buffer, size_t n, int64_t offset) {
+  return platform::readFileAt(input.handle, buffer, n, offset);
+}
+
+bool seekRaw(RawInput& input, int64_t offset) {
+  return platform::seekFile(input.handle, offset);
+}
+
+int64_t rawSize(const RawInput& input) {
+  return platform::sizeOfFile(input.handle);
+}
+
 void closeRawInput(RawInput& input) {
   if (input.handle >= 0 && !input.standardInput) platform::closeFile(input.handle);
   input.handle = -1;

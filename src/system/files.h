@@ -30,6 +30,17 @@ void openStandardInput(RawInput& input);
 /// when the break key ended the wait.
 int64_t readRaw(RawInput& input, char* buffer, size_t n);
 
+/// Reads up to n raw bytes at byte `offset` of an input that can be read anywhere (a regular
+/// file), without moving its reads; the count read, 0 at the end, -1 on error or when it cannot.
+/// Safe beside other such reads of the same input on other threads.
+int64_t readRawAt(const RawInput& input, char* buffer, size_t n, int64_t offset);
+
+/// Moves the reads of an input that can be read anywhere to byte `offset`; false when refused.
+bool seekRaw(RawInput& input, int64_t offset);
+
+/// Size in bytes of the input; 0 when it cannot be told or it has none (a pipe, a terminal).
+int64_t rawSize(const RawInput& input);
+
 /// Closes the input (standard input stays open).
 void closeRawInput(RawInput& input);
 

@@ -75,6 +75,29 @@ std::string nestedSource(uint64_t seed, int ends) {
   return text;
 }
 
+// Lines longer than the line head, many of them, between a few short ones: some held whole in
+// a chunk, some crossing chunks, some longer than any chunk; keywords, comments (some with "*/"
+// past the head) and leading blanks beyond the head among them.
+std::string longLines(uint64_t seed, int ends, size_t bytes) {
+  std::mt19937_64 random(seed);
+  const size_t lengths[] = {262'143, 262'144, 300'000, 520'000, 800'000, 2'000'000};
+  const char* starts[] = {"IF x ", "ENDIF ", "* note ", "x = ", "FOR i ", "NEXT ", "ENDDO "};
+  const char* shorts[] = {"IF a", "ENDIF", "FOR i",   "NEXT", "DO WHILE b", "ENDDO",
+                          "ELSE", "TEXT",  "ENDTEXT", "* c",  "x = 1",      ""};
+  std::string text;
+  while (text.size() < bytes) {
+    for (uint64_t n = random() % 30; n > 0; --n)
+      text += std::string(random() % 3, ' ') + shorts[random() % 12] + lineEnd(random, ends);
+    size_t length = lengths[random() % 6];
+    std::string line = random() % 8 == 0 ? std::string(262'150, ' ') : std::string();
+    line += starts[random() % 7];
+    line += std::string(length, 'q');
+    if (random() % 3 == 0) line.replace(line.size() / 2, 2, "*/");
+    text += line + lineEnd(random, ends);
+  }
+  return text;
+}
+
 std::string repeated(const std::string& part, size_t bytes) {
   std::string text;
   while (text.size() < bytes)
@@ -138,6 +161,16 @@ const std::vector<ChunkCase> kCases = {
            std::string(262'143, 'A') + "\nIF x\n" + std::string(70'000, ' ') + "ENDIF\n", kBytes);
      },
      {}},
+    {"many lines longer than the line head", [] { return longLines(21, 0, 24'000'000); }, {}},
+    {"many lines longer than the line head, CR LF, comments removed",
+     [] { return longLines(22, 2, 24'000'000); },
+     {"--remove-comments"}},
+    {"many lines longer than the line head, LF written, not indented",
+     [] { return longLines(23, 1, 24'000'000); },
+     {"--line-ends=lf", "--no-indent"}},
+    {"lines of 300 KB, one after the other",
+     [] { return repeated("IF a\n" + std::string(300'000, 'x') + "\nENDIF\n", 20'000'000); },
+     {}},
 };
 
 class Chunks : public ::testing::TestWithParam<size_t> {};
@@ -166,6 +199,57 @@ TEST_P(Chunks, GiveTheBytesOfOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Chunks, ::testing::Range<size_t>(0, kCases.size()));
+
+struct StdoutCase {
+  const char* name;
+  std::string (*input)();
+  const char* options;
+};
+
+const std::vector<StdoutCase> kStdoutCases = {
+    {"nested, LF", [] { return nestedSource(31, 0); }, ""},
+    {"nested, mixed ends, comments removed", [] { return nestedSource(32, 2); },
+     "--remove-comments"},
+    {"generated oddities, CR LF written", [] { return generated(33, false); }, "--line-ends=crlf"},
+    {"many lines longer than the line head, LF written",
+     [] { return longLines(34, 2, 12'000'000); }, "--line-ends=lf"},
+    {"closers with nothing open and mismatches, here and there",
+     [] {
+       return "IF a\n" + repeated("x = 1\n", 3'000'000) +
+              repeated("ENDIF\nFOR i\nENDDO\n", 60'000) + repeated("y\n", 2'000'000);
+     },
+     ""},
+    {"a Ctrl-Z in the middle, the rest written back",
+     [] {
+       return "\xEF\xBB\xBF* mark\r\n" + repeated("IF a\r\nENDIF\r\n", 6'000'000) + "IF\r\n\x1A" +
+              repeated("ENDIF\n", 700'000) + "tail";
+     },
+     ""},
+};
+
+class StdoutChunks : public ::testing::TestWithParam<size_t> {};
+
+// The result on standard output, the findings on standard error, their order when both go to
+// one file, and the exit code are those of one thread.
+TEST_P(StdoutChunks, GiveTheBytesOfOneThread) {
+  const StdoutCase& c = kStdoutCases[GetParam()];
+  SCOPED_TRACE(c.name);
+  std::string folder = makeTempFolder();
+  writeFile(folder + "/BIG.PRG", c.input());
+  std::string command = zarvelCommand() + " --stdout --dialect=classic " + c.options + " ";
+  ShellResult one = runShell(folder, command + "-j1 BIG.PRG");
+  ShellResult many = runShell(folder, command + "-j4 BIG.PRG");
+  EXPECT_EQ(many.exitCode, one.exitCode);
+  EXPECT_GT(one.out.size(), 1000u);
+  EXPECT_TRUE(many.out == one.out) << "standard output differs";
+  EXPECT_TRUE(many.err == one.err) << "standard error differs";
+  ShellResult oneJoined = runShell(folder, command + "-j1 BIG.PRG 2>&1");
+  ShellResult manyJoined = runShell(folder, command + "-j4 BIG.PRG 2>&1");
+  EXPECT_TRUE(manyJoined.out == oneJoined.out) << "the streams together differ";
+  removeFolder(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StdoutChunks, ::testing::Range<size_t>(0, kStdoutCases.size()));
 
 // What a run on a small disk that fills up in the middle of the output gave.
 struct FullDiskRun {

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "format/chunk_scan.h"
 #include "format/line.h"
-#include "format/nesting.h"
+#include "format/line_facts.h"
 #include "format/output_line.h"
 #include "system/console.h"
 #include "system/textfile.h"
@@ -33,64 +34,33 @@ constexpr size_t kLineGrowth = 260;
 // Console events of one run; a line gives at most one.
 constexpr size_t kEventRoom = 4096;
 
-constexpr int64_t kNoSample = std::numeric_limits<int64_t>::min();
-
-// A structure a chunk's line closes or opens, by the line's number within the chunk.
-struct StructureStep {
-  int64_t line = 0;
-  format::StructureKind closes = format::StructureKind::None;
-  format::StructureKind opens = format::StructureKind::None;
-};
-
-// What the console shows for one line of a run, behind the run's first `outputAt` bytes.
+// What one line of a run shows, behind the run's first `outputAt` bytes.
 struct ConsoleEvent {
   size_t outputAt = 0;
-  int64_t cells = 0;
-  bool mismatch = false;
-  format::Finding finding;
+  ChunkEvent shown;
 };
 
 enum Stage : int { kIdle, kScanned, kFormatted };
 
-// How a scan placed one line, by its level from the chunk's start.
-struct PlacedLine {
-  int32_t level = 0;
-  uint32_t contentStart = 0;
-  bool written = true;
-  bool verbatim = false;
-};
+// The bar of lines that move none.
+constexpr ProgressBar kNoBar{0, kBarCells, std::numeric_limits<int64_t>::max()};
 
 // Lines whose placing one scan keeps; the lines of a chunk with more are placed again by the
 // core when it is formatted.
 constexpr size_t kPlacedRoom = 64 * 1024;
-
-// What a chunk's lines do to the state they start from, and how they are placed.
-struct ChunkEffect {
-  format::FileState state;
-  std::vector<StructureStep> steps;
-  std::vector<PlacedLine> placed;
-  bool placedAll = true;  // placed holds every line
-  bool endsText = false;  // a line ends a TEXT block begun before the chunk
-};
-
-// A mismatch that the merge found, by the index of its line in the chunk.
-struct ChunkMismatch {
-  size_t line = 0;
-  format::Finding finding;
-};
 
 // One chunk on its way: read and scanned, merged, formatted, written.
 struct Chunk {
   // Set before the scan.
   int64_t nominalStart = 0;
   int64_t nominalEnd = 0;
-  bool first = false;
-  bool returnRunEnds = false;  // the input's line ends take every carriage return before a LF
+  bool first = false;  // the range begins at the start of a line
+  bool held = false;   // data holds the chunk's bytes already: only its lines are scanned again
   // The scan: raw bytes data[0, held) from file offset dataOffset; the chunk's lines lie in
   // [begin, scannedTo), and from scannedTo on the lines are the line loop's (at `end`, the
   // next chunk's) when `handBack` is set.
   std::unique_ptr<char[]> data;  // kDataRoom bytes and the padding
-  size_t held = 0;
+  size_t heldBytes = 0;
   int64_t dataOffset = 0;
   size_t begin = 0;
   size_t end = 0;
@@ -98,9 +68,10 @@ struct Chunk {
   bool readFailed = false;
   bool endsInput = false;
   bool handBack = false;
+  bool crossesTooLong = false;  // the line that crosses the range's end is too long for it
   // What the lines do from an empty state with no levels sampled, by whether the chunk starts
   // in a TEXT block; scanned says which are known.
-  std::array<ChunkEffect, 2> effects;
+  std::array<format::RunEffect, 2> effects;
   std::array<bool, 2> scanned{};
   // The run of formatting: from runFrom, line runLine of the chunk, with `state` and `bar` (left
   // at the run's end) to runTo. With `asScanned` the lines go as the scan placed them, at levels
@@ -112,8 +83,8 @@ struct Chunk {
   size_t runTo = 0;
   size_t runLine = 0;
   bool asScanned = false;
-  const ChunkEffect* effect = nullptr;  // the scan the merge took
-  std::vector<ChunkMismatch> mismatches;
+  const format::RunEffect* effect = nullptr;  // the scan the merge took
+  std::vector<format::RunFinding> mismatches;
   size_t nextMismatch = 0;
   std::unique_ptr<char[]> output;  // kOutputRoom bytes and the padding
   size_t outputUsed = 0;
@@ -123,9 +94,8 @@ struct Chunk {
 };
 
 struct ChunkPass {
-  PassFiles& files;
+  ChunkIo io;
   const format::Options& options;
-  int64_t size = 0;
   std::vector<std::unique_ptr<Chunk>> chunks;
 };
 
@@ -134,26 +104,53 @@ struct ChunkJob {
   Chunk* chunk = nullptr;
 };
 
-// One line piece of a chunk's raw bytes, as the line reads take it.
+// One line of a chunk's raw bytes: `length` characters (CR LF counted as one) out of
+// `rawLength` bytes. A line longer than the line head is taken whole when the chunk holds it
+// all (`beyondHead`); else it is not `whole`, and the line loop takes it.
 struct RawLine {
-  system::LinePiece piece;
+  size_t rawLength = 0;
+  size_t length = 0;
+  size_t carriageReturns = 0;  // those of its line end
   bool whole = false;
+  bool beyondHead = false;
 };
 
-RawLine rawLineAt(const Chunk& chunk, size_t at, size_t end) {
-  RawLine line;
-  line.piece = system::findLinePiece(chunk.data.get() + at, end - at, true,
-                                     system::kLineHeadCapacity, chunk.returnRunEnds);
-  line.whole = line.piece.newline || (chunk.endsInput && at + line.piece.rawLength == end);
+// The line at `at` of the chunk's lines up to `end`; `endsLines` says that the last of them may
+// end without a line feed.
+RawLine rawLineAt(const ChunkPass& pass, const Chunk& chunk, size_t at, size_t end,
+                  bool endsLines) {
+  const char* text = chunk.data.get() + at;
+  // Without a line head every line the chunk holds is one piece.
+  size_t capacity = pass.io.lineHead ? system::kLineHeadCapacity : kDataRoom;
+  system::LinePiece piece =
+      system::findLinePiece(text, end - at, true, capacity, pass.io.returnRunEnds);
+  RawLine line{piece.rawLength, piece.length, piece.carriageReturns, piece.newline, false};
+  if (piece.newline || at + piece.rawLength == end) {
+    line.whole = piece.newline || endsLines;
+    return line;
+  }
+  // The head is full: the line goes on to its line feed, or to the end of the input.
+  size_t from = piece.rawLength;
+  const void* feed = std::memchr(text + from, '\n', end - at - from);
+  line.beyondHead = true;
+  if (feed != nullptr) {
+    line.rawLength = static_cast<size_t>(static_cast<const char*>(feed) - text) + 1;
+    line.length = line.rawLength;
+    // Its line end after a carriage return is taken as the line loop's pieces take it.
+    line.whole = text[line.rawLength - 2] != '\r';
+  } else {
+    line.rawLength = line.length = end - at;
+    line.whole = endsLines;
+  }
   return line;
 }
 
-// While it lives, the first carriage return of the line's line end reads as the line feed, as
+// While it lives, the line's carriage return before its line feed reads as the line feed, as
 // the line reads give it.
 class LineFeedView {
  public:
-  LineFeedView(char* text, const system::LinePiece& piece)
-      : last(piece.carriageReturns > 0 ? text + piece.length - 1 : nullptr) {
+  LineFeedView(char* text, const RawLine& line)
+      : last(line.carriageReturns > 0 ? text + line.length - 1 : nullptr) {
     if (last != nullptr) *last = '\n';
   }
   ~LineFeedView() {
@@ -166,14 +163,27 @@ class LineFeedView {
   char* last;
 };
 
+// A line as the core takes it: whole, or for a line longer than the line head, its head and
+// the facts of all of it, gathered from its raw bytes as the line loop gathers them.
+format::LineText lineTextOf(const char* text, const RawLine& line, format::LineFacts& facts) {
+  if (!line.beyondHead) return format::LineText(std::string_view(text, line.length));
+  std::string_view head(text, system::kLineHeadCapacity);
+  facts = format::LineFacts{};
+  format::scanLine(facts, head);
+  format::scanLine(facts, std::string_view(text + head.size(), line.rawLength - head.size()));
+  format::endLineScan(facts);
+  format::LineText whole(head, false, true);
+  whole.facts = &facts;
+  return whole;
+}
+
 // Reads raw bytes from `offset` into chunk.data from `into` on, up to `want` bytes in all;
 // gives the count held, or -1 when a read failed.
-int64_t readInto(const system::TextFile& input, Chunk& chunk, size_t into, size_t want,
-                 int64_t offset) {
+int64_t readInto(const ChunkIo& input, Chunk& chunk, size_t into, size_t want, int64_t offset) {
   size_t at = into;
   while (at < want) {
-    int64_t got = system::readRawAt(input, chunk.data.get() + at, want - at,
-                                    offset + static_cast<int64_t>(at));
+    int64_t got = input.readAt(input.context, chunk.data.get() + at, want - at,
+                               offset + static_cast<int64_t>(at));
     if (got < 0) return -1;
     if (got == 0) break;
     at += static_cast<size_t>(got);
@@ -184,30 +194,31 @@ int64_t readInto(const system::TextFile& input, Chunk& chunk, size_t into, size_
 // Finds the chunk's lines: the first begins after the first line feed at or after the byte
 // before its range (at its range for the first chunk), the last ends with the first line feed
 // at or after the range's last byte, or at the end of the input (a Ctrl-Z ends it too).
-void readChunk(const system::TextFile& input, Chunk& chunk) {
+void readChunk(const ChunkIo& input, Chunk& chunk) {
   chunk.dataOffset = chunk.first ? chunk.nominalStart : chunk.nominalStart - 1;
   size_t lastByte = static_cast<size_t>(chunk.nominalEnd - 1 - chunk.dataOffset);
   size_t want = lastByte + 1 + kFirstOverhang;
-  chunk.held = 0;
+  chunk.heldBytes = 0;
   for (;;) {
-    int64_t got = readInto(input, chunk, chunk.held, want, chunk.dataOffset);
+    int64_t got = readInto(input, chunk, chunk.heldBytes, want, chunk.dataOffset);
     if (got < 0) {
       chunk.readFailed = true;
       return;
     }
-    size_t before = chunk.held;
-    chunk.held = static_cast<size_t>(got);
-    std::memset(chunk.data.get() + chunk.held, 0, system::kPadding);
+    size_t before = chunk.heldBytes;
+    chunk.heldBytes = static_cast<size_t>(got);
+    std::memset(chunk.data.get() + chunk.heldBytes, 0, system::kPadding);
     const char* data = chunk.data.get();
-    const void* stop = std::memchr(data + before, 0x1A, chunk.held - before);
-    bool atInputEnd = stop != nullptr || chunk.held < want;
-    if (stop != nullptr) chunk.held = static_cast<size_t>(static_cast<const char*>(stop) - data);
-    size_t from = std::min(lastByte, chunk.held);
-    const void* feed = std::memchr(data + from, '\n', chunk.held - from);
+    const void* stop = std::memchr(data + before, 0x1A, chunk.heldBytes - before);
+    bool atInputEnd = stop != nullptr || chunk.heldBytes < want;
+    if (stop != nullptr)
+      chunk.heldBytes = static_cast<size_t>(static_cast<const char*>(stop) - data);
+    size_t from = std::min(lastByte, chunk.heldBytes);
+    const void* feed = std::memchr(data + from, '\n', chunk.heldBytes - from);
     if (feed != nullptr || atInputEnd) {
       chunk.end = feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1
-                                  : chunk.held;
-      chunk.endsInput = atInputEnd && chunk.end == chunk.held;
+                                  : chunk.heldBytes;
+      chunk.endsInput = atInputEnd && chunk.end == chunk.heldBytes;
       break;
     }
     if (want >= lastByte + 1 + kMostOverhang) {
@@ -215,64 +226,39 @@ void readChunk(const system::TextFile& input, Chunk& chunk) {
       chunk.end = lastByte;
       while (chunk.end > 0 && data[chunk.end - 1] != '\n')
         --chunk.end;
-      chunk.handBack = true;
+      chunk.crossesTooLong = true;
       break;
     }
     want = std::min(want * 2, lastByte + 1 + kMostOverhang);
   }
   chunk.begin = 0;
   if (!chunk.first) {
-    const void* feed = std::memchr(chunk.data.get(), '\n', chunk.held);
+    const void* feed = std::memchr(chunk.data.get(), '\n', chunk.heldBytes);
     chunk.begin = feed != nullptr
                       ? static_cast<size_t>(static_cast<const char*>(feed) - chunk.data.get()) + 1
-                      : chunk.held;
+                      : chunk.heldBytes;
   }
   chunk.end = std::max(chunk.end, chunk.begin);
 }
 
-void noteStructures(void* context, int64_t line, format::StructureKind closes,
-                    format::StructureKind opens) {
-  static_cast<std::vector<StructureStep>*>(context)->push_back({line, closes, opens});
-}
-
-// Scans the chunk's lines from an empty state, inside a TEXT block or not, for what they do:
-// the levels they sample, the figures they count, the structures they close and open.
-void scanChunk(const format::Options& options, Chunk& chunk, bool inTextBlock) {
-  ChunkEffect& effect = chunk.effects[inTextBlock];
-  effect.state = format::FileState{};
-  effect.state.inTextBlock = inTextBlock;
-  effect.state.stats[format::kMinIndent] = std::numeric_limits<int64_t>::max();
-  effect.state.stats[format::kMaxIndent] = kNoSample;
-  effect.steps.clear();
-  effect.placed.clear();
-  effect.placedAll = true;
-  effect.endsText = false;
-  format::FindingSink sink{nullptr, &effect.steps, noteStructures};
-  // Where the lines go does not change what they do: no prefix is worked out.
-  format::Options plain = options;
-  plain.indentOutput = false;
+// Scans the chunk's lines from an empty state, inside a TEXT block or not, for what they do.
+void scanChunk(const ChunkPass& pass, Chunk& chunk, bool inTextBlock) {
+  format::RunEffect& effect = chunk.effects[inTextBlock];
+  format::beginRun(effect, inTextBlock, kPlacedRoom);
+  chunk.handBack = chunk.crossesTooLong;
   size_t at = chunk.begin;
   while (at < chunk.end) {
-    RawLine line = rawLineAt(chunk, at, chunk.end);
+    RawLine line = rawLineAt(pass, chunk, at, chunk.end, chunk.endsInput);
     if (!line.whole) {
       chunk.handBack = true;
       break;
     }
     char* text = chunk.data.get() + at;
-    LineFeedView view(text, line.piece);
-    bool inText = effect.state.inTextBlock;
-    int64_t textEnds = effect.state.stats[format::kEndTexts];
-    format::LineResult placed =
-        format::formatLine(effect.state, plain, std::string_view(text, line.piece.length), sink);
-    if (effect.placed.size() < kPlacedRoom) {
-      effect.placed.push_back({static_cast<int32_t>(placed.level),
-                               static_cast<uint32_t>(placed.contentStart), placed.written,
-                               placed.verbatim});
-    } else {
-      effect.placedAll = false;
-    }
-    if (!inText && effect.state.stats[format::kEndTexts] > textEnds) effect.endsText = true;
-    at += line.piece.rawLength;
+    format::LineFacts facts;
+    format::LineText lineText = lineTextOf(text, line, facts);
+    LineFeedView view(text, line);
+    format::scanRunLine(effect, pass.options, lineText);
+    at += line.rawLength;
   }
   chunk.scannedTo = at;
   chunk.scanned[inTextBlock] = true;
@@ -282,14 +268,14 @@ void scanJob(void* context) {
   auto* job = static_cast<ChunkJob*>(context);
   Chunk& chunk = *job->chunk;
   chunk.scanned = {};
-  readChunk(job->pass->files.input, chunk);
+  if (!chunk.held) readChunk(job->pass->io, chunk);
   if (chunk.readFailed) {
     chunk.stage.store(kScanned, std::memory_order_release);
     return;
   }
   // A line that ends a TEXT block nobody opened here tells that the chunk likely starts in one.
-  scanChunk(job->pass->options, chunk, false);
-  if (chunk.effects[0].endsText) scanChunk(job->pass->options, chunk, true);
+  scanChunk(*job->pass, chunk, false);
+  if (chunk.effects[0].endsText) scanChunk(*job->pass, chunk, true);
   chunk.stage.store(kScanned, std::memory_order_release);
 }
 
@@ -311,35 +297,36 @@ void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& p
   chunk.outputUsed += length;
 }
 
-void noteMismatch(void* context, const format::Finding& found) {
-  if (found.kind != format::Finding::Kind::Mismatch) return;
-  auto* event = static_cast<ConsoleEvent*>(context);
-  event->mismatch = true;
-  event->finding = found;
+// Where the core tells of a line's findings when it places the line again.
+struct EventSink {
+  ConsoleEvent* event = nullptr;
+  bool nothingOpen = false;
+};
+
+void noteFinding(void* context, const format::Finding& found) {
+  auto* sink = static_cast<EventSink*>(context);
+  bool shown = found.kind == format::Finding::Kind::Mismatch ||
+               (sink->nothingOpen && found.kind == format::Finding::Kind::NothingOpen);
+  if (!shown) return;
+  sink->event->shown.found = true;
+  sink->event->shown.finding = found;
 }
 
 // Places the run's next line: as the scan placed it, or by the core from the chunk's state; a
 // mismatch of the line goes into `event`.
-format::LineResult placeNext(const ChunkPass& pass, Chunk& chunk, std::string_view text,
-                             ConsoleEvent& event) {
+format::LineResult placeNext(const ChunkPass& pass, Chunk& chunk, const format::LineText& text,
+                             size_t length, ConsoleEvent& event) {
   if (!chunk.asScanned) {
-    return format::formatLine(chunk.state, pass.options, text, {noteMismatch, &event});
+    EventSink sink{&event, pass.io.nothingOpen};
+    return format::formatLine(chunk.state, pass.options, text, {noteFinding, &sink});
   }
   if (chunk.nextMismatch < chunk.mismatches.size() &&
       chunk.mismatches[chunk.nextMismatch].line == chunk.runLine) {
-    event.mismatch = true;
-    event.finding = chunk.mismatches[chunk.nextMismatch++].finding;
+    event.shown.found = true;
+    event.shown.finding = chunk.mismatches[chunk.nextMismatch++].finding;
   }
-  const PlacedLine& line = chunk.effect->placed[chunk.runLine];
-  format::LineResult placed;
-  placed.written = line.written;
-  placed.verbatim = line.verbatim;
-  placed.contentStart = line.contentStart;
-  if (!line.verbatim && pass.options.indentOutput) {
-    placed.prefix = format::prefixLength(chunk.state.indentLevel + line.level,
-                                         text.size() - line.contentStart, pass.options.indentWidth);
-  }
-  return placed;
+  return format::placeScanned(chunk.state.indentLevel, chunk.effect->placed[chunk.runLine], length,
+                              pass.options);
 }
 
 // Formats the chunk's lines from runFrom on with its state and bar, into its output and console
@@ -349,23 +336,28 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
   chunk.events.clear();
   size_t at = chunk.runFrom;
   while (at < chunk.scannedTo) {
-    RawLine line = rawLineAt(chunk, at, chunk.scannedTo);
-    size_t length = line.piece.length;
+    RawLine line = rawLineAt(pass, chunk, at, chunk.scannedTo, true);
+    size_t length = line.length;
     if (at > chunk.runFrom && (chunk.outputUsed + length + kLineGrowth > kOutputRoom ||
                                chunk.events.size() == kEventRoom)) {
       break;
     }
     char* text = chunk.data.get() + at;
-    LineFeedView view(text, line.piece);
-    std::string_view lineText(text, length);
+    // The facts of a long line are gathered only where the core places it again.
+    format::LineFacts facts;
+    format::LineText lineText = chunk.asScanned ? format::LineText(std::string_view(text, length))
+                                                : lineTextOf(text, line, facts);
+    LineFeedView view(text, line);
     ConsoleEvent event;
     event.outputAt = chunk.outputUsed;
-    int64_t position = chunk.dataOffset + static_cast<int64_t>(at + line.piece.rawLength);
-    event.cells = takeDueCells(chunk.bar, position);
-    format::LineResult placed = placeNext(pass, chunk, lineText, event);
-    if (event.cells > 0 || event.mismatch) chunk.events.push_back(event);
-    if (placed.written) appendLine(chunk, lineText, placed, pass.files.lineFeedEnds);
-    at += line.piece.rawLength;
+    int64_t position = chunk.dataOffset + static_cast<int64_t>(at + line.rawLength);
+    event.shown.cells = takeDueCells(chunk.bar, position);
+    format::LineResult placed = placeNext(pass, chunk, lineText, length, event);
+    if (event.shown.cells > 0 || event.shown.found) chunk.events.push_back(event);
+    if (placed.written) {
+      appendLine(chunk, std::string_view(text, length), placed, pass.io.lineFeedEnds);
+    }
+    at += line.rawLength;
     ++chunk.runLine;
   }
   chunk.runTo = at;
@@ -375,53 +367,6 @@ void formatJob(void* context) {
   auto* job = static_cast<ChunkJob*>(context);
   formatRun(*job->pass, *job->chunk);
   job->chunk->stage.store(kFormatted, std::memory_order_release);
-}
-
-// The state at the chunk's end from the state at its start and what the chunk does; the
-// mismatches go into `mismatches`, up to a run's console events.
-void mergeChunk(format::FileState& state, const ChunkEffect& done,
-                std::vector<ChunkMismatch>& mismatches) {
-  const format::FileState& effect = done.state;
-  int64_t firstLine = state.lineNumber;
-  if (effect.stats[format::kMaxIndent] != kNoSample) {
-    state.stats[format::kMaxIndent] = std::max(
-        state.stats[format::kMaxIndent], state.indentLevel + effect.stats[format::kMaxIndent]);
-    state.stats[format::kMinIndent] = std::min(
-        state.stats[format::kMinIndent], state.indentLevel + effect.stats[format::kMinIndent]);
-  }
-  for (size_t stat = 0; stat < format::kStatCount; ++stat) {
-    if (stat != format::kMinIndent && stat != format::kMaxIndent) {
-      state.stats.value[stat] += effect.stats.value[stat];
-    }
-  }
-  for (const StructureStep& step : done.steps) {
-    int64_t line = firstLine + step.line;
-    format::Mismatch found;
-    if (step.closes != format::StructureKind::None) {
-      found = format::popStructure(state.nesting, step.closes, line);
-    }
-    if (found.closer != format::StructureKind::None) {
-      state.mismatchSeen = true;
-      if (mismatches.size() <= kEventRoom) {
-        mismatches.push_back({static_cast<size_t>(step.line - 1),
-                              {format::Finding::Kind::Mismatch,
-                               found.closer,
-                               found.line,
-                               found.opener,
-                               found.openedAt,
-                               0,
-                               {},
-                               {},
-                               {}}});
-      }
-    }
-    if (step.opens != format::StructureKind::None) {
-      format::pushStructure(state.nesting, step.opens, line);
-    }
-  }
-  state.lineNumber += effect.lineNumber;
-  state.indentLevel += effect.indentLevel;
-  state.inTextBlock = effect.inTextBlock;
 }
 
 struct Pipeline;
@@ -443,7 +388,8 @@ struct Pipeline {
   ChunkPass& pass;
   system::Workers& workers;
   std::vector<ChunkJob> jobs;
-  int64_t base = 0;         // where the first chunk's range begins
+  int64_t nextStart = 0;    // where the range of the next chunk handed out begins
+  bool nextFirst = true;    // it begins at the start of a line
   int64_t handed = 0;       // chunks handed out to be scanned
   int64_t merged = 0;       // chunks merged and handed out to be formatted
   int64_t written = 0;      // chunks whose every run is written
@@ -455,6 +401,8 @@ struct Pipeline {
   format::FileState writtenState{};
   ProgressBar writtenBar{};
   bool handBack = false;
+  bool resumable = false;  // handed back at a line too long for a chunk: can be taken up after it
+  bool writeHere = false;  // the run being written is the last: its pieces may be written here
   // The output, written on the workers' lane in pieces that no block boundary of the output
   // file cuts: a failed write is then known by the block it was to end, as line by line.
   std::vector<WritePiece> pieces = std::vector<WritePiece>(kPieceRoom);
@@ -486,9 +434,10 @@ void waitUntil(Pipeline& line, Ready ready) {
 void writePiece(void* context) {
   auto* piece = static_cast<WritePiece*>(context);
   Pipeline& line = *piece->line;
-  if (line.failedAt.load(std::memory_order_relaxed) < 0 &&
-      !system::writeBytes(line.pass.files.output.file, piece->data, piece->length)) {
-    line.failedAt.store(piece->at, std::memory_order_relaxed);
+  if (line.failedAt.load(std::memory_order_relaxed) < 0) {
+    int64_t failed =
+        line.pass.io.write(line.pass.io.context, piece->data, piece->length, piece->at);
+    if (failed >= 0) line.failedAt.store(failed, std::memory_order_relaxed);
   }
   line.piecesWritten.fetch_add(1, std::memory_order_release);
 }
@@ -504,8 +453,16 @@ void queueOutput(Pipeline& line, const char* data, size_t length) {
     });
     WritePiece& piece = line.pieces[static_cast<size_t>(line.piecesQueued) % kPieceRoom];
     piece = {&line, data, take, line.outputAt};
-    system::handOverInOrder(line.workers, {writePiece, &piece});
+    // The last run before the pass ends or hands back is written here once the lane is idle:
+    // no one waits for a worker to wake.
+    bool here =
+        line.writeHere && line.piecesWritten.load(std::memory_order_acquire) == line.piecesQueued;
     ++line.piecesQueued;
+    if (here) {
+      writePiece(&piece);
+    } else {
+      system::handOverInOrder(line.workers, {writePiece, &piece});
+    }
     line.outputAt += static_cast<int64_t>(take);
     data += take;
     length -= take;
@@ -536,8 +493,7 @@ ExitCode writeRun(Pipeline& line, Chunk& chunk) {
     if (!writtenBefore(line, line.outputAt)) return kExitOutputWrite;
     system::pollBreak();
     if (system::consoleMuted()) return kExitAborted;
-    drawCells(event.cells);
-    if (event.mismatch) showMismatch(event.finding);
+    line.pass.io.show(line.pass.io.context, event.shown);
     if (system::consoleMuted()) return kExitAborted;
   }
   queueOutput(line, chunk.output.get() + written, chunk.outputUsed - written);
@@ -553,16 +509,21 @@ bool roomFree(Pipeline& line, const Chunk& chunk) {
 
 void handOutScans(Pipeline& line) {
   int64_t room = static_cast<int64_t>(line.pass.chunks.size());
-  while (!line.lastHanded && line.handed < line.written + room) {
+  // Past a chunk that hands back nothing is scanned: what lies ahead waits for the line loop.
+  while (!line.lastHanded && !line.lastMerged && line.handed < line.written + room) {
     Chunk& chunk = line.slot(line.handed);
-    chunk.nominalStart = line.base + line.handed * kChunkBytes;
+    chunk.nominalStart = line.nextStart;
     chunk.nominalEnd = chunk.nominalStart + kChunkBytes;
-    chunk.first = line.handed == 0;
+    chunk.first = line.nextFirst;
+    line.nextStart = chunk.nominalEnd;
+    line.nextFirst = false;
+    chunk.held = false;
     chunk.readFailed = false;
     chunk.endsInput = false;
     chunk.handBack = false;
+    chunk.crossesTooLong = false;
     chunk.stage.store(kIdle, std::memory_order_relaxed);
-    if (chunk.nominalStart >= line.pass.size) line.lastHanded = true;
+    if (chunk.nominalStart >= line.pass.io.size) line.lastHanded = true;
     line.hand(line.handed++, scanJob);
   }
 }
@@ -582,28 +543,37 @@ bool mergeNext(Pipeline& line) {
     return true;
   }
   bool inText = line.mergedState.inTextBlock;
-  if (!chunk.scanned[inText]) scanChunk(line.pass.options, chunk, inText);
+  if (!chunk.scanned[inText]) scanChunk(line.pass, chunk, inText);
   chunk.state = line.mergedState;
-  chunk.bar = progressAt(line.pass.size, line.mergedEnd);
+  chunk.bar = line.pass.io.bar ? progressAt(line.pass.io.size, line.mergedEnd) : kNoBar;
   chunk.runFrom = chunk.begin;
   chunk.runLine = 0;
   chunk.effect = &chunk.effects[inText];
   chunk.mismatches.clear();
   chunk.nextMismatch = 0;
-  mergeChunk(line.mergedState, *chunk.effect, chunk.mismatches);
+  bool allHeld = format::mergeRun(line.mergedState, *chunk.effect,
+                                  {&chunk.mismatches, line.pass.io.nothingOpen, kEventRoom});
   chunk.endState = line.mergedState;
   // Placed again by the core where the scan kept too few lines or the merge too few mismatches.
-  chunk.asScanned = chunk.effect->placedAll && chunk.mismatches.size() <= kEventRoom;
+  chunk.asScanned = chunk.effect->placedAll && allHeld;
   line.mergedEnd = chunk.dataOffset + static_cast<int64_t>(chunk.scannedTo);
   if (chunk.handBack || chunk.endsInput) {
     line.lastMerged = true;
     line.handBack = chunk.handBack;
+    line.resumable = chunk.handBack;
   } else if (line.lastHanded && line.merged + 1 == line.handed) {
     // The input grew past the size it had when opened: the line loop takes the rest.
     line.lastMerged = true;
     line.handBack = true;
   }
-  line.hand(line.merged++, formatJob);
+  // The last chunk is formatted here: nothing is left to do beside it.
+  if (line.lastMerged) {
+    ChunkJob& job = line.jobs[static_cast<size_t>(line.merged++) % line.jobs.size()];
+    job = {&line.pass, &chunk};
+    formatJob(&job);
+  } else {
+    line.hand(line.merged++, formatJob);
+  }
   return true;
 }
 
@@ -614,6 +584,7 @@ ExitCode writeNext(Pipeline& line, bool& progress) {
   Chunk& chunk = line.slot(line.written);
   if (chunk.stage.load(std::memory_order_acquire) != kFormatted) return kExitOk;
   progress = true;
+  line.writeHere = line.lastMerged && line.written + 1 == line.merged;
   ExitCode code = writeRun(line, chunk);
   if (code != kExitOk) return code;
   line.writtenEnd = chunk.dataOffset + static_cast<int64_t>(chunk.runTo);
@@ -646,18 +617,91 @@ ExitCode runPipeline(Pipeline& line) {
   }
 }
 
-// True when the read of a chunk failed, the one handed back at or one read ahead of it; the
-// workers are stopped.
+// True when the read of a chunk failed, the one handed back at or one read ahead of it, once
+// the workers are stopped.
 bool anyReadFailed(const ChunkPass& pass) {
   return std::any_of(pass.chunks.begin(), pass.chunks.end(),
                      [](const std::unique_ptr<Chunk>& chunk) { return chunk->readFailed; });
 }
 
-int64_t workerCount(const PassFiles& files) {
-  return std::max<int64_t>(1, std::min<int64_t>(files.jobs, 64));
+int64_t workerCount(const ChunkIo& io) {
+  return std::max<int64_t>(1, std::min<int64_t>(io.jobs, 64));
+}
+
+/*
+** takeUpAt: readies the pipeline to go on at file offset `at`, the start of a line. After the
+** line too long for a chunk that the line loop took, the chunks scanned ahead are kept: the one
+** that handed back is scanned again from `at` when lines of it are left, else those whose range
+** lies inside the long line are passed over, and the next one begins at `at`.
+*/
+void takeUpAt(Pipeline& line, int64_t at) {
+  line.lastMerged = false;
+  line.handBack = false;
+  line.resumable = false;
+  if (line.merged == 0) {
+    line.nextStart = at;
+    line.nextFirst = true;
+    return;
+  }
+  Chunk& last = line.slot(line.merged - 1);
+  if (at < last.dataOffset + static_cast<int64_t>(last.end)) {
+    last.begin = static_cast<size_t>(at - last.dataOffset);
+    last.held = true;
+    last.stage.store(kIdle, std::memory_order_relaxed);
+    --line.merged;
+    --line.written;
+    line.hand(line.merged, scanJob);
+    return;
+  }
+  while (line.merged < line.handed) {
+    Chunk& next = line.slot(line.merged);
+    waitUntil(line, [&] { return next.stage.load(std::memory_order_acquire) != kIdle; });
+    if (next.nominalEnd > at) return;
+    ++line.merged;
+    ++line.written;
+  }
+  line.nextStart = at;
+  line.nextFirst = true;
 }
 
 }  // namespace
+
+// The pipeline of one input between the calls of the chunked pass, and the workers it owns.
+struct ChunkPipeline {
+  ChunkPipeline(const ChunkIo& io, const format::Options& options)
+      : pass{io, options, {}},
+        team(startTeam(pass, workerCount(io))),
+        line{pass, *team, std::vector<ChunkJob>(pass.chunks.size())} {}
+  ~ChunkPipeline() { stop(); }
+  // Waits for the jobs handed out and ends the workers.
+  void stop() {
+    system::stopWorkers(team);
+    team = nullptr;
+  }
+  ChunkPipeline(const ChunkPipeline&) = delete;
+  ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+  // Makes the chunks, then starts the workers.
+  static system::Workers* startTeam(ChunkPass& pass, int64_t workers) {
+    for (int64_t i = 0; i < 2 * workers + 2; ++i) {
+      auto chunk = std::make_unique<Chunk>();
+      // Left as they come: only what is read or built in them is ever looked at.
+      chunk->data.reset(new char[kDataRoom + system::kPadding]);
+      chunk->output.reset(new char[kOutputRoom + system::kPadding]);
+      for (format::RunEffect& effect : chunk->effects)
+        effect.steps.reserve(4096);
+      chunk->events.reserve(kEventRoom);
+      pass.chunks.push_back(std::move(chunk));
+    }
+    return system::startWorkers(workers);
+  }
+
+  ChunkPass pass;
+  system::Workers* team;
+  Pipeline line;
+};
+
+namespace {}  // namespace
 
 bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options) {
   return files.jobs > 1 && options.dialect == format::Dialect::Classic && !files.lineEndToSettle &&
@@ -665,39 +709,70 @@ bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Opt
          bar.size - system::filePosition(files.input) >= kChunkedRest;
 }
 
-ExitCode formatInChunks(PassFiles& files, ProgressBar& bar, format::FileState& state,
-                        const format::Options& options, ChunksEnd& end) {
-  int64_t workers = workerCount(files);
-  ChunkPass pass{files, options, bar.size, {}};
-  for (int64_t i = 0; i < 2 * workers + 2; ++i) {
-    auto chunk = std::make_unique<Chunk>();
-    // Left as they come: only what is read or built in them is ever looked at.
-    chunk->data.reset(new char[kDataRoom + system::kPadding]);
-    chunk->output.reset(new char[kOutputRoom + system::kPadding]);
-    for (ChunkEffect& effect : chunk->effects)
-      effect.steps.reserve(4096);
-    chunk->events.reserve(kEventRoom);
-    chunk->returnRunEnds = files.input.returnRunEnds;
-    pass.chunks.push_back(std::move(chunk));
-  }
-  system::Workers* team = system::startWorkers(workers);
-  Pipeline line{pass, *team, std::vector<ChunkJob>(pass.chunks.size())};
-  line.base = system::filePosition(files.input);
-  line.mergedEnd = line.base;
+ChunkedRun::ChunkedRun() = default;
+ChunkedRun::~ChunkedRun() = default;
+
+namespace {
+
+int64_t readInput(void* context, char* buffer, size_t n, int64_t offset) {
+  return system::readRawAt(static_cast<PassFiles*>(context)->input, buffer, n, offset);
+}
+
+int64_t writeOutput(void* context, const char* data, size_t length, int64_t at) {
+  return system::writeBytes(static_cast<PassFiles*>(context)->output.file, data, length) ? -1 : at;
+}
+
+void showOnConsole(void*, const ChunkEvent& event) {
+  drawCells(event.cells);
+  if (event.found) showMismatch(event.finding);
+}
+
+}  // namespace
+
+ExitCode formatChunks(ChunkedRun& run, const ChunkIo& io, const format::Options& options,
+                      int64_t& position, format::FileState& state, ProgressBar& bar,
+                      ChunksEnd& end) {
+  if (run.pipeline == nullptr) run.pipeline = std::make_unique<ChunkPipeline>(io, options);
+  Pipeline& line = run.pipeline->line;
+  line.pass.io.outputAt = io.outputAt;
+  takeUpAt(line, position);
+  line.mergedEnd = position;
   line.mergedState = state;
-  line.writtenEnd = line.base;
+  line.writtenEnd = position;
   line.writtenState = state;
   line.writtenBar = bar;
-  line.outputAt = system::writePosition(files.output.file);
+  line.outputAt = io.outputAt;
   ExitCode code = runPipeline(line);
-  system::stopWorkers(team);
   if (code != kExitOk) return code;
   state = line.writtenState;
   bar = line.writtenBar;
-  end = !line.handBack        ? ChunksEnd::Done
-        : anyReadFailed(pass) ? ChunksEnd::ReadFailed
-                              : ChunksEnd::HandedBack;
-  if (line.handBack && !system::seekLines(files.input, line.writtenEnd)) return kExitInputRead;
+  position = line.writtenEnd;
+  end = line.handBack ? ChunksEnd::HandedBack : ChunksEnd::Done;
+  // Handed back for any other cause, the line loop takes the rest; chunks start anew after it.
+  if (line.handBack && !line.resumable) {
+    std::unique_ptr<ChunkPipeline> over = std::move(run.pipeline);
+    over->stop();
+    if (anyReadFailed(over->pass)) end = ChunksEnd::ReadFailed;
+  }
+  return kExitOk;
+}
+
+ExitCode formatInChunks(ChunkedRun& run, PassFiles& files, ProgressBar& bar,
+                        format::FileState& state, const format::Options& options, ChunksEnd& end) {
+  ChunkIo io;
+  io.context = &files;
+  io.readAt = readInput;
+  io.write = writeOutput;
+  io.show = showOnConsole;
+  io.size = bar.size;
+  io.outputAt = system::writePosition(files.output.file);
+  io.jobs = files.jobs;
+  io.lineFeedEnds = files.lineFeedEnds;
+  io.returnRunEnds = files.input.returnRunEnds;
+  int64_t position = system::filePosition(files.input);
+  ExitCode code = formatChunks(run, io, options, position, state, bar, end);
+  if (code != kExitOk) return code;
+  if (end != ChunksEnd::Done && !system::seekLines(files.input, position)) return kExitInputRead;
   return kExitOk;
 }
 

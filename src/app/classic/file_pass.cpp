@@ -216,6 +216,7 @@ bool takeMarkAhead(PassFiles& files, system::TextLine& line) {
 // The line loop: gives kExitOk at the end of the input, or the code that ends the run.
 ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& state,
                      const format::Options& options) {
+  ChunkedRun chunks;
   bool chunked = true;  // no read of the chunks has failed
   for (;;) {
     system::pollBreak();
@@ -235,7 +236,7 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     if (code != kExitOk) return code;
     if (chunked && chunksPay(files, bar, options)) {
       ChunksEnd end = ChunksEnd::Done;
-      code = formatInChunks(files, bar, state, options, end);
+      code = formatInChunks(chunks, files, bar, state, options, end);
       if (code != kExitOk || end == ChunksEnd::Done) return code;
       chunked = end != ChunksEnd::ReadFailed;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/classic/chunk_pass.h"
 #include "app/file_list.h"
 #include "app/modes/editorconfig.h"
 #include "app/modes/file_options.h"
@@ -22,6 +23,7 @@
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/textfile.h"
+#include "system/workers.h"
 
 namespace zarvel::app {
 namespace {
@@ -262,11 +264,89 @@ bool standardOutputFailed(const FileWork& work, const FindingLines& findings) {
   return work.run.outputFailed || findings.writeFailed;
 }
 
+// A large file's lines in chunks on several workers: the result and the findings go out as
+// the line loop gives them.
+struct ChunkedLines {
+  FileWork& work;
+  format::FindingSink sink;
+  ChunkedRun run;
+  bool readFailed = false;  // a read of the chunks failed: the line loop reads on alone
+};
+
+int64_t readSource(void* context, char* buffer, size_t n, int64_t offset) {
+  return system::readRawAt(static_cast<ChunkedLines*>(context)->work.run.source.input, buffer, n,
+                           offset);
+}
+
+// Takes the next piece of the result on the workers' lane and writes it out where the line loop
+// would: through the first line end at which kOutBlock bytes are held. When standard output
+// refuses it, the line that ends there is the last one shown, as in the line loop.
+int64_t writeResult(void* context, const char* data, size_t length, int64_t at) {
+  FileWork& work = static_cast<ChunkedLines*>(context)->work;
+  int64_t heldFrom = at - static_cast<int64_t>(work.out.size());
+  work.out.append(data, length);
+  while (work.out.size() >= kOutBlock) {
+    size_t end = work.out.find('\n', kOutBlock - 1);
+    if (end == std::string::npos) break;
+    putOut(work.run, std::string_view(work.out).substr(0, end + 1));
+    if (work.run.outputFailed) return heldFrom + static_cast<int64_t>(end);
+    work.out.erase(0, end + 1);
+    heldFrom += static_cast<int64_t>(end) + 1;
+  }
+  return -1;
+}
+
+void showFinding(void* context, const ChunkEvent& event) {
+  const format::FindingSink& sink = static_cast<ChunkedLines*>(context)->sink;
+  if (event.found) sink.report(sink.context, event.finding);
+}
+
+// True when the rest of the file, from the reads on, is to be written in chunks: the result on
+// standard output, the classic dialect, more than one job, a named regular file, a result
+// begun with no line held back, and at least kChunkedRest bytes left.
+bool chunksPayHere(const ChunkedLines& chunks, int64_t jobs) {
+  const FileWork& work = chunks.work;
+  const SourceLines& source = work.run.source;
+  return !chunks.readFailed && work.begun && work.held.empty() &&
+         work.run.line.mode == Mode::Stdout && work.options.dialect == format::Dialect::Classic &&
+         jobs > 1 && !work.source.path.empty() &&
+         system::rawSize(source.input) - sourcePosition(source) >= kChunkedRest;
+}
+
+// Formats the lines from the reads on in chunks; the reads are then after the last line done.
+ExitCode formatInChunks(ChunkedLines& chunks, format::FileState& state, int64_t jobs) {
+  FileWork& work = chunks.work;
+  ChunkIo io;
+  io.context = &chunks;
+  io.readAt = readSource;
+  io.write = writeResult;
+  io.show = showFinding;
+  io.size = system::rawSize(work.run.source.input);
+  io.jobs = jobs;
+  io.lineHead = false;
+  io.lineFeedEnds = !work.crlf;
+  io.returnRunEnds = work.run.source.returnRunEnds;
+  io.nothingOpen = true;
+  io.bar = false;
+  int64_t position = sourcePosition(work.run.source);
+  ProgressBar bar;
+  ChunksEnd end = ChunksEnd::Done;
+  ExitCode code = formatChunks(chunks.run, io, work.options, position, state, bar, end);
+  if (code == kExitOutputWrite) return kExitStdoutWrite;
+  if (code != kExitOk) return code;
+  chunks.readFailed = end == ChunksEnd::ReadFailed;
+  seekSource(work.run.source, position);
+  return kExitOk;
+}
+
 // The line loop; kExitAborted when the break key ends the run, kExitStdoutWrite at the first
 // write that standard output refused.
 ExitCode formatLines(FileWork& work, FindingLines& findings) {
   format::FileState state;
   format::FindingSink sink = findingSink(findings);
+  const CommandLine& command = work.run.line;
+  int64_t jobs = command.jobs > 0 ? command.jobs : std::min<int64_t>(system::processorCount(), 8);
+  ChunkedLines chunks{work, sink, {}};
   SourceLine line;
   bool first = true;
   work.run.source.returnRunEnds = work.ends == LineEnds::Lf;
@@ -294,6 +374,13 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
       takeLine(work, line, placed, markLength);
     }
     if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
+    if (chunksPayHere(chunks, jobs)) {
+      ExitCode code = formatInChunks(chunks, state, jobs);
+      if (code != kExitOk) return code;
+      // The line after the last one in chunks, or the end of the lines, is taken as ever.
+      flushOut(work, false);
+      if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
+    }
   }
   system::pollBreak();
   if (system::consoleMuted()) return kExitAborted;

@@ -1,5 +1,6 @@
 #include "app/modes/source_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "system/textfile.h"
@@ -20,13 +21,20 @@ void refill(SourceLines& source) {
   if (source.buffer.size() < held + kBlock + system::kPadding) {
     source.buffer.resize(held + kBlock + system::kPadding);
   }
-  int64_t got = system::readRaw(source.input, source.buffer.data() + held, kBlock);
+  // Standard input, a pipe that gives at most what it holds at once, is read on until the block
+  // is full or the input ends: its lines are taken from large blocks, as a file's are.
+  size_t filled = 0;
+  int64_t got = 0;
+  do {
+    got = system::readRaw(source.input, source.buffer.data() + held + filled, kBlock - filled);
+    if (got > 0) filled += static_cast<size_t>(got);
+  } while (got > 0 && source.input.standardInput && filled < kBlock);
+  source.end = held + filled;
+  source.readOffset += static_cast<int64_t>(filled);
   if (got <= 0) {
     source.atEnd = true;
     source.failed = got < 0;
-    return;
   }
-  source.end = held + static_cast<size_t>(got);
 }
 
 // Where the line from `start` ends: at a LF (through it), at a Ctrl-Z, or nowhere yet.
@@ -45,6 +53,27 @@ void beginSource(SourceLines& source) {
   source.buffer.assign(kBlock + system::kPadding, '\0');
   source.start = source.end = 0;
   source.atEnd = source.stopped = source.failed = source.returnRunEnds = false;
+  source.readOffset = 0;
+}
+
+int64_t sourcePosition(const SourceLines& source) {
+  return source.readOffset - static_cast<int64_t>(source.end - source.start);
+}
+
+bool seekSource(SourceLines& source, int64_t position) {
+  // The reads go on in the blocks they would have been made in: the bytes after a Ctrl-Z come
+  // in the same pieces.
+  int64_t base = position - position % static_cast<int64_t>(kBlock);
+  source.start = source.end = 0;
+  source.atEnd = source.stopped = false;
+  source.readOffset = base;
+  if (!system::seekRaw(source.input, base)) {
+    source.atEnd = source.failed = true;
+    return false;
+  }
+  refill(source);
+  source.start = std::min(source.end, static_cast<size_t>(position - base));
+  return true;
 }
 
 bool nextLine(SourceLines& source, SourceLine& line) {
@@ -85,6 +114,7 @@ std::string_view holdAhead(SourceLines& source, size_t limit) {
       source.failed = got < 0;
     } else {
       source.end += static_cast<size_t>(got);
+      source.readOffset += got;
     }
   }
   return {source.buffer.data() + source.start, source.end - source.start};

@@ -27,6 +27,7 @@ struct SourceLines {
   bool stopped = false;        ///< a Ctrl-Z was met at `end`: the rest is the tail
   bool failed = false;         ///< a read failed
   bool returnRunEnds = false;  ///< every carriage return in a row before a LF is line end
+  int64_t readOffset = 0;      ///< bytes read from the input so far
 };
 
 /// Starts reading the input, opened by the caller.
@@ -44,6 +45,14 @@ bool nextLine(SourceLines& source, SourceLine& line);
 /// Reads ahead until `limit` bytes not yet taken are held, or the input ends; gives them.
 /// They are the next lines nextLine takes, their line ends as read.
 std::string_view holdAhead(SourceLines& source, size_t limit);
+
+/// Raw byte position of the input just after the lines taken.
+int64_t sourcePosition(const SourceLines& source);
+
+/// Moves the reads of an input that can be read anywhere to raw byte `position`, the start of a
+/// line, as if the lines before it were taken: the reads are those reading on to it would make.
+/// False when the input refuses; the lines end then, with `failed` set.
+bool seekSource(SourceLines& source, int64_t position);
 
 /// Gives the bytes from the Ctrl-Z on, piece by piece, after the last line; empty at the end.
 std::string_view nextTailPiece(SourceLines& source);
