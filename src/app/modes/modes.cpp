@@ -271,6 +271,7 @@ struct ChunkedLines {
   format::FindingSink sink;
   ChunkedRun run;
   bool readFailed = false;  // a read of the chunks failed: the line loop reads on alone
+  int64_t size = -1;        // the file's size, once asked for
 };
 
 int64_t readSource(void* context, char* buffer, size_t n, int64_t offset) {
@@ -304,13 +305,16 @@ void showFinding(void* context, const ChunkEvent& event) {
 // True when the rest of the file, from the reads on, is to be written in chunks: the result on
 // standard output, the classic dialect, more than one job, a named regular file, a result
 // begun with no line held back, and at least kChunkedRest bytes left.
-bool chunksPayHere(const ChunkedLines& chunks, int64_t jobs) {
+bool chunksPayHere(ChunkedLines& chunks, int64_t jobs) {
   const FileWork& work = chunks.work;
   const SourceLines& source = work.run.source;
-  return !chunks.readFailed && work.begun && work.held.empty() &&
-         work.run.line.mode == Mode::Stdout && work.options.dialect == format::Dialect::Classic &&
-         jobs > 1 && !work.source.path.empty() &&
-         system::rawSize(source.input) - sourcePosition(source) >= kChunkedRest;
+  if (chunks.readFailed || !work.begun || !work.held.empty() ||
+      work.run.line.mode != Mode::Stdout || work.options.dialect != format::Dialect::Classic ||
+      jobs <= 1 || work.source.path.empty()) {
+    return false;
+  }
+  if (chunks.size < 0) chunks.size = system::rawSize(source.input);
+  return chunks.size - sourcePosition(source) >= kChunkedRest;
 }
 
 // Formats the lines from the reads on in chunks; the reads are then after the last line done.
@@ -321,7 +325,7 @@ ExitCode formatInChunks(ChunkedLines& chunks, format::FileState& state, int64_t 
   io.readAt = readSource;
   io.write = writeResult;
   io.show = showFinding;
-  io.size = system::rawSize(work.run.source.input);
+  io.size = chunks.size;
   io.jobs = jobs;
   io.lineHead = false;
   io.lineFeedEnds = !work.crlf;
