@@ -24,7 +24,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # all the runs of the tests.
 wineboot --init
 wineserver --wait
-wineserver --persistent=60
+wineserver --persistent
 trap 'wineserver --kill || true' EXIT
 
 ctest --test-dir build-win --output-on-failure
