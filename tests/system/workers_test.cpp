@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace zarvel::system {
@@ -52,6 +56,52 @@ TEST(Workers, EveryJobRunsOnceAndTheLaneInOrder) {
     for (int i = 0; i < 500; ++i)
       EXPECT_EQ(seen[static_cast<size_t>(i)], i);
   }
+}
+
+// A job of the queue that keeps its worker busy for a moment.
+void spin(void* context) {
+  volatile uint64_t sum = 0;
+  for (uint64_t i = 0; i < reinterpret_cast<uintptr_t>(context); ++i)
+    sum = sum + i;
+}
+
+void countWrite(void* context) {
+  static_cast<std::atomic<int64_t>*>(context)->fetch_add(1, std::memory_order_release);
+}
+
+// The caller hands the lane a few jobs at a time and waits until they are done before it goes
+// on, while jobs of the queue keep other workers busy, as a chunked pass writes its output:
+// every wake-up of an idle worker must reach it, or the caller waits for ever with the job
+// still in the lane. A run that does not end within minutes fails instead of hanging.
+TEST(Workers, ACallerWaitingForEachLaneJobIsNeverLeftWaiting) {
+  struct Run {
+    std::atomic<int64_t> written{0};
+    std::promise<void> ended;
+  };
+  auto run = std::make_shared<Run>();
+  std::future<void> ended = run->ended.get_future();
+  std::thread([run] {
+    Workers* workers = startWorkers(4);
+    int64_t queued = 0;
+    for (int round = 0; round < 40000; ++round) {
+      if (round % 64 == 0) {
+        for (uintptr_t spins : {20000u, 23000u, 26000u})
+          handOver(*workers, {spin, reinterpret_cast<void*>(spins)});
+      }
+      for (int piece = 0; piece <= round % 3; ++piece, ++queued)
+        handOverInOrder(*workers, {countWrite, &run->written});
+      for (;;) {
+        uint64_t finished = jobsFinished(*workers);
+        if (run->written.load(std::memory_order_acquire) == queued) break;
+        waitForJobs(*workers, finished);
+      }
+    }
+    stopWorkers(workers);
+    run->ended.set_value();
+  }).detach();
+  // Left behind when it hangs: the run holds what it uses.
+  ASSERT_EQ(ended.wait_for(std::chrono::minutes(3)), std::future_status::ready)
+      << "a lane job was left waiting with the workers asleep";
 }
 
 TEST(Workers, WithoutThreadsAJobHasRunWhenHandedOver) {

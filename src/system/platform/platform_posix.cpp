@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -534,15 +535,19 @@ bool resolvedPath(const char* name, std::string& resolved) {
 // so that the break key and the signals that end the program always reach the main thread.
 namespace zarvel::system {
 
+// Each worker waits for work on a wake-up of its own, which no other thread waits on: the
+// condition variables of some C libraries now and then lose a signal among several waiters,
+// which would leave a job waiting with every worker asleep and the caller waiting for it.
 struct Workers {
   std::mutex lock;
-  std::condition_variable jobWaiting;
   std::condition_variable jobDone;
   std::deque<Job> queue;
   std::deque<Job> lane;  // run one at a time, in order
   bool laneBusy = false;
   uint64_t finished = 0;
   bool stopping = false;
+  std::vector<std::condition_variable> wakes;  // by worker, made before any is started
+  std::vector<size_t> asleep;                  // workers waiting on their wake-up, not yet woken
   std::vector<std::thread> threads;
 };
 
@@ -552,11 +557,22 @@ bool laneReady(const Workers& workers) {
   return !workers.laneBusy && !workers.lane.empty();
 }
 
-void workLoop(Workers& workers) {
+// Wakes one sleeping worker, if any; with the lock held.
+void wakeOne(Workers& workers) {
+  if (workers.asleep.empty()) return;
+  workers.wakes[workers.asleep.back()].notify_one();
+  workers.asleep.pop_back();
+}
+
+void workLoop(Workers& workers, size_t self) {
   std::unique_lock<std::mutex> held(workers.lock);
   for (;;) {
-    workers.jobWaiting.wait(
-        held, [&] { return workers.stopping || !workers.queue.empty() || laneReady(workers); });
+    while (!workers.stopping && workers.queue.empty() && !laneReady(workers)) {
+      workers.asleep.push_back(self);
+      workers.wakes[self].wait(held);
+      // Woken without a call: no longer counted as asleep.
+      std::erase(workers.asleep, self);
+    }
     bool fromLane = laneReady(workers);
     // Stopping with nothing to take: a lane job still to run waits for the worker running the
     // lane's current one.
@@ -568,10 +584,8 @@ void workLoop(Workers& workers) {
     held.unlock();
     job.run(job.context);
     held.lock();
-    if (fromLane) {
-      workers.laneBusy = false;
-      workers.jobWaiting.notify_one();
-    }
+    // The lane's next job, if any, is taken by this worker as it looks for work again.
+    if (fromLane) workers.laneBusy = false;
     ++workers.finished;
     workers.jobDone.notify_all();
   }
@@ -586,13 +600,16 @@ int64_t processorCount() {
 
 Workers* startWorkers(int64_t count) {
   auto* workers = new Workers;
+  workers->wakes =
+      std::vector<std::condition_variable>(static_cast<size_t>(std::max<int64_t>(count, 0)));
+  workers->asleep.reserve(workers->wakes.size());
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   for (int64_t i = 0; i < count; ++i) {
     try {
-      workers->threads.emplace_back(workLoop, std::ref(*workers));
+      workers->threads.emplace_back(workLoop, std::ref(*workers), static_cast<size_t>(i));
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those started do the work, or the caller does
     }
@@ -618,14 +635,14 @@ void handOver(Workers& workers, Job job) {
   if (runInCaller(workers, job)) return;
   std::lock_guard<std::mutex> held(workers.lock);
   workers.queue.push_back(job);
-  workers.jobWaiting.notify_one();
+  wakeOne(workers);
 }
 
 void handOverInOrder(Workers& workers, Job job) {
   if (runInCaller(workers, job)) return;
   std::lock_guard<std::mutex> held(workers.lock);
   workers.lane.push_back(job);
-  workers.jobWaiting.notify_one();
+  wakeOne(workers);
 }
 
 uint64_t jobsFinished(Workers& workers) {
@@ -644,7 +661,8 @@ void stopWorkers(Workers* workers) {
   {
     std::lock_guard<std::mutex> held(workers->lock);
     workers->stopping = true;
-    workers->jobWaiting.notify_all();
+    while (!workers->asleep.empty())
+      wakeOne(*workers);
   }
   for (std::thread& thread : workers->threads)
     thread.join();
