@@ -24,7 +24,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # all the runs of the tests.
 wineboot --init
 wineserver --wait
-wineserver --persistent
+wineserver --persistent=60
 trap 'wineserver --kill || true' EXIT
 
 ctest --test-dir build-win --output-on-failure
