@@ -26,6 +26,11 @@ if(WIN32)
   # Everything at the top of the archive, next to each other.
   install(TARGETS zarvel RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  if(ZARVEL_WINDOWS_DEPS)
+    # The licences of the libraries linked in: EditorConfig (BSD-2-Clause) and PCRE2
+    # (BSD-3-Clause).
+    install(DIRECTORY ${ZARVEL_WINDOWS_DEPS}/licences/ DESTINATION licences)
+  endif()
   find_program(ZARVEL_GROFF groff)
   find_program(ZARVEL_COL col)
   if(ZARVEL_GROFF AND ZARVEL_COL)

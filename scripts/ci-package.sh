@@ -105,14 +105,17 @@ if [[ -z $toolchain ]] || ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
   exit 0
 fi
 toolchain=$(realpath "$toolchain")
+bash scripts/install-deps.sh nlohmann-json3-dev
+bash scripts/windows-deps.sh
 cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARVEL_WINDOWS_DEPS="$PWD/build-win/deps/prefix" >/dev/null
 cmake --build build-package-windows >/dev/null
 rm -f build-package-windows/zarvel-*.zip
 (cd build-package-windows && cpack >/dev/null)
 zip=$(echo build-package-windows/zarvel-*.zip)
 [[ -f $zip ]] || fail "cpack made no .zip"
 unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
-printf '%s\n' LICENSE README.md zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
+printf '%s\n' LICENSE README.md licences/ licences/EditorConfig-LICENSE.txt \
+  licences/PCRE2-LICENCE.txt zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
   fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
-echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md and LICENSE"
+echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md, LICENSE and the libraries' licences"

@@ -8,9 +8,13 @@ jobs=$(nproc)
 
 bash scripts/install-deps.sh cmake ninja-build g++ libgtest-dev googletest nlohmann-json3-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
 
+# The EditorConfig library and PCRE2, cross-built from Debian's source packages.
+bash scripts/windows-deps.sh
+
 # zarvel.exe and the unit tests as Windows programs (googletest from its Debian sources).
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZARVEL_TESTS=ON
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZARVEL_TESTS=ON \
+  -DZARVEL_WINDOWS_DEPS="$PWD/build-win/deps/prefix"
 cmake --build build-win -j "$jobs"
 
 # The test driver is a Linux program; it runs zarvel.exe through wine.

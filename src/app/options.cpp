@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "app/project_settings.h"
 #include "app/style.h"
@@ -134,6 +135,32 @@ void takeIncludeDir(Parse& parse, std::string_view value, std::string_view word)
   parse.line.includeDirs.emplace_back(value);
 }
 
+void takeFindingsFormat(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr std::array<std::pair<std::string_view, FindingsFormat>, 3> kFormats = {
+      {{"gnu", FindingsFormat::Gnu},
+       {"github", FindingsFormat::Github},
+       {"sarif", FindingsFormat::Sarif}}};
+  for (const auto& [text, format] : kFormats) {
+    if (value == text) {
+      parse.line.findingsFormat = format;
+      return;
+    }
+  }
+  fail(parse, "bad findings format in '" + std::string(word) + "' (gnu, github or sarif)");
+}
+
+void takeLines(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr int64_t kMost = INT64_MAX / 2;
+  size_t colon = value.find(':');
+  LineRange range;
+  if (colon == std::string_view::npos || !numberIn(value.substr(0, colon), 1, kMost, range.first) ||
+      !numberIn(value.substr(colon + 1), range.first, kMost, range.last)) {
+    fail(parse, "bad lines in '" + std::string(word) + "' (FIRST:LAST, 1 <= FIRST <= LAST)");
+    return;
+  }
+  parse.line.lineRanges.push_back(range);
+}
+
 // An option that takes a value: --name=value.
 bool takeValued(Parse& parse, std::string_view word) {
   size_t equals = word.find('=');
@@ -168,6 +195,13 @@ bool takeValued(Parse& parse, std::string_view word) {
     parse.line.blocksGiven = true;
   } else if (name == "--include-dir") {
     takeIncludeDir(parse, value, word);
+  } else if (name == "--findings-format") {
+    takeFindingsFormat(parse, value, word);
+  } else if (name == "--lines") {
+    takeLines(parse, value, word);
+  } else if (name == "--exclude") {
+    if (value.empty()) fail(parse, "bad pattern in '" + std::string(word) + "'");
+    parse.line.excludes.emplace_back(value);
   } else if (name == "--stdin-name") {
     if (value.empty() || value.find('\n') != std::string_view::npos) {
       fail(parse, "bad name in '" + std::string(word) + "'");
@@ -241,9 +275,9 @@ bool takeShortInclude(Parse& parse, std::string_view word) {
 }
 
 bool needsValue(std::string_view word) {
-  for (std::string_view name :
-       {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name", "--style", "--tab-width",
-        "--verbatim-commands", "--block-commands", "--include-dir"}) {
+  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name",
+                                "--style", "--tab-width", "--verbatim-commands", "--block-commands",
+                                "--include-dir", "--findings-format", "--exclude", "--lines"}) {
     if (word == name) return true;
   }
   for (size_t i = 0; i < kSettingCount; ++i) {
@@ -283,6 +317,14 @@ void checkNames(CommandLine& line, Parse& parse) {
   }
   if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
     fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
+  }
+  bool formats = line.mode != Mode::Classic && line.mode != Mode::ShowStyle;
+  if (!line.lineRanges.empty() && (!formats || line.names.size() > 1)) {
+    fail(parse, std::string(!formats ? "--lines is taken only with --check, --diff, --stdout or -i"
+                                     : kLinesOneFile));
+  }
+  if (line.findingsFormat == FindingsFormat::Sarif && line.mode != Mode::Check) {
+    fail(parse, "--findings-format=sarif is written only with --check");
   }
 }
 

@@ -20,6 +20,18 @@ enum class StyleSource : uint8_t { Unset, Fixed, Infer };
 /// The line ends of what is written: as the mode has it, CR LF, LF, or those of the input.
 enum class LineEnds : uint8_t { Default, Crlf, Lf, Keep };
 
+/// How findings are printed: GNU lines, GitHub workflow commands, or one SARIF log.
+enum class FindingsFormat : uint8_t { Gnu, Github, Sarif };
+
+/// The name of standard input in messages when --stdin-name gives none.
+constexpr std::string_view kDefaultStdinName = "<stdin>";
+
+/// Lines FIRST to LAST of a file, counted from 1, both included.
+struct LineRange {
+  int64_t first = 1;
+  int64_t last = 1;
+};
+
 /// Everything the command words say.
 struct CommandLine {
   Mode mode = Mode::Classic;
@@ -45,10 +57,16 @@ struct CommandLine {
   bool version = false;
   bool server = false;  ///< --lsp: the language server on standard input and output
   int64_t jobs = 0;     ///< threads for a large input; 0: one per processor
-  std::string stdinName = "<stdin>";
+  std::string stdinName = std::string(kDefaultStdinName);
+  FindingsFormat findingsFormat = FindingsFormat::Gnu;
+  std::vector<std::string> excludes;  ///< --exclude: patterns of walked files left out
+  std::vector<LineRange> lineRanges;  ///< --lines: the only lines that change; empty: all
   std::vector<std::string> names;
   std::string error;  ///< the usage problem; empty when the words are sound
 };
+
+/// The problem of --lines given for more than one file.
+constexpr std::string_view kLinesOneFile = "--lines works on one file at a time";
 
 /// The name that stands for standard input.
 constexpr std::string_view kStandardInput = "-";
@@ -58,9 +76,9 @@ constexpr std::string_view kStandardInput = "-";
 ** every other word is a name, and after "--" every word is. Values come as --name=value, and
 ** for --jobs also as "-j N" or "-jN", for --include-dir also as "-I DIR" or "-IDIR". The project's
 ** commands and include folders are taken in the modern dialect only. An unknown option, a missing
-*or bad value, two modes, "-"
-** where standard input cannot be read (classic mode, -i) and -i without names leave the
-** problem in `error`.
+** or bad value, two modes, "-" where standard input cannot be read (classic mode, -i), -i without
+** names, a SARIF log without --check, and --lines outside the modes or with more than one name
+** leave the problem in `error`.
 */
 /// Parses the command words (argv[1] onwards) into a CommandLine.
 CommandLine parseCommandLine(const std::vector<std::string>& words);

@@ -22,9 +22,22 @@ constexpr std::array<const char*, 128> kCodePage437 = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0"};
 
+// The byte's glyph in plain ASCII, as tree draws without a locale: the corners and joints of
+// boxes '+', their lines '-' and '|', blocks and shades '#'; any other glyph '?'.
+char asciiGlyph(unsigned char byte) {
+  if (byte == 0xB3 || byte == 0xBA) return '|';
+  if (byte == 0xC4 || byte == 0xCD) return '-';
+  if ((byte >= 0xB0 && byte <= 0xB2) || (byte >= 0xDB && byte <= 0xDF) || byte == 0xFE) {
+    return '#';
+  }
+  if (byte >= 0xB4 && byte <= 0xDA) return '+';
+  return '?';
+}
+
 struct ConsoleState {
   bool terminal = false;
   bool utf8 = false;
+  bool ascii = false;
   size_t outLength = 0;
   std::array<char, 64 * 1024> out;
   size_t inStart = 0;
@@ -53,10 +66,14 @@ void putRaw(const char* bytes, size_t length) {
 }
 
 // One byte of the stream: a line feed becomes CR LF; a byte of the program's own text above
-// 127 shows as its code page 437 glyph on a UTF-8 terminal.
+// 127 shows as its code page 437 glyph on a UTF-8 terminal, and as its ASCII likeness on a
+// terminal without a locale.
 void putByte(unsigned char byte, bool ownText) {
   if (byte == '\n') {
     putRaw("\r\n", 2);
+  } else if (ownText && state.ascii && byte >= 0x80) {
+    char plain = asciiGlyph(byte);
+    putRaw(&plain, 1);
   } else if (ownText && state.utf8 && byte >= 0x80) {
     const char* glyph = kCodePage437[byte - 0x80];
     putRaw(glyph, std::strlen(glyph));
@@ -195,6 +212,7 @@ void startConsole() {
   state.terminal = platform::stdoutIsTerminal();
   state.utf8 = platform::stdoutShowsUtf8();
   state.inputFile = platform::stdinIsFile();
+  state.ascii = platform::stdoutShowsAsciiOnly();
 }
 
 void writeText(std::string_view format, std::initializer_list<TextArg> values) {

@@ -198,7 +198,9 @@ TEST(Clients, BashCompletesOptionsValuesAndNames) {
     std::string offered;
   };
   const std::vector<Case> cases = {
-      {"zarvel --li", "--line-ends="},
+      {"zarvel --li", "--line-ends= --lines="},
+      {"zarvel --line-", "--line-ends="},
+      {"zarvel --findings-format=g", "gnu github"},
       {"zarvel --line-ends=", "crlf lf keep"},
       {"zarvel --dialect=m", "modern"},
       {"zarvel --ch", "--check"},

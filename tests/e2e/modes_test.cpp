@@ -46,13 +46,14 @@ std::vector<ModeCase> modeCases() {
   return {
       {"check tidy", "a.prg", kTidy, "--check a.prg", "", 0, "", "", kTidy},
       {"check untidy", "a.prg", kUntidy, "--check a.prg", "", 4, "a.prg: would be re-indented\n",
-       "", kUntidy},
+       "zarvel: 1 file would be re-indented\n", kUntidy},
       {"check findings on stdout", "a.prg", kMessy, "--check a.prg", "", 4,
-       messyFound("a.prg") + "a.prg: would be re-indented\n", "", kMessy},
+       messyFound("a.prg") + "a.prg: would be re-indented\n",
+       "zarvel: 1 file would be re-indented; 2 findings in 1 file\n", kMessy},
       {"check quiet", "a.prg", kMessy, "-q --check a.prg", "", 4, "a.prg: would be re-indented\n",
        "", kMessy},
       {"check completes the name", "main.PRG", kUntidy, "--check main", "", 4,
-       "main.PRG: would be re-indented\n", "", kUntidy},
+       "main.PRG: would be re-indented\n", "zarvel: 1 file would be re-indented\n", kUntidy},
       {"in place finds the name in any case", "main.prg", kUntidy, "-i main", "", 0, "", "", kTidy},
       {"a byte order mark goes ahead of the first line, which is read after it", "a.prg",
        std::string("\xEF\xBB\xBF") + kUntidy, "--stdout a.prg", "", 0,
@@ -60,21 +61,22 @@ std::vector<ModeCase> modeCases() {
       {"check a DOS file with Ctrl-Z", "a.prg", std::string(kTidyDos) + "\x1a\x1a junk\nx",
        "--check a.prg", "", 0, "", "", std::string(kTidyDos) + "\x1a\x1a junk\nx"},
       {"check another line end", "a.prg", kTidy, "--check --line-ends=crlf a.prg", "", 4,
-       "a.prg: would be re-indented\n", "", kTidy},
+       "a.prg: would be re-indented\n", "zarvel: 1 file would be re-indented\n", kTidy},
       {"check standard input", "a.prg", kTidy, "--check", kUntidy, 4,
-       "<stdin>: would be re-indented\n", "", kTidy},
+       "<stdin>: would be re-indented\n", "zarvel: 1 file would be re-indented\n", kTidy},
       {"check a lone CASE", "a.prg", "CASE\n", "--check --dialect=classic a.prg", "", 4,
-       "a.prg:1: error: CASE without an open structure\n", "", "CASE\n"},
+       "a.prg:1: error: CASE without an open structure\n", "zarvel: 1 finding in 1 file\n",
+       "CASE\n"},
       {"the modes read the modern dialect unless told", "a.prg", "CASE\n", "--check a.prg", "", 4,
        "a.prg:1: error: CASE without an open structure\na.prg:1: error: DO CASE is not closed\n",
-       "", "CASE\n"},
+       "zarvel: 2 findings in 1 file\n", "CASE\n"},
       {"check open structures", "a.prg", "IF a\nFOR i\n", "--check a.prg", "", 4,
        "a.prg:2: error: FOR is not closed\na.prg:1: error: IF is not closed\n"
        "a.prg: would be re-indented\n",
-       "", "IF a\nFOR i\n"},
+       "zarvel: 1 file would be re-indented; 2 findings in 1 file\n", "IF a\nFOR i\n"},
       {"check two ELSEs", "a.prg", "IF a\nELSE\nELSE\nENDIF\n", "--check --dialect=classic a.prg",
-       "", 4, "a.prg: error: non-balanced control structures (ELSEs 2, IFs 1)\n", "",
-       "IF a\nELSE\nELSE\nENDIF\n"},
+       "", 4, "a.prg: error: non-balanced control structures (ELSEs 2, IFs 1)\n",
+       "zarvel: 1 finding in 1 file\n", "IF a\nELSE\nELSE\nENDIF\n"},
       {"stdout DOS", "a.prg", kUntidyDos, "--stdout a.prg", "", 0, kTidyDos, "", kUntidyDos},
       {"stdout to LF", "a.prg", kUntidyDos, "--stdout --line-ends=lf a.prg", "", 0, kTidy, "",
        kUntidyDos},
@@ -116,7 +118,7 @@ std::vector<ModeCase> modeCases() {
        "--stdout -q a.prg", "", 4, "IF a\n   " + std::string(251, 'x') + "\n", "",
        "IF a\n" + std::string(251, 'x') + "\n"},
       {"a name after --", "-x.prg", kUntidy, "--check -- -x.prg", "", 4,
-       "-x.prg: would be re-indented\n", "", kUntidy},
+       "-x.prg: would be re-indented\n", "zarvel: 1 file would be re-indented\n", kUntidy},
   };
 }
 
@@ -244,19 +246,19 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
     std::string config;
     std::string words;
     std::string out;
-    std::string withoutConfig;  ///< the Windows build reads no .editorconfig
   };
   const std::string four = "IF a\n    x = 1\nENDIF\n";
   const std::vector<Case> cases = {
       {"[*.prg]\nindent_size = 2\nend_of_line = crlf\n", "--stdout s/a.prg",
-       "IF a\r\n  x = 1\r\nENDIF\r\n", kTidy},
-      {"[*.prg]\nindent_size = 2\n", "--stdout --indent=4 --line-ends=lf s/a.prg", four, four},
-      {"[*.prg]\nindent_size = tab\nend_of_line = cr\n", "--stdout s/a.prg", kTidy, kTidy},
-      {"[*.prg]\nindent_size = 9\n", "--stdout s/a.prg", kTidy, kTidy},
-      {"[*.txt]\nindent_size = 1\n", "--stdout s/a.prg", kTidy, kTidy},
+       "IF a\r\n  x = 1\r\nENDIF\r\n"},
+      {"[*.prg]\nindent_size = 2\n", "--stdout --indent=4 --line-ends=lf s/a.prg", four},
+      {"[*.prg]\nindent_size = tab\nend_of_line = cr\n", "--stdout s/a.prg", kTidy},
+      {"[*.prg]\nindent_size = 9\n", "--stdout s/a.prg", kTidy},
+      {"[*.txt]\nindent_size = 1\n", "--stdout s/a.prg", kTidy},
       {"[*.prg]\nindent_size = 1\n", "--stdout --stdin-name=s/x.prg - <s/a.prg",
-       "IF a\n x = 1\nENDIF\n", kTidy},
-      {"[*.prg]\nindent_size = 1\n", "--stdout - <s/a.prg", kTidy, kTidy},
+       "IF a\n x = 1\nENDIF\n"},
+      {"[*.prg]\nindent_size = 1\n", "--stdout - <s/a.prg", kTidy},
+      {"[*.prg]\nindent_size = 1\n", "--check s", "s/a.prg: would be re-indented\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config + c.words);
@@ -265,7 +267,7 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
     writeFile(work + "/s/.editorconfig", "root = true\n" + c.config);
     writeFile(work + "/s/a.prg", kUntidy);
     ShellResult run = runShell(work, "$ZARVEL " + c.words);
-    EXPECT_EQ(run.out, testingWindowsBuild() ? c.withoutConfig : c.out);
+    EXPECT_EQ(run.out, c.out);
     removeFolder(work);
   }
 }
@@ -274,8 +276,7 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
 // above (anyone may make one in /tmp) would block every run below it until someone writes to
 // it, and a device may never end. The settings then come from no file, the nearer one too.
 TEST(Modes, SettingsFileThatIsNoRegularFile) {
-  if (testingWindowsBuild())
-    GTEST_SKIP() << "POSIX FIFOs; the Windows build reads no .editorconfig";
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs";
   struct Case {
     const char* name;
     std::string setUp;  ///< makes the .editorconfig of the folder above s/
@@ -293,8 +294,9 @@ TEST(Modes, SettingsFileThatIsNoRegularFile) {
     for (const char* words : {"--stdout s/a.prg", "--check s/a.prg", "-i s/a.prg"}) {
       SCOPED_TRACE(words);
       ShellResult run = runShell(work, c.setUp + " 2>/dev/null; timeout 10 $ZARVEL " + words);
-      EXPECT_EQ(run.exitCode, std::string_view(words).starts_with("--check") ? 4 : 0) << run.err;
-      EXPECT_EQ(run.err, "");
+      bool check = std::string_view(words).starts_with("--check");
+      EXPECT_EQ(run.exitCode, check ? 4 : 0) << run.err;
+      EXPECT_EQ(run.err, check ? "zarvel: 1 file would be re-indented\n" : "");
     }
     EXPECT_EQ(readFile(work + "/s/a.prg"), kTidy);
     removeFolder(work);
@@ -361,6 +363,19 @@ TEST(Modes, BreakWhileOpeningAFifo) {
     EXPECT_EQ(session.seen.find("Couldn't open"), std::string::npos) << session.seen;
     removeFolder(work);
   }
+}
+
+// On Windows the settings apply to names written with backslashes and drive letters too.
+TEST(Modes, EditorConfigOnWindowsNames) {
+  if (!testingWindowsBuild()) GTEST_SKIP() << "Windows command lines";
+  std::string work = makeTempFolder();
+  mkdir((work + "/s").c_str(), 0755);
+  writeFile(work + "/s/.editorconfig", "root = true\n[*.prg]\nindent_size = 2\n");
+  writeFile(work + "/s/a.prg", kUntidy);
+  RunResult run = runCommandLine(work, "--stdout s\\a.prg", "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "IF a\n  x = 1\nENDIF\n");
+  removeFolder(work);
 }
 
 // The classic mode takes the options too, and skips the questions they answer.

@@ -1,6 +1,7 @@
 #include "app/modes/editorconfig.h"
 
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -162,14 +163,27 @@ std::string headOf(const std::string& path) {
 // FIFO would block the library's read until someone writes to it (anyone may make one in a
 // shared folder such as /tmp), and a device might never end.
 [[maybe_unused]] bool onlyRegularSettingsFiles(std::string_view full) {
-  for (size_t slash = full.find('/'); slash != std::string_view::npos;
-       slash = full.find('/', slash + 1)) {
+  for (size_t slash = full.find_first_of("/\\"); slash != std::string_view::npos;
+       slash = full.find_first_of("/\\", slash + 1)) {
     std::string candidate(full.substr(0, slash + 1));
     candidate += ".editorconfig";
     system::FileKind kind = system::fileKind(candidate);
     if (kind != system::FileKind::None && kind != system::FileKind::Regular) return false;
   }
   return true;
+}
+
+// The absolute, normal form of a name (UTF-8) as the library opens it: the same bytes on POSIX,
+// the ANSI code page on Windows; empty when it has none.
+[[maybe_unused]] std::string fullName(std::string_view path) {
+  std::error_code error;
+  try {
+    std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? std::string() : absolute.lexically_normal().string();
+  } catch (const std::exception&) {
+    return "";  // a name the code page cannot hold
+  }
 }
 
 }  // namespace
@@ -193,12 +207,8 @@ std::string configFileSetting(std::string_view path, std::string_view name,
 EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
   EditorSettings settings;
 #ifdef ZARVEL_EDITORCONFIG
-  std::error_code error;
-  std::filesystem::path absolute =
-      std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
-  if (error) return settings;
-  std::string full = absolute.lexically_normal().string();
-  if (!onlyRegularSettingsFiles(full)) return settings;
+  std::string full = fullName(path);
+  if (full.empty() || !onlyRegularSettingsFiles(full)) return settings;
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return settings;
   if (editorconfig_parse(full.c_str(), handle) == 0) {

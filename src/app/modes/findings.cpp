@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/modes/sarif.h"
 #include "format/nesting.h"
 #include "system/files.h"
 
@@ -22,18 +23,49 @@ std::string placeOf(std::string_view name, int64_t line) {
   return text + ": error: ";
 }
 
-void emit(FindingLines& lines, const std::string& text) {
+// GitHub's escapes for workflow command data; a property value also escapes ':' and ','.
+std::string githubEscaped(std::string_view text, bool property) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '%') {
+      escaped += "%25";
+    } else if (c == '\r') {
+      escaped += "%0D";
+    } else if (c == '\n') {
+      escaped += "%0A";
+    } else if (property && c == ':') {
+      escaped += "%3A";
+    } else if (property && c == ',') {
+      escaped += "%2C";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+void put(FindingLines& lines, const std::string& text) {
+  if (lines.toStandardError) {
+    system::writeStandardError(text);
+  } else if (!system::writeStandardOutput(text)) {
+    lines.writeFailed = true;
+  }
+}
+
+void emit(FindingLines& lines, const FindingText& finding) {
   ++lines.count;
   if (lines.collected != nullptr) {
-    lines.collected->push_back(text);
+    lines.collected->push_back(placeOf(lines.name, finding.line) + finding.message + "\n");
+    return;
+  }
+  if (lines.format == FindingsFormat::Sarif) {
+    addSarifResult(*lines.sarif, lines.name, finding);
     return;
   }
   if (lines.quiet) return;
-  if (lines.toStandardError) {
-    system::writeStandardError(text);
-  } else {
-    if (!system::writeStandardOutput(text)) lines.writeFailed = true;
-  }
+  put(lines, lines.format == FindingsFormat::Github
+                 ? githubLine(lines.name, finding)
+                 : placeOf(lines.name, finding.line) + finding.message + "\n");
 }
 
 void onFinding(void* context, const Finding& finding) {
@@ -41,7 +73,7 @@ void onFinding(void* context, const Finding& finding) {
   if (finding.kind == Finding::Kind::MoreNotClosed) lines.namedKinds = ~uint32_t{0};
   // A line names the structures it speaks of; the counts of those need no line of their own.
   lines.namedKinds |= bitOf(finding.closer) | bitOf(finding.opener);
-  emit(lines, findingLine(lines.name, finding));
+  emit(lines, findingText(finding));
 }
 
 // A pair of counts the verdict compares, whether they fail it, and the structure whose
@@ -106,26 +138,59 @@ std::string openerOf(const Finding& finding) {
 
 }  // namespace
 
-std::string findingLine(std::string_view name, const Finding& finding) {
-  std::string text;
+const std::array<FindingRule, kRuleCount> kFindingRules = {{
+    {"mismatched-closer", "A closing keyword does not match the innermost open structure", false},
+    {"closer-without-opener", "A closing keyword meets no open structure", false},
+    {"not-closed", "A control structure is not closed", false},
+    {"more-not-closed", "More control structures than those named are not closed", false},
+    {"non-balanced", "The counts of openers and closers do not balance", false},
+    {"would-reindent", "The file would be re-indented", true},
+}};
+
+FindingText findingText(const Finding& finding) {
   switch (finding.kind) {
     case Finding::Kind::Mismatch:
-      text = placeOf(name, finding.line) + closerOf(finding) + " doesn't match " +
-             openerOf(finding) + " in line " + std::to_string(finding.openedAt);
-      break;
+      return {finding.line, kRuleMismatch,
+              closerOf(finding) + " doesn't match " + openerOf(finding) + " in line " +
+                  std::to_string(finding.openedAt)};
     case Finding::Kind::NothingOpen:
-      text = placeOf(name, finding.line) +
-             std::string(finding.keyword.empty() ? closerText(finding.closer) : finding.keyword) +
-             " without an open structure";
-      break;
+      return {finding.line, kRuleNothingOpen,
+              std::string(finding.keyword.empty() ? closerText(finding.closer) : finding.keyword) +
+                  " without an open structure"};
     case Finding::Kind::NotClosed:
-      text = placeOf(name, finding.openedAt) + openerOf(finding) + " is not closed";
-      break;
+      return {finding.openedAt, kRuleNotClosed, openerOf(finding) + " is not closed"};
     case Finding::Kind::MoreNotClosed:
-      text = placeOf(name, 0) + std::to_string(finding.count) + " more structures are not closed";
       break;
   }
-  return text + "\n";
+  return {0, kRuleMoreNotClosed, std::to_string(finding.count) + " more structures are not closed"};
+}
+
+std::string findingLine(std::string_view name, const Finding& finding) {
+  FindingText text = findingText(finding);
+  return placeOf(name, text.line) + text.message + "\n";
+}
+
+std::string githubLine(std::string_view name, const FindingText& finding) {
+  std::string text = std::string("::") +
+                     (kFindingRules[finding.rule].warning ? "warning" : "error") +
+                     " file=" + githubEscaped(name, true);
+  if (finding.line > 0) text += ",line=" + std::to_string(finding.line);
+  return text + "::" + githubEscaped(finding.message, false) + "\n";
+}
+
+void reportChange(FindingLines& lines) {
+  FindingText change{0, kRuleWouldReindent, "would be re-indented"};
+  switch (lines.format) {
+    case FindingsFormat::Sarif:
+      addSarifResult(*lines.sarif, lines.name, change);
+      break;
+    case FindingsFormat::Github:
+      put(lines, githubLine(lines.name, change));
+      break;
+    case FindingsFormat::Gnu:
+      put(lines, std::string(lines.name) + ": would be re-indented\n");
+      break;
+  }
 }
 
 std::string unbalancedLine(std::string_view name, const FileStats& stats, uint32_t namedKinds) {
@@ -144,8 +209,9 @@ void finishFindings(FindingLines& lines, const format::FileState& state, format:
   bool modern = dialect == format::Dialect::Modern;
   std::string counts = unexplainedCounts(state.stats, lines.namedKinds, modern);
   if (counts.empty() && lines.count > 0) return;
-  emit(lines, placeOf(lines.name, 0) + "non-balanced control structures" +
-                  (counts.empty() ? "" : " ") + counts + "\n");
+  emit(lines,
+       {0, kRuleUnbalanced,
+        "non-balanced control structures" + std::string(counts.empty() ? "" : " ") + counts});
 }
 
 }  // namespace zarvel::app

@@ -1,20 +1,54 @@
-// Findings as one line each in the GNU form that editors and CI log viewers read:
-// "NAME:LINE: error: MESSAGE".
+// Findings as one line each in the GNU form that editors and CI log viewers read
+// ("NAME:LINE: error: MESSAGE"), as GitHub workflow commands, or gathered for a SARIF log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/options.h"
 #include "format/file_state.h"
 #include "format/line.h"
 
 namespace zarvel::app {
 
+struct SarifLog;
+
+/// A kind of finding as code-scanning tools know it: a stable id, what it means, its level.
+struct FindingRule {
+  std::string_view id;
+  std::string_view description;
+  bool warning = false;  ///< a warning rather than an error
+};
+
+/// The kinds of finding; their order is that of the rules in a SARIF log.
+enum RuleIndex : uint8_t {
+  kRuleMismatch,
+  kRuleNothingOpen,
+  kRuleNotClosed,
+  kRuleMoreNotClosed,
+  kRuleUnbalanced,
+  kRuleWouldReindent,
+  kRuleCount
+};
+
+/// The rule of each kind, by RuleIndex.
+extern const std::array<FindingRule, kRuleCount> kFindingRules;
+
+/// One finding apart from the file it is in: its line (0: none), its kind, its message.
+struct FindingText {
+  int64_t line = 0;
+  RuleIndex rule = kRuleMismatch;
+  std::string message;
+};
+
 /// Where the finding lines of one file go, and what was said about it so far.
 struct FindingLines {
   std::string_view name;  ///< the file as named in the lines
+  FindingsFormat format = FindingsFormat::Gnu;
+  SarifLog* sarif = nullptr;  ///< FindingsFormat::Sarif: the log the findings join
   bool toStandardError = true;
   bool quiet = false;        ///< count the findings but print nothing
   int64_t count = 0;         ///< findings of this file
@@ -24,8 +58,18 @@ struct FindingLines {
   std::vector<std::string>* collected = nullptr;  ///< when set, the lines go here, unprinted
 };
 
+/// The message and line of one core finding.
+FindingText findingText(const format::Finding& finding);
+
 /// The finding line of one core finding, with its line end.
 std::string findingLine(std::string_view name, const format::Finding& finding);
+
+/// The finding as a GitHub workflow command ("::error file=NAME,line=N::MESSAGE", escaped as
+/// GitHub reads it; no line for a finding without one), with its line end.
+std::string githubLine(std::string_view name, const FindingText& finding);
+
+/// Says, in the format of the lines, that the file would be re-indented (not a finding).
+void reportChange(FindingLines& lines);
 
 /// The line for counts that do not balance, naming the counts that differ and that no line
 /// explained (`namedKinds` as in FindingLines), with its line end.

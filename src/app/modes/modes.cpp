@@ -1,5 +1,6 @@
 #include "app/modes/modes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@
 #include "app/modes/editorconfig.h"
 #include "app/modes/file_options.h"
 #include "app/modes/findings.h"
+#include "app/modes/globs.h"
 #include "app/modes/headers.h"
 #include "app/modes/hunks.h"
+#include "app/modes/sarif.h"
 #include "app/modes/source_lines.h"
 #include "app/names.h"
 #include "app/project_settings.h"
@@ -47,6 +50,10 @@ struct RunState {
   bool outputFailed = false;       ///< standard output could not take what was written
   std::vector<std::string> named;  ///< the .editorconfig problems already named
   HeaderShelf headers;             ///< the headers read in the run
+  int64_t changedFiles = 0;
+  int64_t findings = 0;
+  int64_t filesWithFindings = 0;
+  SarifLog sarif;
 };
 
 // A line the core holds back: its text is kept in FileWork::heldText.
@@ -56,6 +63,7 @@ struct HeldLine {
   size_t returns = 0;
   size_t markLength = 0;
   format::LineResult placed;
+  bool taken = true;  ///< --lines: the line may change
 };
 
 // The work on one file.
@@ -83,6 +91,8 @@ struct FileWork {
   bool infer = false;       ///< the settings not fixed are read from the file
   uint8_t layoutFixed = 0;  ///< the settings fixed by an option or .editorconfig
   bool widthFixed = false;  ///< the indent width is fixed
+  int64_t lineNumber = 0;
+  bool statementTaken = true;  ///< --lines: the current statement's first line may change
 };
 
 void printError(ExitCode code, std::string_view name) {
@@ -213,10 +223,26 @@ void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& 
   flushOut(work, false);
 }
 
+// Takes a line that --lines leaves as it is: its bytes as they were, line end included.
+void takeKeptLine(FileWork& work, const SourceLine& line) {
+  work.begun = true;
+  Mode mode = work.run.line.mode;
+  if (mode == Mode::Check) return;
+  work.lineBytes.assign(line.text);
+  if (line.returns > 0) work.lineBytes.insert(work.lineBytes.size() - 1, line.returns, '\r');
+  if (mode == Mode::Diff) {
+    takeDiffLine(work, line, true);
+    return;
+  }
+  work.out += work.lineBytes;
+  flushOut(work, false);
+}
+
 // Keeps a line the core holds back, until a later line says where it goes.
 void holdLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
-              size_t markLength) {
-  work.held.push_back({work.heldText.size(), line.text.size(), line.returns, markLength, placed});
+              size_t markLength, bool taken) {
+  work.held.push_back(
+      {work.heldText.size(), line.text.size(), line.returns, markLength, placed, taken});
   work.heldText.append(line.text);
 }
 
@@ -226,7 +252,11 @@ void releaseHeld(FileWork& work, format::Release release) {
   for (HeldLine& held : work.held) {
     format::placeHeld(held.placed, release);
     SourceLine line{std::string_view(work.heldText).substr(held.offset, held.length), held.returns};
-    takeLine(work, line, held.placed, held.markLength);
+    if (held.taken) {
+      takeLine(work, line, held.placed, held.markLength);
+    } else {
+      takeKeptLine(work, line);
+    }
   }
   work.held.clear();
   work.heldText.clear();
@@ -257,6 +287,20 @@ void takeTail(FileWork& work) {
       }
     }
   }
+}
+
+// With --lines, whether the line may change: it lies in a range and, when it continues a
+// statement, so did the statement's first line.
+bool lineTaken(FileWork& work, const format::FileState& state) {
+  const std::vector<LineRange>& ranges = work.run.line.lineRanges;
+  if (ranges.empty()) return true;
+  int64_t number = ++work.lineNumber;
+  bool inside = std::any_of(ranges.begin(), ranges.end(), [number](const LineRange& range) {
+    return number >= range.first && number <= range.last;
+  });
+  bool continuation = work.options.dialect == format::Dialect::Modern && state.modern.continues;
+  if (!continuation) work.statementTaken = inside;
+  return inside && work.statementTaken;
 }
 
 // True once standard output refused a write of the result or of a finding: the run stops.
@@ -304,11 +348,12 @@ void showFinding(void* context, const ChunkEvent& event) {
 
 // True when the rest of the file, from the reads on, is to be written in chunks: the result on
 // standard output, the classic dialect, more than one job, a named regular file, a result
-// begun with no line held back, and at least kChunkedRest bytes left.
+// begun with no line held back, every line free to change (no --lines), and at least
+// kChunkedRest bytes left.
 bool chunksPayHere(ChunkedLines& chunks, int64_t jobs) {
   const FileWork& work = chunks.work;
   const SourceLines& source = work.run.source;
-  if (chunks.readFailed || !work.begun || !work.held.empty() ||
+  if (chunks.readFailed || !work.begun || !work.held.empty() || !work.run.line.lineRanges.empty() ||
       work.run.line.mode != Mode::Stdout || work.options.dialect != format::Dialect::Classic ||
       jobs <= 1 || work.source.path.empty()) {
     return false;
@@ -370,12 +415,15 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     size_t markLength = work.begun ? 0 : system::markAfterBlanks(line.text);
     first = false;
     std::string_view text = line.text.substr(markLength);
+    bool taken = lineTaken(work, state);
     format::LineResult placed = format::formatLine(state, work.options, text, sink);
     releaseHeld(work, placed.release);
     if (placed.held) {
-      holdLine(work, line, placed, markLength);
-    } else {
+      holdLine(work, line, placed, markLength, taken);
+    } else if (taken) {
       takeLine(work, line, placed, markLength);
+    } else {
+      takeKeptLine(work, line);
     }
     if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
     if (chunksPayHere(chunks, jobs)) {
@@ -406,13 +454,12 @@ void finishDiff(FileWork& work) {
 }
 
 // After the lines: what the mode does with the result.
-ExitCode finishWork(FileWork& work, bool hasFinding) {
+ExitCode finishWork(FileWork& work, FindingLines& findings) {
   const CommandLine& line = work.run.line;
+  bool hasFinding = findings.count > 0;
   switch (line.mode) {
     case Mode::Check:
-      if (work.changed) {
-        putOut(work.run, work.source.name + ": would be re-indented\n");
-      }
+      if (work.changed) reportChange(findings);
       break;
     case Mode::Diff:
       finishDiff(work);
@@ -536,17 +583,46 @@ ExitCode processSource(RunState& run, const Source& source) {
   }
   FindingLines findings;
   findings.name = source.name;
+  // A SARIF log names standard input "stdin" unless --stdin-name names it.
+  bool sarif = run.line.findingsFormat == FindingsFormat::Sarif;
+  if (sarif && source.path.empty() && source.name == kDefaultStdinName) findings.name = "stdin";
+  findings.format = run.line.findingsFormat;
+  findings.sarif = &run.sarif;
   findings.toStandardError = run.line.mode != Mode::Check;
   findings.quiet = run.line.quiet;
   code = formatLines(work, findings);
   system::closeRawInput(run.source.input);
-  if (code == kExitOk) code = finishWork(work, findings.count > 0);
+  if (code == kExitOk) code = finishWork(work, findings);
   if (code == kExitOk && standardOutputFailed(work, findings)) code = kExitStdoutWrite;
   system::abandonOutput(*work.replacement);
   if (code != kExitOk) return failed(code, source.name);
   if (work.changed) run.anyChange = true;
   if (findings.count > 0) run.anyFinding = true;
+  run.changedFiles += work.changed ? 1 : 0;
+  run.findings += findings.count;
+  run.filesWithFindings += findings.count > 0 ? 1 : 0;
   return kExitOk;
+}
+
+// The part of a walked path under the folder named `folder`.
+std::string_view underFolder(std::string_view folder, std::string_view path) {
+  path.remove_prefix(std::min(folder.size(), path.size()));
+  while (path.starts_with('/'))
+    path.remove_prefix(1);
+  return path;
+}
+
+// The files a folder walk found, less those --exclude leaves out. Their names carry no
+// leading "./", so that a diff of `zarvel --diff .` applies with -p0.
+void addWalked(const CommandLine& line, std::string_view folder, std::vector<std::string>& found,
+               std::vector<Source>& sources) {
+  for (std::string& path : found) {
+    if (excludedPath(line.excludes, underFolder(folder, path))) continue;
+    std::string_view name = path;
+    while (name.starts_with("./") && name.size() > 2)
+      name.remove_prefix(2);
+    sources.push_back({path, std::string(name)});
+  }
 }
 
 // The sources the names stand for: "-" standard input, a folder the program files under it,
@@ -576,8 +652,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
         printError(kExitInputOpen, name);
         return kExitInputOpen;
       }
-      for (std::string& path : found)
-        sources.push_back({path, path});
+      addWalked(line, name, found, sources);
     } else {
       std::string path = completeInputName(name);
       std::string anyCase;
@@ -588,6 +663,27 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
     }
   }
   return kExitOk;
+}
+
+std::string counted(int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// The end of --check: the SARIF log, and the summary on standard error (unless -q), e.g.
+// "zarvel: 2 files would be re-indented; 3 findings in 1 file", a part that is zero left out.
+void finishCheck(RunState& run) {
+  if (run.line.findingsFormat == FindingsFormat::Sarif) putOut(run, sarifText(run.sarif));
+  if (run.line.quiet || (run.changedFiles == 0 && run.findings == 0)) return;
+  std::string summary = "zarvel: ";
+  if (run.changedFiles > 0) {
+    summary += counted(run.changedFiles, "file", "files") + " would be re-indented";
+  }
+  if (run.findings > 0) {
+    if (run.changedFiles > 0) summary += "; ";
+    summary += counted(run.findings, "finding", "findings") + " in " +
+               counted(run.filesWithFindings, "file", "files");
+  }
+  system::writeStandardError(summary + "\n");
 }
 
 // A break ends the run at once: the loops see the muted console between two lines; the break
@@ -604,12 +700,24 @@ ExitCode runMode(const CommandLine& line) {
   std::vector<Source> sources;
   ExitCode code = collectSources(line, sources);
   if (code != kExitOk) return code;
+  if (!line.lineRanges.empty() && sources.size() != 1) {
+    system::writeStandardError("zarvel: " + std::string(kLinesOneFile) +
+                               "\nTry 'zarvel --help'.\n");
+    return kExitUsage;
+  }
   RunState run(line);
+  bool changeCounts = line.mode == Mode::Check || line.mode == Mode::Diff;
+  ExitCode firstError = kExitOk;
   for (const Source& source : sources) {
     code = processSource(run, source);
-    if (code != kExitOk) return code;
+    // --check and --diff go on past a file that cannot be read; the first such error counts.
+    bool unreadable = code == kExitInputOpen || code == kExitInputRead;
+    if (code != kExitOk && !(changeCounts && unreadable)) return code;
+    if (firstError == kExitOk) firstError = code;
   }
-  bool changeCounts = line.mode == Mode::Check || line.mode == Mode::Diff;
+  if (line.mode == Mode::Check) finishCheck(run);
+  if (run.outputFailed) return failed(kExitStdoutWrite, "");
+  if (firstError != kExitOk) return firstError;
   if (run.anyFinding || (changeCounts && run.anyChange)) return kExitFindings;
   return kExitOk;
 }

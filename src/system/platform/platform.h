@@ -102,6 +102,10 @@ bool stdoutIsTerminal();
 /// True when standard output is a terminal that shows UTF-8.
 bool stdoutShowsUtf8();
 
+/// True when standard output is a terminal whose locale is unset, "C" or "POSIX" (LC_ALL, else
+/// LC_CTYPE, else LANG, as setlocale reads them): it shows plain ASCII only.
+bool stdoutShowsAsciiOnly();
+
 /// How standard input is read: one key without echo, a line in the terminal's line mode
 /// (answers: from a pipe or a device one byte at a time, so that what the program does not take
 /// stays there for the next reader), or a block of data that the program reads whole.

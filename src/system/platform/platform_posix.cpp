@@ -36,6 +36,7 @@ struct PosixState {
   bool stdinFile = false;
   bool stdoutTerminal = false;
   bool utf8 = false;
+  bool ascii = false;
   bool modeSaved = false;
   termios savedMode{};
   termios keyMode{};
@@ -233,6 +234,17 @@ void openClosedStandardStreams() {
 
 }  // namespace
 
+// True when the locale of characters is unset, "C" or "POSIX": the first of LC_ALL, LC_CTYPE
+// and LANG that is set and not empty decides, as for setlocale.
+bool plainLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    return std::strcmp(value, "C") == 0 || std::strcmp(value, "POSIX") == 0;
+  }
+  return true;
+}
+
 void start() {
   openClosedStandardStreams();
   signal(SIGPIPE, SIG_IGN);
@@ -248,7 +260,8 @@ void start() {
   if (posix.stdinTerminal && tcgetattr(STDIN_FILENO, &posix.savedMode) == 0) {
     posix.modeSaved = true;
   }
-  if (posix.stdoutTerminal && std::setlocale(LC_CTYPE, "") != nullptr) {
+  posix.ascii = posix.stdoutTerminal && plainLocale();
+  if (posix.stdoutTerminal && !posix.ascii && std::setlocale(LC_CTYPE, "") != nullptr) {
     posix.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   }
 }
@@ -421,6 +434,10 @@ bool stdoutIsTerminal() {
 
 bool stdoutShowsUtf8() {
   return posix.utf8;
+}
+
+bool stdoutShowsAsciiOnly() {
+  return posix.ascii;
 }
 
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {

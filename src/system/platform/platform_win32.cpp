@@ -522,6 +522,11 @@ bool stdoutShowsUtf8() {
   return win32.stdoutConsole;
 }
 
+// The console shows every character it is given, whatever the locale.
+bool stdoutShowsAsciiOnly() {
+  return false;
+}
+
 int64_t readStdin(char* buffer, size_t n, InputMode mode) {
   if (!win32.stdinConsole) {
     return readRedirected(buffer, n, mode != InputMode::Data && !win32.stdinFile);

@@ -50,6 +50,14 @@ TEST(Findings, LinesInGnuForm) {
     EXPECT_EQ(findingLine("m.prg", c.finding), c.line);
 }
 
+TEST(Findings, GithubCommandsEscapeAsGithubReadsThem) {
+  EXPECT_EQ(githubLine("a,b:c%d.prg", {7, kRuleMismatch, "50% of\r\nit: a, b"}),
+            "::error file=a%2Cb%3Ac%25d.prg,line=7::50%25 of%0D%0Ait: a, b\n");
+  EXPECT_EQ(githubLine("a.prg", {0, kRuleUnbalanced, "x"}), "::error file=a.prg::x\n");
+  EXPECT_EQ(githubLine("a.prg", {0, kRuleWouldReindent, "would be re-indented"}),
+            "::warning file=a.prg::would be re-indented\n");
+}
+
 TEST(Findings, UnbalancedLineNamesTheCountsThatDiffer) {
   format::FileStats stats;
   stats[format::kIfs] = 1;

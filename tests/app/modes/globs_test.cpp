@@ -1,0 +1,58 @@
+#include "app/modes/globs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zarvel::app {
+namespace {
+
+TEST(Globs, PartsAndRunsAcrossThem) {
+  struct Case {
+    const char* pattern;
+    const char* path;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"*.prg", "a.prg", true},
+      {"*.prg", "sub/a.prg", false},
+      {"*", "", true},
+      {"*/a.prg", "sub/a.prg", true},
+      {"*/a.prg", "x/sub/a.prg", false},
+      {"**", "x/sub/a.prg", true},
+      {"**.prg", "x/sub/a.prg", true},
+      {"**/a.prg", "a.prg", true},
+      {"**/a.prg", "x/y/a.prg", true},
+      {"**/a.prg", "x/ya.prg", false},
+      {"x/**/a.prg", "x/a.prg", true},
+      {"x/**/a.prg", "x/y/z/a.prg", true},
+      {"x/**", "x/y/a.prg", true},
+      {"x/**", "xy/a.prg", false},
+      {"?.prg", "a.prg", true},
+      {"?.prg", "ab.prg", false},
+      {"a?b", "a/b", false},
+      {"a.prg", "a.PRG", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"", "", true},
+      {"", "a", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+  }
+}
+
+TEST(Globs, AFolderThatMatchesLeavesOutWhatIsInIt) {
+  const std::vector<std::string> patterns = {"gen", "old/*.prg"};
+  EXPECT_TRUE(excludedPath(patterns, "gen/a.prg"));
+  EXPECT_TRUE(excludedPath(patterns, "gen/deep/a.prg"));
+  EXPECT_FALSE(excludedPath(patterns, "lib/gen/a.prg"));
+  EXPECT_FALSE(excludedPath(patterns, "generated.prg"));
+  EXPECT_TRUE(excludedPath(patterns, "old/a.prg"));
+  EXPECT_FALSE(excludedPath(patterns, "old/sub/a.prg"));
+  EXPECT_FALSE(excludedPath({}, "a.prg"));
+}
+
+}  // namespace
+}  // namespace zarvel::app

@@ -1,0 +1,305 @@
+// The modes as CI jobs meet them: the summary of --check, findings as GitHub workflow commands
+// and as a SARIF log (checked by Microsoft's SARIF validator when it is installed), runs that
+// go on past an unreadable file, folder walks with --exclude, and walked names without "./".
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "e2e/shell.h"
+
+namespace zarvel::test {
+namespace {
+
+constexpr char kTidy[] = "IF a\n   x = 1\nENDIF\n";
+constexpr char kUntidy[] = "IF a\nx = 1\nENDIF\n";
+constexpr char kMessy[] = "IF a\n   x = 1\n   DO WHILE b\n   ENDIF\n";  // two findings, no change
+
+// A scratch folder holding the files, folders made as needed.
+std::string folderWith(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string work = makeTempFolder();
+  for (const auto& [name, content] : files) {
+    for (size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+      mkdir((work + "/" + name.substr(0, slash)).c_str(), 0755);
+    }
+    writeFile(work + "/" + name, content);
+  }
+  return work;
+}
+
+TEST(Ci, CheckEndsWithASummaryOnStandardError) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string words;
+    int exitCode;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      {{{"a.prg", kTidy}, {"b.prg", kTidy}}, "--check a.prg b.prg", 0, ""},
+      {{{"a.prg", kUntidy}}, "--check a.prg", 4, "zarvel: 1 file would be re-indented\n"},
+      {{{"a.prg", kUntidy}, {"b.prg", kUntidy}},
+       "--check a.prg b.prg",
+       4,
+       "zarvel: 2 files would be re-indented\n"},
+      {{{"a.prg", kMessy}}, "--check a.prg", 4, "zarvel: 2 findings in 1 file\n"},
+      {{{"a.prg", "ENDIF\n"}, {"b.prg", kTidy}},
+       "--check a.prg b.prg",
+       4,
+       "zarvel: 1 finding in 1 file\n"},
+      {{{"a.prg", kMessy}, {"b.prg", kUntidy}, {"c.prg", "IF a\n"}, {"d.prg", kUntidy}},
+       "--check a.prg b.prg c.prg d.prg",
+       4,
+       "zarvel: 2 files would be re-indented; 3 findings in 2 files\n"},
+      {{{"a.prg", "ENDIF\n  x\n"}},
+       "--check a.prg",
+       4,
+       "zarvel: 1 file would be re-indented; 1 finding in 1 file\n"},
+      {{{"a.prg", kMessy}, {"b.prg", kUntidy}}, "-q --check a.prg b.prg", 4, ""},
+      {{{"a.prg", kMessy}, {"b.prg", kUntidy}},
+       "--diff a.prg b.prg >/dev/null 2>&1; "
+       "$ZARVEL --stdout a.prg b.prg >/dev/null",
+       4,
+       "a.prg:4: error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n"
+       "a.prg:1: error: IF is not closed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string work = folderWith(c.files);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words + " >/dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.summary);
+    removeFolder(work);
+  }
+}
+
+TEST(Ci, GithubWorkflowCommands) {
+  std::string work = folderWith({{"src/a,b:c%.prg", kMessy},
+                                 {"src/u.prg", kUntidy},
+                                 {"src/t.prg", "IF a\nELSE\nELSE\nENDIF\n"}});
+  ShellResult check =
+      runShell(work, "$ZARVEL --check --dialect=classic --findings-format=github src");
+  EXPECT_EQ(check.exitCode, 4);
+  EXPECT_EQ(check.out,
+            "::error file=src/a%2Cb%3Ac%25.prg,line=4::ENDIF, ELSE or ELSEIF doesn't match DO "
+            "WHILE in line 3\n"
+            "::error file=src/a%2Cb%3Ac%25.prg,line=1::IF is not closed\n"
+            "::error file=src/t.prg::non-balanced control structures (ELSEs 2, IFs 1)\n"
+            "::warning file=src/u.prg::would be re-indented\n");
+  EXPECT_EQ(check.err, "zarvel: 1 file would be re-indented; 3 findings in 2 files\n");
+  // The other modes print them on standard error, as they print GNU lines.
+  ShellResult diff =
+      runShell(work, "$ZARVEL --diff --dialect=classic --findings-format=github src/t.prg");
+  EXPECT_EQ(diff.exitCode, 4);
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(diff.err, "::error file=src/t.prg::non-balanced control structures (ELSEs 2, IFs 1)\n");
+  ShellResult gnu = runShell(work, "$ZARVEL --check --findings-format=gnu src/u.prg");
+  EXPECT_EQ(gnu.out, "src/u.prg: would be re-indented\n");
+  removeFolder(work);
+}
+
+// Microsoft's SARIF validator, from its npm package, with the schema the package ships; empty
+// when it is not installed.
+std::string sarifValidator() {
+  ShellResult root = runShell("/tmp", "npm root -g 2>/dev/null");
+  if (root.exitCode != 0 || root.out.empty()) return "";
+  std::string folder =
+      root.out.substr(0, root.out.find('\n')) + "/@microsoft/sarif-multitool-linux";
+  return fileExists(folder + "/Sarif.Multitool") ? folder : "";
+}
+
+TEST(Ci, SarifLogForCodeScanning) {
+  std::string work = folderWith({{"src/a b.prg", kMessy},
+                                 {"src/ü.prg", kUntidy},
+                                 {"src/ok.prg", kTidy},
+                                 {"in.txt", "ENDDO\n"}});
+  ShellResult run =
+      runShell(work,
+               "$ZARVEL --check --findings-format=sarif src - <in.txt >log.sarif && "
+               "exit 9; $ZARVEL --check --findings-format=sarif --stdin-name=x/in.prg "
+               "<in.txt >named.sarif");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.err,
+            "zarvel: 1 file would be re-indented; 3 findings in 2 files\n"
+            "zarvel: 1 finding in 1 file\n");
+  std::string text = readFile(work + "/log.sarif");
+  ASSERT_TRUE(nlohmann::json::accept(text)) << text;  // one JSON document, nothing else
+  nlohmann::json log = nlohmann::json::parse(text);
+  EXPECT_EQ(log["version"], "2.1.0");
+  const nlohmann::json& sarifRun = log["runs"][0];
+  EXPECT_EQ(sarifRun["tool"]["driver"]["name"], "zarvel");
+  EXPECT_EQ(sarifRun["tool"]["driver"]["version"], "3.8");
+  std::vector<std::string> ruleIds;
+  for (const nlohmann::json& rule : sarifRun["tool"]["driver"]["rules"])
+    ruleIds.push_back(rule["id"]);
+  EXPECT_EQ(ruleIds,
+            (std::vector<std::string>{"mismatched-closer", "closer-without-opener", "not-closed",
+                                      "more-not-closed", "non-balanced", "would-reindent"}));
+  std::vector<std::string> results;
+  for (const nlohmann::json& result : sarifRun["results"]) {
+    const nlohmann::json& where = result["locations"][0]["physicalLocation"];
+    EXPECT_EQ(where["artifactLocation"]["uriBaseId"], "%SRCROOT%");
+    EXPECT_EQ(ruleIds[result["ruleIndex"].get<size_t>()], result["ruleId"]);
+    std::string line = where.contains("region") ? where["region"]["startLine"].dump() : "-";
+    results.push_back(result["level"].get<std::string>() + " " +
+                      result["ruleId"].get<std::string>() + " " +
+                      where["artifactLocation"]["uri"].get<std::string>() + ":" + line + " " +
+                      result["message"]["text"].get<std::string>());
+  }
+  EXPECT_EQ(results,
+            (std::vector<std::string>{
+                "error mismatched-closer src/a%20b.prg:4 ENDIF, ELSE or ELSEIF doesn't match DO "
+                "WHILE in line 3",
+                "error not-closed src/a%20b.prg:1 IF is not closed",
+                "warning would-reindent src/%C3%BC.prg:- would be re-indented",
+                "error closer-without-opener stdin:1 ENDDO without an open structure"}));
+  EXPECT_NE(readFile(work + "/named.sarif").find("\"uri\": \"x/in.prg\""), std::string::npos);
+
+  std::string validator = sarifValidator();
+  if (validator.empty())
+    GTEST_SKIP() << "the SARIF Multitool (npm @microsoft/sarif-multitool-linux) "
+                    "is not installed";
+  for (const char* file : {"log.sarif", "named.sarif"}) {
+    SCOPED_TRACE(file);
+    ShellResult valid = runShell(
+        work, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 " + quoted(validator + "/Sarif.Multitool") +
+                  " validate -j " + quoted(validator + "/sarif-2.1.0.json") + " " + file);
+    EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+    EXPECT_EQ(valid.out.find(": error"), std::string::npos) << valid.out;
+  }
+  removeFolder(work);
+}
+
+TEST(Ci, SarifOnlyWithCheck) {
+  std::string work = makeTempFolder();
+  ShellResult run = runShell(work, "$ZARVEL --diff --findings-format=sarif a.prg");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err,
+            "zarvel: --findings-format=sarif is written only with --check\n"
+            "Try 'zarvel --help'.\n");
+  ShellResult bad = runShell(work, "$ZARVEL --check --findings-format=xml a.prg");
+  EXPECT_EQ(bad.exitCode, 64);
+  EXPECT_EQ(bad.err,
+            "zarvel: bad findings format in '--findings-format=xml' (gnu, github or sarif)\n"
+            "Try 'zarvel --help'.\n");
+  removeFolder(work);
+}
+
+// --check and --diff report a file they cannot read and check the others; the first error's
+// code ends the run. The other modes stop at it.
+TEST(Ci, UnreadableFileAmongManyIsReportedAndTheOthersChecked) {
+  std::string work = folderWith({{"a.prg", kUntidy}, {"c.prg", kUntidy}, {"t.prg", kTidy}});
+  ShellResult check = runShell(work, "$ZARVEL --check a.prg b.prg c.prg d.prg");
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "a.prg: would be re-indented\nc.prg: would be re-indented\n");
+  EXPECT_EQ(check.err,
+            "zarvel: Couldn't open input file: b.prg\n"
+            "zarvel: Couldn't open input file: d.prg\n"
+            "zarvel: 2 files would be re-indented\n");
+  ShellResult tidy = runShell(work, "$ZARVEL --check b.prg t.prg");
+  EXPECT_EQ(tidy.exitCode, 1);
+  ShellResult diff = runShell(work, "$ZARVEL --diff b.prg a.prg");
+  EXPECT_EQ(diff.exitCode, 1);
+  EXPECT_TRUE(diff.out.starts_with("--- a.prg\n+++ a.prg\n")) << diff.out;
+  EXPECT_EQ(diff.err, "zarvel: Couldn't open input file: b.prg\n");
+  ShellResult stdout = runShell(work, "$ZARVEL --stdout b.prg a.prg");
+  EXPECT_EQ(stdout.exitCode, 1);
+  EXPECT_EQ(stdout.out, "");
+  removeFolder(work);
+}
+
+// A file whose read fails halfway is reported as such, and the files after it are checked.
+TEST(Ci, FileThatFailsToReadAmongManyIsReportedAndTheOthersChecked) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "reads made to fail by a preloaded library";
+  std::string work = folderWith({{"a.prg", kUntidy}, {"b.prg", kUntidy}, {"c.prg", kUntidy}});
+  for (const char* mode : {"--check", "--diff"}) {
+    SCOPED_TRACE(mode);
+    ShellResult run = runShell(work, std::string("LD_PRELOAD=") + ZARVEL_READ_FAULT +
+                                         " ZARVEL_FAIL_READ_NAME=b.prg ZARVEL_FAIL_READ_AFTER=4 "
+                                         "ASAN_OPTIONS=verify_asan_link_order=0 $ZARVEL " +
+                                         mode + " a.prg b.prg c.prg");
+    EXPECT_EQ(run.exitCode, 1);
+    bool check = std::string_view(mode) == "--check";
+    EXPECT_EQ(run.err, std::string("zarvel: Error reading input file: b.prg\n") +
+                           (check ? "zarvel: 2 files would be re-indented\n" : ""));
+    EXPECT_NE(run.out.find("a.prg"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("c.prg"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("b.prg"), std::string::npos) << run.out;
+  }
+  removeFolder(work);
+}
+
+TEST(Ci, ExcludeLeavesWalkedFilesOut) {
+  std::string work = folderWith({{"src/a.prg", kUntidy},
+                                 {"src/b.prg", kUntidy},
+                                 {"src/gen/c.prg", kUntidy},
+                                 {"src/gen/deep/d.prg", kUntidy},
+                                 {"src/lib/gen/e.prg", kUntidy}});
+  struct Case {
+    std::string words;
+    std::string names;
+  };
+  const std::vector<Case> cases = {
+      {"", "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
+      {"--exclude='*.prg'", "src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
+      {"--exclude='**.prg'", ""},
+      {"--exclude=gen", "src/a.prg src/b.prg src/lib/gen/e.prg"},
+      {"--exclude='**/gen'", "src/a.prg src/b.prg"},
+      {"--exclude='gen/*.prg'", "src/a.prg src/b.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
+      {"--exclude='gen/**/*.prg'", "src/a.prg src/b.prg src/lib/gen/e.prg"},
+      {"--exclude='?.prg' --exclude='*/*/e.prg'", "src/gen/c.prg src/gen/deep/d.prg"},
+      {"--exclude='src/*'",
+       "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg "
+       "src/lib/gen/e.prg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(work, "$ZARVEL --check " + c.words +
+                                         " src | sed 's/: would be re-indented//' | xargs echo");
+    EXPECT_EQ(run.out, c.names + "\n");
+  }
+  // Named files are never left out.
+  ShellResult named = runShell(work, "$ZARVEL --check --exclude='*' src/a.prg");
+  EXPECT_EQ(named.out, "src/a.prg: would be re-indented\n");
+  removeFolder(work);
+}
+
+// `zarvel --diff .` gives names without "./", so the diff applies with git apply -p0 as with
+// patch -p0, and every other line names the files the same way.
+TEST(Ci, WalkedNamesCarryNoLeadingDot) {
+  std::string work = folderWith({{"a.prg", kUntidy}, {"sub/b.prg", "IF a\nx\nENDDO\n"}});
+  const std::string all =
+      "a.prg: would be re-indented\nsub/b.prg:3: error: ENDDO doesn't match IF in line 1\n"
+      "sub/b.prg: would be re-indented\n";
+  ShellResult check = runShell(work, "$ZARVEL --check .; $ZARVEL --check ./");
+  EXPECT_EQ(check.out, all + all);
+  ShellResult below = runShell(work, "$ZARVEL --check ./sub");
+  EXPECT_EQ(
+      below.out,
+      "sub/b.prg:3: error: ENDDO doesn't match IF in line 1\nsub/b.prg: would be re-indented\n");
+  ShellResult diff = runShell(work, "$ZARVEL --diff . >d.patch; head -2 d.patch");
+  EXPECT_EQ(diff.out, "--- a.prg\n+++ a.prg\n");
+  EXPECT_EQ(diff.err, "sub/b.prg:3: error: ENDDO doesn't match IF in line 1\n");
+  struct Tool {
+    const char* name;
+    const char* apply;
+  };
+  for (const Tool& tool :
+       {Tool{"git", "git apply -p0 ../d.patch"}, Tool{"patch", "patch -p0 --quiet <../d.patch"}}) {
+    if (!haveCommand(tool.name)) continue;
+    SCOPED_TRACE(tool.name);
+    ShellResult apply = runShell(work, std::string("rm -rf copy && mkdir copy && cp -r a.prg sub "
+                                                   "copy/ && cd copy && ") +
+                                           tool.apply);
+    EXPECT_EQ(apply.exitCode, 0) << apply.out << apply.err;
+    EXPECT_EQ(readFile(work + "/copy/a.prg"), kTidy);
+    EXPECT_EQ(readFile(work + "/copy/sub/b.prg"), "IF a\n   x\nENDDO\n");
+  }
+  removeFolder(work);
+}
+
+}  // namespace
+}  // namespace zarvel::test
