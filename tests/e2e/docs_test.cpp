@@ -113,7 +113,14 @@ TEST(Docs, HelpManualAndCompletionTellOfTheSameOptions) {
   Told help = toldByHelp();
   Told manual = toldByManual();
   Told completion = toldByCompletion();
-  EXPECT_GE(help.options.size(), 10u);
+  // The reading of each text finds the options of every kind: modes, the server, house-style
+  // settings, the project's commands, short forms and those for CI.
+  for (const char* option :
+       {"--check", "-i", "--lsp", "--show-style", "--style=", "--case-labels=", "--directives=",
+        "--tab-width=", "--block-commands=", "--verbatim-commands=", "-I", "--include-dir=", "-j",
+        "--jobs=", "--findings-format=", "--lines=", "--exclude="}) {
+    EXPECT_EQ(help.options.count(option), 1u) << option;
+  }
   EXPECT_EQ(help.options, manual.options);
   EXPECT_EQ(help.options, completion.options);
   EXPECT_EQ(help.values, manual.values);

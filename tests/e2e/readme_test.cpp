@@ -117,7 +117,7 @@ std::vector<std::string> problemsOf(const nlohmann::json& matchers, const std::s
 }
 
 TEST(Readme, VsCodeProblemMatchersReadTheCheckOutput) {
-  std::string text = readmeBlock("VS Code: tasks", "There is no formatter extension.");
+  std::string text = readmeBlock("VS Code: tasks", "shows the findings as you type.");
   ASSERT_TRUE(nlohmann::json::accept(text)) << text;
   nlohmann::json tasks = nlohmann::json::parse(text)["tasks"];
   const nlohmann::json& check = tasks[0];

@@ -35,8 +35,9 @@ Settings settingsOf(const std::vector<std::string>& words);
 ** takeSettings: the settings of the command words, read as --stdout would read them, and then
 ** the client's, each as the option of its name would be given after them ("--KEY=VALUE", or
 ** "--KEY" for a flag that is true). A key that names no option, an option that is no setting
-** (the modes, line-ends, remove-comments and those that concern a console run) or a value the
-** option refuses is left out, with a line in `warnings`.
+** (the modes, line-ends, remove-comments, lines and those that concern a run over files, such
+** as jobs, exclude and findings-format) or a value the option refuses is left out, with a line
+** in `warnings`.
 */
 /// The settings in force once the client's are taken.
 Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lsp/documents.h"
@@ -153,6 +154,20 @@ TEST(Settings, TakenAsOptions) {
   settings = takeSettings({"--lsp"}, {}, warnings);
   EXPECT_EQ(optionsFor(settings, five, "").indentWidth, 5);
   EXPECT_EQ(optionsFor(settings, {}, "").indentWidth, 3);
+}
+
+// Options of a run over files, which --stdout would take, are no settings of a document.
+TEST(Settings, OptionsOfARunOverFilesLeftOut) {
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"lines", "1:2"}, {"exclude", "*.prg"}, {"findings-format", "github"}}) {
+    std::vector<std::string> warnings;
+    Settings settings = takeSettings({"--lsp"}, {{key, value, false, false}}, warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{"zarvel: setting '" + key +
+                                                 "' left at its default: no such setting"});
+    EXPECT_TRUE(settings.line.lineRanges.empty());
+    EXPECT_TRUE(settings.line.excludes.empty());
+    EXPECT_EQ(settings.line.findingsFormat, FindingsFormat::Gnu);
+  }
 }
 
 }  // namespace
