@@ -6,8 +6,8 @@
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config libeditorconfig-dev
   nlohmann-json3-dev)
-tests=(clang libgtest-dev libbenchmark-dev time diffutils patch vim neovim emacs-nox elpa-eglot pre-commit
-  git libicu72)
+tests=(clang libgtest-dev libbenchmark-dev time diffutils patch vim neovim emacs-nox elpa-eglot tmux
+  pre-commit git libicu72)
 # npm comes with Node.js where that is installed from elsewhere.
 command -v npm >/dev/null || tests+=(npm)
 case "${1:-}" in

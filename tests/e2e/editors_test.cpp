@@ -1,5 +1,8 @@
-// Editors as language-server clients, run for real on the server: Neovim's built-in client and
-// Emacs with eglot, headless. A test whose editor is not installed is skipped.
+// Editors as language-server clients, run for real on the server with the set-ups of the README:
+// Neovim's built-in client and Emacs with eglot, headless, and Emacs in a terminal under tmux,
+// typed at as a person would. Each works in a project whose .editorconfig sets another width and
+// dialect than the defaults, so that the editor formats as `zarvel --check` checks there. A
+// test whose editor is not installed is skipped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -35,7 +38,17 @@ std::string pathWithZarvel(const std::string& work) {
   return "PATH=\"$PWD/bin:$PATH\" ";
 }
 
-constexpr char kMessy[] = "IF a\nx\n  DO WHILE b\nENDIF\n";
+// A project of two-blank levels in the classic dialect, where a routine's body is not indented.
+void writeProject(const std::string& work) {
+  writeFile(work + "/.editorconfig", "[*.prg]\nindent_size = 2\nzarvel_dialect = classic\n");
+}
+
+// The formatting of `name` that `zarvel --check` in the project asks for.
+std::string formattedInProject(const std::string& work, const std::string& name) {
+  return runShell(work, "$ZARVEL --stdout --line-ends=keep " + name).out;
+}
+
+constexpr char kMessy[] = "FUNCTION f\nIF a\nx\n  DO WHILE b\nENDIF\n";
 constexpr char kRanged[] = "IF a\nx\ny\nz\nENDIF\n";
 
 // Opens m.prg, writes its diagnostics, formats it whole, then formats lines 2 and 3 of r.prg.
@@ -77,13 +90,12 @@ TEST(Editors, NeovimDiagnosesAndFormats) {
   if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
   if (!haveCommand("nvim")) GTEST_SKIP() << "nvim is not installed";
   std::string work = makeTempFolder();
+  writeProject(work);
   writeFile(work + "/m.prg", kMessy);
   writeFile(work + "/r.prg", kRanged);
   writeFile(work + "/t.lua", kNeovimScript);
-  // The settings of the README, with the indent of this test.
   std::string init = readmeBlock("in\n`init.lua`");
-  ASSERT_NE(init.find("indent = 3"), std::string::npos) << init;
-  init.replace(init.find("indent = 3"), 10, "indent = 2");
+  ASSERT_NE(init.find("vim.lsp.start_client"), std::string::npos) << init;
   writeFile(work + "/init.lua", init);
   ShellResult run = runShell(work, pathWithZarvel(work) +
                                        "XDG_CONFIG_HOME=$PWD XDG_DATA_HOME=$PWD "
@@ -91,11 +103,10 @@ TEST(Editors, NeovimDiagnosesAndFormats) {
                                        "-c 'luafile t.lua'");
   EXPECT_EQ(run.exitCode, 0) << readFile(work + "/error.txt") << run.err;
   EXPECT_EQ(readFile(work + "/diagnostics.txt"),
-            "0:0-2 zarvel IF is not closed\n"
-            "3:0-5 zarvel ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n");
-  ShellResult modes =
-      runShell(work, "$ZARVEL --stdout --line-ends=keep --dialect=modern --indent=2 m.prg");
-  EXPECT_EQ(readFile(work + "/formatted.prg"), modes.out);
+            "1:0-2 zarvel IF is not closed\n"
+            "4:0-5 zarvel ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 4\n");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), "FUNCTION f\nIF a\n  x\n  DO WHILE b\n  ENDIF\n");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), formattedInProject(work, "m.prg"));
   EXPECT_EQ(readFile(work + "/ranged.prg"), "IF a\n  x\n  y\nz\nENDIF\n");
   removeFolder(work);
 }
@@ -128,21 +139,56 @@ TEST(Editors, EmacsEglotDiagnosesAndFormats) {
   ShellResult eglot = runShell(".", "emacs --batch --eval \"(require 'eglot)\"");
   if (eglot.exitCode != 0) GTEST_SKIP() << "eglot is not installed (elpa-eglot)";
   std::string work = makeTempFolder();
+  writeProject(work);
   writeFile(work + "/m.prg", kMessy);
   writeFile(work + "/t.el", kEmacsScript);
   std::string init = readmeBlock("in `init.el`:");
-  ASSERT_NE(init.find(":indent 3"), std::string::npos) << init;
-  init.replace(init.find(":indent 3"), 9, ":indent 2");
+  ASSERT_NE(init.find("eglot-server-programs"), std::string::npos) << init;
   writeFile(work + "/init.el", init);
   ShellResult run =
       runShell(work, pathWithZarvel(work) + "timeout 60 emacs --batch -l init.el -l t.el");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(readFile(work + "/diagnostics.txt"),
-            "1 zarvel: IF is not closed\n"
-            "4 zarvel: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 3\n");
-  ShellResult modes =
-      runShell(work, "$ZARVEL --stdout --line-ends=keep --dialect=modern --indent=2 m.prg");
-  EXPECT_EQ(readFile(work + "/formatted.prg"), modes.out);
+            "2 zarvel: IF is not closed\n"
+            "5 zarvel: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 4\n");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), "FUNCTION f\nIF a\n  x\n  DO WHILE b\n  ENDIF\n");
+  EXPECT_EQ(readFile(work + "/formatted.prg"), formattedInProject(work, "m.prg"));
+  removeFolder(work);
+}
+
+// Starts Emacs on m.prg in a terminal of tmux and, once eglot is connected, types as a person
+// would: to the end of the file, each line's text and Enter; then saves and leaves. The screen is
+// shown when Emacs does not get there.
+constexpr char kTypeInEmacs[] = R"(unset TMUX; export HOME="$PWD"
+t() { tmux -S "$PWD/tmux.socket" -f /dev/null "$@"; }
+waitFor() {
+  for i in $(seq 300); do [ -e "$1" ] && return 0; sleep 0.1; done
+  t capture-pane -p; t kill-server; return 1
+}
+t new-session -d -x 80 -y 24 'emacs -nw -q --no-splash -l init.el -l connected.el m.prg; touch ended'
+waitFor connected || exit 1
+t send-keys M-\> x Enter ENDIF Enter RETURN Enter C-x C-s C-x C-c
+waitFor ended
+)";
+
+// Emacs in a terminal, where Enter is read as a carriage return: eglot asks the server to
+// format on typing only for a character the server announced, so the line just finished is
+// placed only when the carriage return is one.
+TEST(Editors, EmacsEglotInATerminalPlacesEachLineFinishedWithEnter) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("emacs") || !haveCommand("tmux")) GTEST_SKIP() << "emacs or tmux is missing";
+  ShellResult eglot = runShell(".", "emacs --batch --eval \"(require 'eglot)\"");
+  if (eglot.exitCode != 0) GTEST_SKIP() << "eglot is not installed (elpa-eglot)";
+  std::string work = makeTempFolder();
+  writeProject(work);
+  writeFile(work + "/m.prg", "FUNCTION f\nIF a\n");
+  writeFile(work + "/init.el", readmeBlock("in `init.el`:"));
+  writeFile(work + "/connected.el",
+            "(add-hook 'eglot-connect-hook (lambda (_) (write-region \"\" nil \"connected\")))\n");
+  ShellResult run = runShell(work, "export " + pathWithZarvel(work) + "\n" + kTypeInEmacs);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(readFile(work + "/m.prg"), "FUNCTION f\nIF a\n  x\nENDIF\nRETURN\n");
+  EXPECT_EQ(readFile(work + "/m.prg"), formattedInProject(work, "m.prg"));
   removeFolder(work);
 }
 

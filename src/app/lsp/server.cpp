@@ -137,7 +137,10 @@ Json capabilities(const Server& server) {
            {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
           {"documentFormattingProvider", true},
           {"documentRangeFormattingProvider", true},
-          {"documentOnTypeFormattingProvider", {{"firstTriggerCharacter", "\n"}}},
+          // Enter typed in a terminal arrives as a carriage return, and some clients send the
+          // key they read rather than the character they inserted.
+          {"documentOnTypeFormattingProvider",
+           {{"firstTriggerCharacter", "\n"}, {"moreTriggerCharacter", Json::array({"\r"})}}},
           {"foldingRangeProvider", true},
           {"documentSymbolProvider", true},
           {"documentHighlightProvider", true}};
@@ -296,7 +299,8 @@ void onTypeFormatting(Server& server, const Json& id, const Json& params) {
   OpenDocument* open = documentFor(server, id, params);
   Position position;
   if (open == nullptr || !positionFor(server, id, params, position)) return;
-  if (textOf(memberOf(&params, "ch")) != "\n" || position.line < 1) {
+  std::string_view typed = textOf(memberOf(&params, "ch"));
+  if ((typed != "\n" && typed != "\r") || position.line < 1) {
     answer(server, id, Json::array());
     return;
   }

@@ -137,7 +137,7 @@ TEST(Server, InitializeAnswer) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(
       got[0],
-      R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-8","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
+      R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-8","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
       R"("}}})");
 }
 
@@ -191,17 +191,30 @@ TEST(Server, Documents) {
                {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
                 R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}},{"newText":"   ","range":{"end":{"character":0,"line":2},"start":{"character":0,"line":2}}}]})J",
                 R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]})J"}},
-              {"on-type formatting moves the finished line",
+              {"on-type formatting moves the finished line, after Enter read as a line feed or "
+               "as a carriage return; other characters move nothing",
                {open(R"("IF a\n   x\n   ENDIF\n")"),
                 request(
                     1, "textDocument/onTypeFormatting",
                     R"({"textDocument":{"uri":"untitled:a"},"position":{"line":3,"character":0},"ch":"\n","options":{"tabSize":8,"insertSpaces":false}})"),
                 request(
                     2, "textDocument/onTypeFormatting",
-                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":1,"character":0},"ch":"\n","options":{}})")},
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":1,"character":0},"ch":"\n","options":{}})"),
+                request(
+                    3, "textDocument/onTypeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":3,"character":0},"ch":"\r","options":{}})"),
+                request(
+                    4, "textDocument/onTypeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":3,"character":0},"ch":"\r\n","options":{}})"),
+                request(
+                    5, "textDocument/onTypeFormatting",
+                    R"({"textDocument":{"uri":"untitled:a"},"position":{"line":3,"character":0},"ch":"F","options":{}})")},
                {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
                 R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"","range":{"end":{"character":3,"line":2},"start":{"character":0,"line":2}}}]})J",
-                R"J({"id":2,"jsonrpc":"2.0","result":[]})J"}},
+                R"J({"id":2,"jsonrpc":"2.0","result":[]})J",
+                R"J({"id":3,"jsonrpc":"2.0","result":[{"newText":"","range":{"end":{"character":3,"line":2},"start":{"character":0,"line":2}}}]})J",
+                R"J({"id":4,"jsonrpc":"2.0","result":[]})J",
+                R"J({"id":5,"jsonrpc":"2.0","result":[]})J"}},
           };
   for (const Exchange& exchange : table)
     run(exchange);
@@ -265,7 +278,7 @@ TEST(Server, Settings) {
       {"a client that can watch files is asked to watch the .editorconfig files",
        {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
         R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
-       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
+       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
         R"J("}}})J",
         R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-editorconfig","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"}]}}]}})J"},
        -1,
@@ -273,7 +286,7 @@ TEST(Server, Settings) {
       {"initialization options",
        {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{},"initializationOptions":{"indent":1,"x":[1]}}})J",
         open(messy), request(2, "textDocument/formatting", kDoc)},
-       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n"},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
+       {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
         R"J("}}})J",
         R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'x' left at its default: unknown option '--x=(array)'","type":2}})J",
         R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
