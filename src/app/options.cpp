@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "app/project_settings.h"
 #include "app/style.h"
@@ -200,8 +201,9 @@ bool takeValued(Parse& parse, std::string_view word) {
   } else if (name == "--lines") {
     takeLines(parse, value, word);
   } else if (name == "--exclude") {
-    if (value.empty()) fail(parse, "bad pattern in '" + std::string(word) + "'");
-    parse.line.excludes.emplace_back(value);
+    ExcludePattern pattern;
+    if (!readExclude(value, pattern)) fail(parse, "bad pattern in '" + std::string(word) + "'");
+    parse.line.excludes.push_back(std::move(pattern));
   } else if (name == "--stdin-name") {
     if (value.empty() || value.find('\n') != std::string_view::npos) {
       fail(parse, "bad name in '" + std::string(word) + "'");
@@ -236,6 +238,8 @@ bool takeFlag(Parse& parse, std::string_view word) {
     line.quiet = true;
   } else if (word == "--force") {
     line.force = true;
+  } else if (word == "--force-exclude") {
+    line.forceExclude = true;
   } else if (word == "-h" || word == "--help") {
     line.help = true;
   } else if (word == "-V" || word == "--version") {
@@ -322,6 +326,10 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (!line.lineRanges.empty() && (!formats || line.names.size() > 1)) {
     fail(parse, std::string(!formats ? "--lines is taken only with --check, --diff, --stdout or -i"
                                      : kLinesOneFile));
+  }
+  bool walks = line.mode != Mode::Classic || line.server;
+  if (!walks && (!line.excludes.empty() || line.forceExclude)) {
+    fail(parse, "--exclude and --force-exclude are taken only by the modes");
   }
   if (line.findingsFormat == FindingsFormat::Sarif && line.mode != Mode::Check) {
     fail(parse, "--findings-format=sarif is written only with --check");

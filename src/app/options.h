@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/modes/excludes.h"
 #include "format/commands.h"
 #include "format/file_state.h"
 
@@ -59,7 +60,8 @@ struct CommandLine {
   int64_t jobs = 0;     ///< threads for a large input; 0: one per processor
   std::string stdinName = std::string(kDefaultStdinName);
   FindingsFormat findingsFormat = FindingsFormat::Gnu;
-  std::vector<std::string> excludes;  ///< --exclude: patterns of walked files left out
+  std::vector<ExcludePattern> excludes;  ///< --exclude: patterns of the files left out
+  bool forceExclude = false;  ///< --force-exclude: the patterns apply to the names given too
   std::vector<LineRange> lineRanges;  ///< --lines: the only lines that change; empty: all
   std::vector<std::string> names;
   std::string error;  ///< the usage problem; empty when the words are sound
@@ -77,8 +79,9 @@ constexpr std::string_view kStandardInput = "-";
 ** for --jobs also as "-j N" or "-jN", for --include-dir also as "-I DIR" or "-IDIR". The project's
 ** commands and include folders are taken in the modern dialect only. An unknown option, a missing
 ** or bad value, two modes, "-" where standard input cannot be read (classic mode, -i), -i without
-** names, a SARIF log without --check, and --lines outside the modes or with more than one name
-** leave the problem in `error`.
+** names, a SARIF log without --check, --lines outside the modes or with more than one name, and
+** --exclude or --force-exclude in the run without a mode leave the problem in `error`; an
+** unknown long option near one known names that one too.
 */
 /// Parses the command words (argv[1] onwards) into a CommandLine.
 CommandLine parseCommandLine(const std::vector<std::string>& words);

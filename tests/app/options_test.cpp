@@ -116,6 +116,10 @@ TEST(Options, UsageErrors) {
       {{"--dialect=modern", "-I"}, "option '-I' needs a folder"},
       {{"--dialect=modern", "--include-dir="}, "bad folder in '--include-dir='"},
       {{"--block-commands"}, "option '--block-commands' needs a value: --block-commands=VALUE"},
+      {{"--check", "--exclude=/"}, "bad pattern in '--exclude=/'"},
+      {{"--check", "--exclude=./"}, "bad pattern in '--exclude=./'"},
+      {{"--exclude=gen", "a.prg"}, "--exclude and --force-exclude are taken only by the modes"},
+      {{"--force-exclude", "a.prg"}, "--exclude and --force-exclude are taken only by the modes"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.words.front());

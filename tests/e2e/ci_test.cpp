@@ -1,6 +1,7 @@
 // The modes as CI jobs meet them: the summary of --check, findings as GitHub workflow commands
 // and as a SARIF log (checked by Microsoft's SARIF validator when it is installed), runs that
-// go on past an unreadable file, folder walks with --exclude, and walked names without "./".
+// go on past an unreadable file, folder walks with --exclude and named files with
+// --force-exclude, and walked names without "./".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -232,38 +233,80 @@ TEST(Ci, FileThatFailsToReadAmongManyIsReportedAndTheOthersChecked) {
   removeFolder(work);
 }
 
+// --exclude reads its patterns as .gitignore does: with no slash at any depth, with a trailing
+// slash folders only, with a leading "/" or "./" or a slash inside anchored at the folder named.
 TEST(Ci, ExcludeLeavesWalkedFilesOut) {
   std::string work = folderWith({{"src/a.prg", kUntidy},
                                  {"src/b.prg", kUntidy},
                                  {"src/gen/c.prg", kUntidy},
                                  {"src/gen/deep/d.prg", kUntidy},
-                                 {"src/lib/gen/e.prg", kUntidy}});
+                                 {"src/lib/gen/e.prg", kUntidy},
+                                 {"src/old.prg/f.prg", kUntidy}});
   struct Case {
     std::string words;
     std::string names;
   };
   const std::vector<Case> cases = {
-      {"", "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
-      {"--exclude='*.prg'", "src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
-      {"--exclude='**.prg'", ""},
-      {"--exclude=gen", "src/a.prg src/b.prg src/lib/gen/e.prg"},
-      {"--exclude='**/gen'", "src/a.prg src/b.prg"},
-      {"--exclude='gen/*.prg'", "src/a.prg src/b.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
-      {"--exclude='gen/**/*.prg'", "src/a.prg src/b.prg src/lib/gen/e.prg"},
-      {"--exclude='?.prg' --exclude='*/*/e.prg'", "src/gen/c.prg src/gen/deep/d.prg"},
-      {"--exclude='src/*'",
-       "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg "
-       "src/lib/gen/e.prg"},
+      {"src",
+       "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      {"--exclude='*.prg' src", ""},
+      {"--exclude=gen src", "src/a.prg src/b.prg src/old.prg/f.prg"},
+      {"--exclude=gen/ src", "src/a.prg src/b.prg src/old.prg/f.prg"},
+      {"--exclude='*.prg/' src",
+       "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg"},
+      {"--exclude=d.prg --exclude=lib src", "src/a.prg src/b.prg src/gen/c.prg src/old.prg/f.prg"},
+      {"--exclude=/gen src", "src/a.prg src/b.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      {"--exclude=./gen/ src", "src/a.prg src/b.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      {"--exclude='gen/*.prg' src",
+       "src/a.prg src/b.prg src/gen/deep/d.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      {"--exclude='**/gen' src", "src/a.prg src/b.prg src/old.prg/f.prg"},
+      {"--exclude='src/*' src",
+       "src/a.prg src/b.prg src/gen/c.prg src/gen/deep/d.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      // Run on ".", as a .gitignore user writes them.
+      {"--exclude=gen .", "src/a.prg src/b.prg src/old.prg/f.prg"},
+      {"--exclude=gen/ ./", "src/a.prg src/b.prg src/old.prg/f.prg"},
+      {"--exclude=./src/gen .", "src/a.prg src/b.prg src/lib/gen/e.prg src/old.prg/f.prg"},
+      {"--exclude=/src .", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    ShellResult run = runShell(work, "$ZARVEL --check " + c.words +
-                                         " src | sed 's/: would be re-indented//' | xargs echo");
+    ShellResult run = runShell(
+        work, "$ZARVEL --check " + c.words + " | sed 's/: would be re-indented//' | xargs echo");
     EXPECT_EQ(run.out, c.names + "\n");
   }
-  // Named files are never left out.
-  ShellResult named = runShell(work, "$ZARVEL --check --exclude='*' src/a.prg");
-  EXPECT_EQ(named.out, "src/a.prg: would be re-indented\n");
+  removeFolder(work);
+}
+
+// Named files are left out only with --force-exclude (pre-commit names every file it checks),
+// matched by their path from the current folder as they are opened; a named folder that
+// matches is left out whole.
+TEST(Ci, ForceExcludeLeavesNamedFilesOut) {
+  std::string work = folderWith(
+      {{"src/a.prg", kUntidy}, {"src/gen/c.prg", kUntidy}, {"src/lib/gen/e.prg", kUntidy}});
+  struct Case {
+    std::string words;
+    std::string out;
+  };
+  const std::string a = "src/a.prg: would be re-indented\n";
+  const std::string c = "src/gen/c.prg: would be re-indented\n";
+  const std::string e = "src/lib/gen/e.prg: would be re-indented\n";
+  const std::vector<Case> cases = {
+      {"--exclude='*' src/gen/c.prg src/a.prg", c + a},
+      {"--force-exclude src/gen/c.prg src/a.prg", c + a},
+      {"--force-exclude --exclude=gen/ src/gen/c.prg src/a.prg src/lib/gen/e.prg", a},
+      {"--force-exclude --exclude=/src/gen ./src/gen/c.prg src/lib/gen/e.prg", e},
+      {"--force-exclude --exclude='src/*/' src/gen/c.prg src/a.prg src/lib/gen/e.prg", a},
+      {"--force-exclude --exclude=a.prg src/A src/gen/c", c},
+      {"--force-exclude --exclude=lib src src/lib", a + c},
+      {"--force-exclude --exclude=src src", ""},
+      {"--force-exclude --exclude=src - <src/a.prg", "<stdin>: would be re-indented\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.words);
+    ShellResult run = runShell(work, "$ZARVEL --check " + test.words);
+    EXPECT_EQ(run.out, test.out);
+    EXPECT_EQ(run.exitCode, test.out.empty() ? 0 : 4);
+  }
   removeFolder(work);
 }
 

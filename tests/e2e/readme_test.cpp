@@ -145,14 +145,16 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
   if (!haveCommand("pre-commit") || !haveCommand("git")) {
     GTEST_SKIP() << "pre-commit or git is not installed";
   }
-  std::string config = readmeBlock("pre-commit: with zarvel installed", "rewrites them instead):");
+  std::string config = readmeBlock("pre-commit: with zarvel installed", "leave out walked ones:");
   ASSERT_NE(config.find("repo: local"), std::string::npos) << config;
+  ASSERT_NE(config.find("--exclude=vendor/"), std::string::npos) << config;
   std::string work = makeTempFolder();
   writeFile(work + "/config.yaml", config);
   std::string setUp =
       "set -e; git init -q repo; cp config.yaml repo/.pre-commit-config.yaml; "
       "printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; "
-      "printf 'x\\n' >repo/notes.txt; git -C repo add .";
+      "printf 'x\\n' >repo/notes.txt; mkdir repo/vendor; cp repo/bad.PRG repo/vendor/lib.prg; "
+      "git -C repo add .";
   ASSERT_EQ(runShell(work, setUp).exitCode, 0);
   std::string run = kZarvelOnPath + std::string(
                                         "export PRE_COMMIT_HOME=\"$PWD/cache\"; cd repo; "
@@ -163,6 +165,7 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
   EXPECT_EQ(bad.exitCode, 1) << bad.out << bad.err;
   EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
+  EXPECT_EQ(bad.out.find("vendor"), std::string::npos) << bad.out;  // left out by its args
   removeFolder(work);
 }
 

@@ -29,15 +29,4 @@ bool globMatches(std::string_view pattern, std::string_view path) {
   return path.empty();
 }
 
-bool excludedPath(const std::vector<std::string>& patterns, std::string_view path) {
-  for (const std::string& pattern : patterns) {
-    for (size_t end = path.find('/'); end != std::string_view::npos;
-         end = path.find('/', end + 1)) {
-      if (globMatches(pattern, path.substr(0, end))) return true;
-    }
-    if (globMatches(pattern, path)) return true;
-  }
-  return false;
-}
-
 }  // namespace zarvel::app

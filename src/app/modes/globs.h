@@ -1,9 +1,7 @@
 // Shell-like patterns over paths, for the files a folder walk leaves out.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace zarvel::app {
 
@@ -12,8 +10,5 @@ namespace zarvel::app {
 // all; every other character matches itself. The whole path must match.
 /// True when the pattern matches the whole path.
 bool globMatches(std::string_view pattern, std::string_view path);
-
-/// True when a pattern matches the path (relative, '/' between parts) or a folder it is in.
-bool excludedPath(const std::vector<std::string>& patterns, std::string_view path);
 
 }  // namespace zarvel::app

@@ -9,9 +9,9 @@
 #include "app/classic/chunk_pass.h"
 #include "app/file_list.h"
 #include "app/modes/editorconfig.h"
+#include "app/modes/excludes.h"
 #include "app/modes/file_options.h"
 #include "app/modes/findings.h"
-#include "app/modes/globs.h"
 #include "app/modes/headers.h"
 #include "app/modes/hunks.h"
 #include "app/modes/sarif.h"
@@ -612,17 +612,24 @@ std::string_view underFolder(std::string_view folder, std::string_view path) {
   return path;
 }
 
-// The files a folder walk found, less those --exclude leaves out. Their names carry no
-// leading "./", so that a diff of `zarvel --diff .` applies with -p0.
+// The files a folder walk found, less those --exclude leaves out by their path under the
+// folder. Their names carry no leading "./", so that a diff of `zarvel --diff .` applies with
+// -p0.
 void addWalked(const CommandLine& line, std::string_view folder, std::vector<std::string>& found,
                std::vector<Source>& sources) {
   for (std::string& path : found) {
-    if (excludedPath(line.excludes, underFolder(folder, path))) continue;
+    if (excludedPath(line.excludes, underFolder(folder, path), false)) continue;
     std::string_view name = path;
     while (name.starts_with("./") && name.size() > 2)
       name.remove_prefix(2);
     sources.push_back({path, std::string(name)});
   }
+}
+
+// With --force-exclude, a name given that --exclude leaves out, by its path from the current
+// folder: a folder as given, a file as it is opened.
+bool forcedOut(const CommandLine& line, std::string_view path, bool isFolder) {
+  return line.forceExclude && excludedPath(line.excludes, path, isFolder);
 }
 
 // The sources the names stand for: "-" standard input, a folder the program files under it,
@@ -648,6 +655,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
     if (name == kStandardInput) {
       sources.push_back({"", line.stdinName});
     } else if (system::isDirectory(name)) {
+      if (forcedOut(line, name, true)) continue;
       if (!system::programFilesUnder(name, found)) {
         printError(kExitInputOpen, name);
         return kExitInputOpen;
@@ -659,7 +667,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
       if (path.find('\0') == std::string::npos && system::findNameAnyCase(path, anyCase)) {
         path = anyCase;
       }
-      sources.push_back({path, path});
+      if (!forcedOut(line, path, false)) sources.push_back({path, path});
     }
   }
   return kExitOk;

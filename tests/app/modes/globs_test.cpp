@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace zarvel::app {
@@ -41,17 +40,6 @@ TEST(Globs, PartsAndRunsAcrossThem) {
   for (const Case& c : cases) {
     EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
   }
-}
-
-TEST(Globs, AFolderThatMatchesLeavesOutWhatIsInIt) {
-  const std::vector<std::string> patterns = {"gen", "old/*.prg"};
-  EXPECT_TRUE(excludedPath(patterns, "gen/a.prg"));
-  EXPECT_TRUE(excludedPath(patterns, "gen/deep/a.prg"));
-  EXPECT_FALSE(excludedPath(patterns, "lib/gen/a.prg"));
-  EXPECT_FALSE(excludedPath(patterns, "generated.prg"));
-  EXPECT_TRUE(excludedPath(patterns, "old/a.prg"));
-  EXPECT_FALSE(excludedPath(patterns, "old/sub/a.prg"));
-  EXPECT_FALSE(excludedPath({}, "a.prg"));
 }
 
 }  // namespace

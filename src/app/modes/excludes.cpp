@@ -1,0 +1,78 @@
+#include "app/modes/excludes.h"
+
+#include "app/modes/globs.h"
+
+namespace zarvel::app {
+namespace {
+
+// A path in its parts, each a view of the path, and the end of each in the normal form
+// "a/b/c" that anchored patterns match.
+struct PathParts {
+  std::vector<std::string_view> parts;
+  std::string normal;
+  std::vector<size_t> ends;  ///< where part i ends in `normal`
+  bool anchorable = true;    ///< relative and without ".."
+};
+
+PathParts partsOf(std::string_view path) {
+  PathParts split;
+  split.anchorable = !path.starts_with('/');
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") split.anchorable = false;
+    if (!split.normal.empty()) split.normal += '/';
+    split.normal += part;
+    split.parts.push_back(part);
+    split.ends.push_back(split.normal.size());
+  }
+  return split;
+}
+
+bool patternMatches(const ExcludePattern& pattern, const PathParts& path, bool isFolder) {
+  if (pattern.anchored && !path.anchorable) return false;
+  for (size_t i = 0; i < path.parts.size(); ++i) {
+    bool last = i + 1 == path.parts.size();
+    if (last && pattern.foldersOnly && !isFolder) break;
+    std::string_view text =
+        pattern.anchored ? std::string_view(path.normal).substr(0, path.ends[i]) : path.parts[i];
+    if (globMatches(pattern.glob, text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool readExclude(std::string_view text, ExcludePattern& pattern) {
+  pattern = {};
+  while (text.starts_with("./")) {
+    text.remove_prefix(2);
+    pattern.anchored = true;
+  }
+  while (text.starts_with('/')) {
+    text.remove_prefix(1);
+    pattern.anchored = true;
+  }
+  while (text.ends_with('/')) {
+    text.remove_suffix(1);
+    pattern.foldersOnly = true;
+  }
+  if (text.empty() || text == ".") return false;
+  pattern.anchored = pattern.anchored || text.find('/') != std::string_view::npos;
+  pattern.glob = text;
+  return true;
+}
+
+bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path,
+                  bool isFolder) {
+  if (patterns.empty()) return false;
+  PathParts split = partsOf(path);
+  for (const ExcludePattern& pattern : patterns) {
+    if (patternMatches(pattern, split, isFolder)) return true;
+  }
+  return false;
+}
+
+}  // namespace zarvel::app
