@@ -91,9 +91,10 @@ struct Placement {
 };
 
 /// What the core decided for one line. In the modern dialect, when the caller holds lines
-/// back (Layout::holdBack), comment lines and a routine's last RETURN may be `held`: the
-/// caller keeps them, and every later line, until a line's `release` says where they go,
-/// and writes them ahead of that line; at the end of the file releaseAtEnd says it.
+/// back (Layout::holdBack), comment lines and a routine's last RETURN (with the lines it goes
+/// on in) may be `held`: the caller keeps them, and every later line, until a line's `release`
+/// says where they go, and writes them ahead of that line; at the end of the file
+/// releaseAtEnd says it.
 struct LineResult {
   bool written = true;      ///< false for a comment line that is left out
   size_t prefix = 0;        ///< spaces written before the line's content

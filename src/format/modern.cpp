@@ -232,8 +232,9 @@ void report(const FindingSink& sink, const Finding& finding) {
 }
 
 // What a line is to the lines held back before it: code shows where they belong; a comment
-// line moves with them; any other line (blank, preprocessor, copied whole) stays as placed.
-enum class Role : uint8_t { Code, Comment, Fixed };
+// line moves with them; a line that continues a held RETURN moves as far as the RETURN; any
+// other line (blank, preprocessor, copied whole) stays as placed.
+enum class Role : uint8_t { Code, Comment, Follows, Fixed };
 
 // The file, its findings and the line being formatted.
 struct Pass {
@@ -814,6 +815,34 @@ void placeTabContinuation(const ModernState& modern, const Options& options, std
   result.contentStart = blanks;
 }
 
+// Places a line that continues a statement as far from the statement's first line as it was.
+void placeContinued(const ModernState& modern, const Options& options, std::string_view line,
+                    size_t blanks, LineResult& result) {
+  if (options.layout.indentStyle == IndentStyle::Tab) {
+    placeTabContinuation(modern, options, line, blanks, result);
+  } else {
+    placeContinuation(modern, options, line, blanks, result);
+  }
+}
+
+// A line that continues a held RETURN: its place for when the RETURN goes to the routine's
+// column, moved as far as the RETURN's first line moves from its level to there.
+void placeAtRoutine(ModernState& modern, const Options& options, std::string_view line,
+                    size_t blanks, LineResult& result) {
+  auto tabs = static_cast<int64_t>(modern.returnTabs);
+  auto prefix = static_cast<int64_t>(modern.returnPrefix);
+  int64_t columns = tabs * options.layout.tabWidth + prefix;
+  modern.shift -= prefix;
+  modern.tabShift -= columns;
+  modern.leadTabs -= tabs;
+  LineResult moved;
+  placeContinued(modern, options, line, blanks, moved);
+  modern.shift += prefix;
+  modern.tabShift += columns;
+  modern.leadTabs += tabs;
+  result.atRoutine = {moved.tabs, moved.prefix, moved.contentStart};
+}
+
 // Notes where the first line of a statement that goes on in the next line stood and moved to.
 void startContinuation(ModernState& modern, const Options& options, std::string_view line,
                        size_t start, const LineResult& placed, bool directive) {
@@ -1124,7 +1153,6 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   }
   placeAt(options, pass.line, start, scanned.level, result);
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
-  pass.returns = pass.returns && !scanned.continues;
   if (scanned.continues) startContinuation(modern, options, pass.line, start, result, false);
   if (scanned.startsText) startTextBlock(pass.state);
   return scanned.level;
@@ -1148,15 +1176,16 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   size_t start = leadingBlanks(pass.line);
   if (modern.continues) {
     modern.continues = false;
-    if (options.layout.indentStyle == IndentStyle::Tab) {
-      placeTabContinuation(modern, options, pass.line, start, result);
-    } else {
-      placeContinuation(modern, options, pass.line, start, result);
-    }
+    placeContinued(modern, options, pass.line, start, result);
     bool directive = modern.directive;
     pass.role =
         directive && options.layout.directives != Directives::Code ? Role::Fixed : Role::Code;
+    if (modern.returnGoesOn) {
+      placeAtRoutine(modern, options, pass.line, start, result);
+      pass.role = Role::Follows;
+    }
     modern.continues = scanStatements(pass, start, !directive, true).continues;
+    modern.returnGoesOn = modern.returnGoesOn && modern.continues;
     if (modern.ruleGoesOn) takeRuleLine(modern, pass.line, start, modern.continues);
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, options, start, result);
@@ -1205,6 +1234,7 @@ constexpr int64_t kHeldBytes = 1 << 20;
 
 void stopHolding(ModernState& modern) {
   modern.holding = false;
+  modern.returnGoesOn = false;
   modern.heldLines = 0;
   modern.heldBytes = 0;
 }
@@ -1221,6 +1251,7 @@ bool mayEndRoutine(const Pass& pass, const LineResult& result) {
 // starts a routine or a class: they are held back, with every line after them, until it shows.
 void holdBack(Pass& pass, LineResult& result) {
   ModernState& modern = pass.state.modern;
+  if (pass.role == Role::Follows && !modern.holding) pass.role = Role::Code;
   if (pass.role == Role::Code) {
     if (modern.holding) result.release = pass.startsRoutine ? Release::AtRoutine : Release::AtLevel;
     stopHolding(modern);
@@ -1241,9 +1272,15 @@ void holdBack(Pass& pass, LineResult& result) {
   ++modern.heldLines;
   modern.heldBytes += bytes;
   result.held = true;
+  if (pass.role == Role::Follows) return;
   result.atRoutine = {0, 0, result.contentStart};
   if (pass.role == Role::Fixed)
     result.atRoutine = {result.tabs, result.prefix, result.contentStart};
+  if (pass.role == Role::Code && modern.continues) {
+    modern.returnGoesOn = true;
+    modern.returnTabs = result.tabs;
+    modern.returnPrefix = result.prefix;
+  }
 }
 
 }  // namespace

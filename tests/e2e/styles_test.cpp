@@ -169,6 +169,31 @@ TEST(HouseStyles, EditorConfigValuesThatCannotBeTakenAreNamedOnce) {
   removeFolder(work);
 }
 
+// A routine's last RETURN that goes on in further lines goes to the routine's column with them,
+// and the output is a fixed point.
+TEST(HouseStyles, AReturnThatGoesOnEndsItsRoutine) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg",
+            "FUNCTION f\n   x()\n      RETURN a + ;\n         b\n// g\nFUNCTION g\n"
+            "   RETURN a + ;\n      b\n#define X\n");
+  const std::string flush =
+      "FUNCTION f\n   x()\nRETURN a + ;\n   b\n// g\nFUNCTION g\nRETURN a + ;\n   b\n#define X\n";
+  ShellResult run = runShell(work, "$ZARVEL --stdout --routine-return=flush a.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, flush);
+  EXPECT_EQ(run.err, "");
+  // A preprocessor line placed as code shows that the RETURN is not the last one.
+  run = runShell(work, "$ZARVEL --stdout --routine-return=flush --directives=code a.prg");
+  EXPECT_EQ(run.out,
+            "FUNCTION f\n   x()\nRETURN a + ;\n   b\n// g\nFUNCTION g\n   RETURN a + ;\n"
+            "      b\n   #define X\n");
+  writeFile(work + "/b.prg", flush);
+  run = runShell(work, "$ZARVEL --check --routine-return=flush b.prg");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out, "");
+  removeFolder(work);
+}
+
 TEST(HouseStyles, TheClassicDialectTakesNone) {
   if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();

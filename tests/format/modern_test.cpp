@@ -468,6 +468,27 @@ TEST(ModernStyle, EachSettingPlacesItsLines) {
         "RETURN", "x()", "RETURN"},
        {"FUNCTION f", "   IF a", "      RETURN 1", "   ENDIF", "RETURN 2", "* after", "",
         "PROCEDURE p", "   RETURN", "   x()", "RETURN"}},
+      {"a flush RETURN that goes on: its lines move with it, to column 0 at the most",
+       styled([](Layout& l) { l.routineReturn = RoutineReturn::Flush; }),
+       {"FUNCTION f", "      RETURN a + ;", "        b + ;", "   c", "* after", "FUNCTION g",
+        "RETURN 2 + ;", "3", "x()"},
+       {"FUNCTION f", "RETURN a + ;", "  b + ;", "c", "* after", "FUNCTION g", "   RETURN 2 + ;",
+        "   3", "   x()"}},
+      {"a flush RETURN that goes on, in tabs: its lines keep their offset in columns",
+       styled([](Layout& l) {
+         l.routineReturn = RoutineReturn::Flush;
+         l.indentStyle = IndentStyle::Tab;
+       }),
+       {"FUNCTION f", "      RETURN a + ;", "        b", "FUNCTION g", "\t\tRETURN ;",
+        "\t\t\tb + ;", "\t\t  c"},
+       {"FUNCTION f", "RETURN a + ;", "  b", "FUNCTION g", "RETURN ;", "        b + ;", "  c"}},
+      {"a RETURN that goes on, followed by a preprocessor line placed as code, stays",
+       styled([](Layout& l) {
+         l.routineReturn = RoutineReturn::Flush;
+         l.directives = Directives::Code;
+       }),
+       {"FUNCTION f", "RETURN a + ;", "b", "#endif", "FUNCTION g"},
+       {"FUNCTION f", "   RETURN a + ;", "   b", "   #endif", "FUNCTION g"}},
       {"blank lines kept as written",
        styled([](Layout& l) { l.blankLines = BlankLines::Keep; }),
        {"FUNCTION f", "  \t", "x := 1 + ;", "  2", "   ", "x()"},
