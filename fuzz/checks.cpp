@@ -95,12 +95,34 @@ std::string firstWordOf(std::string_view piece) {
   return upper(piece.substr(start, end - start));
 }
 
+// The name of a piece's pragma, upper-cased: "#", blanks, PRAGMA in any case, at least one
+// blank and a name of letters, digits and "_" that does not begin with a digit; empty when the
+// piece holds none. Blanks here are blanks, tabs and carriage returns.
+std::string pragmaNameOf(std::string_view piece) {
+  constexpr std::string_view kBlanks = " \t\r";
+  constexpr std::string_view kNameCharacters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+  size_t at = std::min(piece.find_first_not_of(" \t"), piece.size());
+  if (piece.substr(at, 1) != "#") return "";
+  at = std::min(piece.find_first_not_of(kBlanks, at + 1), piece.size());
+  size_t end = std::min(piece.find_first_not_of(kNameCharacters, at), piece.size());
+  if (upper(piece.substr(at, end - at)) != "PRAGMA" || end == piece.size() ||
+      kBlanks.find(piece[end]) == std::string_view::npos) {
+    return "";
+  }
+  at = std::min(piece.find_first_not_of(kBlanks, end), piece.size());
+  end = std::min(piece.find_first_not_of(kNameCharacters, at), piece.size());
+  if (at == end || (piece[at] >= '0' && piece[at] <= '9')) return "";
+  return upper(piece.substr(at, end - at));
+}
+
 std::string_view contentOf(std::string_view piece) {
   return piece.substr(std::min(piece.find_first_not_of(" \t"), piece.size()));
 }
 
-// What the model expects of one piece: whether it lies in a TEXT block, whether it is a
-// comment line, and where the line as formatted begins: after a byte order mark behind its
+// What the model expects of one piece: whether it lies in a TEXT block (opened by TEXT, or by
+// a text pragma, which #pragma __endtext ends too), whether it is a comment line, and where the
+// line as formatted begins: after a byte order mark behind its
 // leading blanks when nothing has been written before it, which goes ahead of it.
 struct ModelLine {
   bool inTextBlock = false;
@@ -114,6 +136,7 @@ std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool b
                                   const Options& options) {
   std::vector<ModelLine> lines;
   bool inBlock = false;
+  bool byPragma = false;
   bool begun = byteOrderMark;
   for (const std::string& piece : pieces) {
     ModelLine line;
@@ -123,7 +146,9 @@ std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool b
     }
     std::string_view body = std::string_view(piece).substr(line.bodyStart);
     std::string word = firstWordOf(body);
-    bool endsBlock = word.size() >= 4 && std::string_view("ENDTEXT").starts_with(word);
+    std::string pragma = pragmaNameOf(body);
+    bool endsBlock = (word.size() >= 4 && std::string_view("ENDTEXT").starts_with(word)) ||
+                     (inBlock && byPragma && pragma == "__ENDTEXT");
     if (endsBlock) inBlock = false;
     bool comment = !word.empty() && (word[0] == '*' || word == "NOTE");
     line.inTextBlock = inBlock;
@@ -131,7 +156,11 @@ std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool b
     bool dropped = options.removeComments && !inBlock && line.comment;
     begun = begun || line.bodyStart > 0 || !dropped;
     lines.push_back(line);
-    if (word == "TEXT") inBlock = true;
+    bool opensByPragma = pragma == "__TEXT" || pragma == "__STREAM" || pragma == "__CSTREAM";
+    if (!inBlock && (word == "TEXT" || opensByPragma)) {
+      inBlock = true;
+      byPragma = opensByPragma;
+    }
   }
   return lines;
 }

@@ -22,9 +22,15 @@ bool addFinding(const MergeFindings& findings, size_t line, const Finding& findi
 
 }  // namespace
 
-void beginRun(RunEffect& effect, bool inTextBlock, size_t placedRoom) {
+RunEntry entryOf(const FileState& state) {
+  if (!state.inTextBlock) return RunEntry::Code;
+  return state.textByPragma ? RunEntry::PragmaText : RunEntry::Text;
+}
+
+void beginRun(RunEffect& effect, RunEntry entry, size_t placedRoom) {
   effect.state = FileState{};
-  effect.state.inTextBlock = inTextBlock;
+  effect.state.inTextBlock = entry != RunEntry::Code;
+  effect.state.textByPragma = entry == RunEntry::PragmaText;
   effect.state.stats[kMinIndent] = std::numeric_limits<int64_t>::max();
   effect.state.stats[kMaxIndent] = kNoLevel;
   effect.steps.clear();
@@ -100,6 +106,7 @@ bool mergeRun(FileState& state, const RunEffect& effect, const MergeFindings& fi
   state.lineNumber += done.lineNumber;
   state.indentLevel += done.indentLevel;
   state.inTextBlock = done.inTextBlock;
+  state.textByPragma = done.textByPragma;
   return fits;
 }
 

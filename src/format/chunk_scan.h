@@ -36,9 +36,19 @@ struct RunEffect {
 /// What MIN INDENT and MAX INDENT of an effect hold when the run sampled no level.
 constexpr int64_t kNoLevel = INT64_MIN;
 
-/// Starts the effect of a run that begins inside a TEXT block or not; keeps the placing of up
-/// to `placedRoom` lines.
-void beginRun(RunEffect& effect, bool inTextBlock, size_t placedRoom);
+/// Where a run begins: outside a TEXT block, inside one opened by TEXT, or inside one opened by
+/// a text pragma (which #pragma __endtext ends too). The values count from 0.
+enum class RunEntry : uint8_t { Code, Text, PragmaText };
+
+/// The number of RunEntry values.
+constexpr size_t kRunEntries = 3;
+
+/// Where a run that follows the lines that left `state` begins.
+RunEntry entryOf(const FileState& state);
+
+/// Starts the effect of a run that begins at `entry`; keeps the placing of up to `placedRoom`
+/// lines.
+void beginRun(RunEffect& effect, RunEntry entry, size_t placedRoom);
 
 /// Scans the next line of the run (its text ending in its newline, CR LF read as LF) as
 /// formatLine would format it, in the classic dialect.

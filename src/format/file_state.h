@@ -199,6 +199,8 @@ struct FileState {
   int64_t lineNumber = 0;  ///< number of the latest line, from 1
   int64_t indentLevel = 0;
   bool inTextBlock = false;
+  bool textByPragma = false;  ///< classic dialect: the TEXT block was opened by a text pragma,
+                              ///< so that #pragma __endtext ends it as well as ENDTEXT
   bool mismatchSeen = false;
   NestingStack nesting;
   FileStats stats;

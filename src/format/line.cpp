@@ -45,6 +45,28 @@ LineResult formatPlainLine(FileState& state, const Options& options, const LineT
   return result;
 }
 
+// Starts a TEXT block behind the line that opens it, by TEXT or by a text pragma.
+void startTextBlock(FileState& state, bool byPragma) {
+  state.inTextBlock = true;
+  state.textByPragma = byPragma;
+  ++state.stats[kTexts];
+}
+
+// A line whose first word begins with "#": placed as a plain line, but a text pragma opens a
+// TEXT block as TEXT does, and #pragma __endtext ends a block that a text pragma opened as
+// ENDTEXT does. A TEXT block opened by TEXT goes on to its ENDTEXT.
+LineResult formatHashLine(FileState& state, const Options& options, const LineText& line,
+                          size_t contentStart, TextPragma pragma) {
+  if (pragma == TextPragma::Ends && state.inTextBlock && state.textByPragma) {
+    state.inTextBlock = false;
+    state.textByPragma = false;
+    ++state.stats[kEndTexts];
+  }
+  LineResult result = formatPlainLine(state, options, line, contentStart);
+  if (pragma == TextPragma::Opens && !state.inTextBlock) startTextBlock(state, true);
+  return result;
+}
+
 void report(const FindingSink& sink, const Finding& finding) {
   if (sink.report != nullptr) sink.report(sink.context, finding);
 }
@@ -132,10 +154,7 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
     ++state.stats[kDeleted];
   }
   sampleLevel(state);
-  if (isTextStart(firstWord) && !state.inTextBlock) {
-    state.inTextBlock = true;
-    ++state.stats[kTexts];
-  }
+  if (isTextStart(firstWord) && !state.inTextBlock) startTextBlock(state, false);
   state.indentLevel += lineClass.after;
   return result;
 }
@@ -149,11 +168,19 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
   // Most lines begin with a word that cannot be recognised: known by its first character and
   // its length, before any upper-casing.
   if (line.facts != nullptr) {
-    return formatWords(state, options, line, line.facts->words,
-                       static_cast<size_t>(line.facts->leadingBlanks), sink);
+    const LineFacts& facts = *line.facts;
+    auto start = static_cast<size_t>(facts.leadingBlanks);
+    if (facts.words.first.view().starts_with('#')) {
+      return formatHashLine(state, options, line, start, pragmaOf(facts.pragma));
+    }
+    return formatWords(state, options, line, facts.words, start, sink);
   }
   WordPlace place = findFirstWord(line.text);
   if (place.length == 0 || !mayBeRecognised(line.text[place.start], place.length)) {
+    if (place.length > 0 && line.text[place.start] == '#') {
+      return formatHashLine(state, options, line, place.start,
+                            textPragmaAt(line.text, place.start));
+    }
     return formatPlainLine(state, options, line, place.start);
   }
   return formatWords(state, options, line, readWordsAt(line.text, place), place.start, sink);

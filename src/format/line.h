@@ -110,10 +110,11 @@ struct LineResult {
 
 /// Formats one line of the file: its text as read, ending in its newline when it has one.
 /// Numbers the line, recognises it, moves the level, checks its structures, samples the levels
-/// and starts a TEXT block; the output line is `prefix` spaces followed by the line from
-/// `contentStart` on, unless it is not written. The line's findings (a mismatch, a closing
-/// keyword with nothing open) go to `sink` before the call returns. A comment line that holds
-/// "*/" is always written, so that removing comments never leaves a block comment open.
+/// and starts a TEXT block (at TEXT, or at a text pragma); the output line is `prefix` spaces
+/// followed by the line from `contentStart` on, unless it is not written. The line's findings
+/// (a mismatch, a closing keyword with nothing open) go to `sink` before the call returns. A
+/// comment line that holds "*/" is always written, so that removing comments never leaves a
+/// block comment open.
 LineResult formatLine(FileState& state, const Options& options, const LineText& line,
                       const FindingSink& sink = {});
 

@@ -48,6 +48,7 @@ void takeCharacter(LineFacts& facts, char c) {
     ++facts.leadingBlanks;
   } else {
     facts.inLeadingBlanks = false;
+    scanPragma(facts.pragma, c);
   }
   takeWordCharacter(facts, c);
 }

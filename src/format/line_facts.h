@@ -15,6 +15,7 @@ struct LineFacts {
   int64_t leadingBlanks = 0;  ///< blanks and tabs at its start
   LineWords words;            ///< its first word, and after DO its second, as readWords takes them
   bool commentEnd = false;    ///< "*/" occurs in it
+  PragmaScan pragma;          ///< the reading of it as a text pragma, from its first word on
   bool ended = false;         ///< its newline was seen
   // The scan's state.
   bool inLeadingBlanks = true;

@@ -213,6 +213,53 @@ bool passes(const KeywordTest& test, const LineWords& words) {
   return test.second.empty() || matches(words.second.view(), test.second, test.secondMatch);
 }
 
+// How far the reading of a text pragma went.
+enum PragmaStep : uint8_t {
+  kAtHash,       // the first character is to be "#"
+  kAfterHash,    // blanks may follow it
+  kPragmaWord,   // in the word PRAGMA
+  kAfterPragma,  // blanks, at least one, before the name
+  kInName,       // in the name
+  kNameRead,     // the name ended: decided
+  kNoPragma,     // the line is no text pragma: decided
+};
+
+constexpr std::string_view kPragmaKeyword = "PRAGMA";
+
+bool isPragmaBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+bool isNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isNameStart(char c) {
+  return isNameCharacter(c) && !(c >= '0' && c <= '9');
+}
+
+// Takes a character of the word PRAGMA, and after it the blank that must end it.
+void scanPragmaWord(PragmaScan& scan, char c) {
+  if (scan.length == kPragmaKeyword.size()) {
+    scan.step = isPragmaBlank(c) ? kAfterPragma : kNoPragma;
+  } else if (upperCase(c) == kPragmaKeyword[scan.length]) {
+    ++scan.length;
+  } else {
+    scan.step = kNoPragma;
+  }
+}
+
+// Takes a character of the name, or the one that ends it.
+void scanPragmaName(PragmaScan& scan, char c) {
+  if (!isNameCharacter(c)) {
+    scan.step = kNameRead;
+  } else if (scan.length == kPragmaNameRoom) {
+    scan.step = kNoPragma;
+  } else {
+    scan.name[scan.length++] = upperCase(c);
+  }
+}
+
 }  // namespace
 
 size_t skipBlanks(std::string_view text, size_t at) {
@@ -289,6 +336,7 @@ LineClass classifyLine(FileState& state, const LineWords& words) {
   if (firstWord.starts_with(kEndTextWord[0]) && matchesAbbreviation(firstWord, kEndTextWord)) {
     ++state.stats[kEndTexts];
     state.inTextBlock = false;
+    state.textByPragma = false;
   }
   return LineClass{};
 }
@@ -306,6 +354,52 @@ bool isCommentLine(std::string_view firstWord) {
 
 bool isTextStart(std::string_view firstWord) {
   return firstWord == kTextWord;
+}
+
+void scanPragma(PragmaScan& scan, char c) {
+  switch (scan.step) {
+    case kAtHash:
+      scan.step = c == '#' ? kAfterHash : kNoPragma;
+      return;
+    case kAfterHash:
+      if (isPragmaBlank(c)) return;
+      scan.step = kPragmaWord;
+      scan.length = 0;
+      scanPragmaWord(scan, c);
+      return;
+    case kPragmaWord:
+      scanPragmaWord(scan, c);
+      return;
+    case kAfterPragma:
+      if (isPragmaBlank(c)) return;
+      if (!isNameStart(c)) {
+        scan.step = kNoPragma;
+        return;
+      }
+      scan.step = kInName;
+      scan.length = 0;
+      scanPragmaName(scan, c);
+      return;
+    case kInName:
+      scanPragmaName(scan, c);
+      return;
+    default:
+      return;
+  }
+}
+
+TextPragma pragmaOf(const PragmaScan& scan) {
+  if (scan.step != kInName && scan.step != kNameRead) return TextPragma::None;
+  std::string_view name(scan.name.data(), scan.length);
+  if (name == "__TEXT" || name == "__STREAM" || name == "__CSTREAM") return TextPragma::Opens;
+  return name == "__ENDTEXT" ? TextPragma::Ends : TextPragma::None;
+}
+
+TextPragma textPragmaAt(std::string_view line, size_t start) {
+  PragmaScan scan;
+  for (size_t at = start; at < line.size() && scan.step < kNameRead; ++at)
+    scanPragma(scan, line[at]);
+  return pragmaOf(scan);
 }
 
 }  // namespace zarvel::format

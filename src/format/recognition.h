@@ -89,4 +89,31 @@ bool isCommentLine(std::string_view firstWord);
 /// True when the first word is the whole word TEXT.
 bool isTextStart(std::string_view firstWord);
 
+/// What a line is as a pragma of literal text: none; one that opens a TEXT block (#pragma
+/// __text, __stream or __cstream: the compiler reads the lines after it as literal text, as
+/// after TEXT); or #pragma __endtext, which ends such a block.
+enum class TextPragma : uint8_t { None, Opens, Ends };
+
+/// Characters of a pragma's name kept: every text pragma's name fits, a longer name is none.
+constexpr size_t kPragmaNameRoom = 9;
+
+/// The reading of a text pragma, one character at a time from a line's first word on: a "#",
+/// blanks, the word PRAGMA in any case, blanks, and the pragma's name (letters, digits and "_",
+/// in any case) up to the first other character or the end of the line. Blanks here are
+/// blanks, tabs and carriage returns.
+struct PragmaScan {
+  uint8_t step = 0;                          ///< how far the reading went
+  uint8_t length = 0;                        ///< characters matched of PRAGMA, then of the name
+  std::array<char, kPragmaNameRoom> name{};  ///< the name read so far, upper-cased
+};
+
+/// Reads one more character of the line into the scan (nothing changes once it is decided).
+void scanPragma(PragmaScan& scan, char c);
+
+/// The text pragma of the line whose characters the scan read, up to its end.
+TextPragma pragmaOf(const PragmaScan& scan);
+
+/// The text pragma of `line`, whose first word begins at `start` (its end ends the line).
+TextPragma textPragmaAt(std::string_view line, size_t start);
+
 }  // namespace zarvel::format

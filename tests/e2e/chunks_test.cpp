@@ -27,8 +27,10 @@ std::string lineEnd(std::mt19937_64& random, int ends) {
 }
 
 // Structures opened and closed at random, some closed by the wrong keyword, with TEXT blocks of
-// up to thousands of lines, comments, blank lines and now and then a very long line.
-std::string nestedSource(uint64_t seed, int ends) {
+// up to thousands of lines, comments, blank lines and now and then a very long line. With
+// `pragmas`, text pragmas open some of the blocks and #pragma __endtext ends some of those, is
+// text in the others and stands alone now and then.
+std::string nestedSource(uint64_t seed, int ends, bool pragmas = false) {
   std::mt19937_64 random(seed);
   struct Kind {
     const char* open;
@@ -48,10 +50,17 @@ std::string nestedSource(uint64_t seed, int ends) {
     std::string line;
     if (pick < 2) {
       size_t lines = 1 + random() % 5000;
-      text += "TEXT" + lineEnd(random, ends);
-      for (size_t i = 0; i < lines; ++i)
-        text += "  IF inside " + std::to_string(i) + lineEnd(random, ends);
+      bool byPragma = pragmas && random() % 3 != 0;
+      text += (byPragma ? "#pragma __text|QOut(%s)" : "TEXT") + lineEnd(random, ends);
+      for (size_t i = 0; i < lines; ++i) {
+        bool pragmaText = pragmas && !byPragma && random() % 100 == 0;
+        text += (pragmaText ? "  #pragma __endtext" : "  IF inside " + std::to_string(i)) +
+                lineEnd(random, ends);
+      }
       line = random() % 2 == 0 ? "ENDTEXT" : "endt";
+      if (byPragma && random() % 2 == 0) line = "# pragma __endtext";
+    } else if (pragmas && pick < 4) {
+      line = "#pragma __endtext";
     } else if (pick < 250 && open.size() < deepest) {
       open.push_back(static_cast<int>(random() % 4));
       line = kinds[open.back()].open;
@@ -139,6 +148,19 @@ const std::vector<ChunkCase> kCases = {
     {"one TEXT block over everything",
      [] { return "TEXT\n" + repeated("IF x\r\n", kBytes) + "ENDTEXT\n"; },
      {}},
+    {"nested, text pragmas", [] { return nestedSource(7, 0, true); }, {}},
+    {"nested, text pragmas, CR LF, comments removed",
+     [] { return nestedSource(8, 1, true); },
+     {"--remove-comments"}},
+    {"one text pragma's block over everything",
+     [] { return "#pragma __stream|x\n" + repeated("IF x\r\n", kBytes) + "#pragma __endtext\n"; },
+     {}},
+    {"a text pragma's block over everything, ended by ENDTEXT",
+     [] { return "#pragma __text|x\n" + repeated("TEXT\nIF x\n", kBytes) + "ENDTEXT\nIF\n"; },
+     {}},
+    {"a TEXT block over everything, #pragma __endtext its text",
+     [] { return "TEXT\n" + repeated("#pragma __endtext\nIF x\n", kBytes) + "ENDTEXT\nIF\n"; },
+     {}},
     {"a Ctrl-Z in the middle",
      [] {
        return repeated("IF a\nENDIF\n", 3'000'000) + "IF\n\x1A" + repeated("ENDIF\n", 3'000'000);
@@ -210,6 +232,7 @@ const std::vector<StdoutCase> kStdoutCases = {
     {"nested, LF", [] { return nestedSource(31, 0); }, ""},
     {"nested, mixed ends, comments removed", [] { return nestedSource(32, 2); },
      "--remove-comments"},
+    {"nested, text pragmas", [] { return nestedSource(35, 2, true); }, ""},
     {"generated oddities, CR LF written", [] { return generated(33, false); }, "--line-ends=crlf"},
     {"many lines longer than the line head, LF written",
      [] { return longLines(34, 2, 12'000'000); }, "--line-ends=lf"},

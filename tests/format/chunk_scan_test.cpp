@@ -65,7 +65,7 @@ Outcome inRuns(const std::vector<std::string>& lines, const std::vector<size_t>&
   starts.push_back(lines.size());
   for (size_t run = 0; run + 1 < starts.size(); ++run) {
     RunEffect effect;
-    beginRun(effect, out.state.inTextBlock, 1 << 20);
+    beginRun(effect, entryOf(out.state), 1 << 20);
     for (size_t i = starts[run]; i < starts[run + 1]; ++i)
       scanRunLine(effect, options, lines[i]);
     int64_t level = out.state.indentLevel;
@@ -89,6 +89,7 @@ void expectSameState(const FileState& got, const FileState& expected) {
   EXPECT_EQ(got.lineNumber, expected.lineNumber);
   EXPECT_EQ(got.indentLevel, expected.indentLevel);
   EXPECT_EQ(got.inTextBlock, expected.inTextBlock);
+  EXPECT_EQ(got.textByPragma, expected.textByPragma);
   EXPECT_EQ(got.mismatchSeen, expected.mismatchSeen);
   EXPECT_EQ(got.stats.value, expected.stats.value);
   EXPECT_EQ(got.nesting.depth, expected.nesting.depth);
@@ -122,6 +123,11 @@ const std::vector<RunCase>& runCases() {
        {}},
       {"a TEXT block with keywords in it",
        "IF a\nTEXT\n  IF inside\n  ENDIF\nendt\nENDIF\nTEXT\nENDDO\nENDTEXT\n",
+       {}},
+      {"blocks opened by text pragmas and by TEXT, ended either way",
+       "IF a\n#pragma __text|x\n  IF inside\n  #pragma __endtext\nFOR i\nTEXT\n"
+       "#pragma __endtext\n NEXT\nENDTEXT\n# pragma __stream|y\nTEXT\nendt\n#pragma __endtext\n"
+       "NEXT\nENDIF\n",
        {}},
       {"deeper than the recorded structures",
        repeated("IF a\n", 70) + "ENDDO\n" + repeated("ENDIF\n", 72) + "NEXT\n",
@@ -168,20 +174,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, Runs, ::testing::Range<size_t>(0, runCases().siz
 // A run that starts inside a TEXT block it cannot see says so by ending one.
 TEST(RunEffect, TellsOfATextBlockEndedThatItDidNotBegin) {
   RunEffect effect;
-  beginRun(effect, false, 16);
+  beginRun(effect, RunEntry::Code, 16);
   for (const char* line : {"IF a\n", "ENDTEXT\n", "x\n"})
     scanRunLine(effect, {}, std::string_view(line));
   EXPECT_TRUE(effect.endsText);
-  beginRun(effect, false, 16);
+  beginRun(effect, RunEntry::Code, 16);
   for (const char* line : {"TEXT\n", "ENDTEXT\n"})
     scanRunLine(effect, {}, std::string_view(line));
   EXPECT_FALSE(effect.endsText);
 }
 
+// Where a run begins is known from the state before it, and a run begun there starts in that
+// state's TEXT block.
+TEST(RunEffect, BeginsWhereTheStateBeforeItStands) {
+  FileState state;
+  EXPECT_EQ(entryOf(state), RunEntry::Code);
+  formatLine(state, {}, std::string_view("TEXT\n"));
+  EXPECT_EQ(entryOf(state), RunEntry::Text);
+  formatLine(state, {}, std::string_view("ENDTEXT\n"));
+  formatLine(state, {}, std::string_view("#pragma __cstream|c\n"));
+  EXPECT_EQ(entryOf(state), RunEntry::PragmaText);
+  RunEffect effect;
+  for (RunEntry entry : {RunEntry::Code, RunEntry::Text, RunEntry::PragmaText}) {
+    beginRun(effect, entry, 16);
+    EXPECT_EQ(entryOf(effect.state), entry);
+    scanRunLine(effect, {}, std::string_view("#pragma __endtext\n"));
+    EXPECT_EQ(effect.state.inTextBlock, entry == RunEntry::Text);
+  }
+}
+
 // Beyond their rooms the placing and the findings are cut short, and the scan and merge say so.
 TEST(RunEffect, SaysWhenItsRoomsAreFull) {
   RunEffect effect;
-  beginRun(effect, false, 2);
+  beginRun(effect, RunEntry::Code, 2);
   for (const char* line : {"IF a\n", "ENDDO\n", "FOR i\n", "ENDIF\n"})
     scanRunLine(effect, {}, std::string_view(line));
   EXPECT_FALSE(effect.placedAll);
@@ -208,7 +233,7 @@ TEST(RunEffect, OfNoLinesChangesNothing) {
   state.stats[kMaxIndent] = 4;
   state.inTextBlock = true;
   RunEffect effect;
-  beginRun(effect, true, 16);
+  beginRun(effect, RunEntry::Text, 16);
   EXPECT_EQ(effect.state.stats[kMaxIndent], kNoLevel);
   std::vector<RunFinding> found;
   EXPECT_TRUE(mergeRun(state, effect, {&found, true, 16}));

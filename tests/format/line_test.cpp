@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "format/line_facts.h"
 #include "format/output_line.h"
 
 namespace zarvel::format {
@@ -131,6 +132,104 @@ TEST(Line, TextBlocksAndComments) {
   EXPECT_EQ(f.state.stats[kTexts], 1);
   EXPECT_EQ(f.state.stats[kEndTexts], 1);
   EXPECT_EQ(f.state.stats[kIfs], 1);
+}
+
+// A text pragma opens a TEXT block as TEXT does: its own line is indented, the lines after it
+// are copied as read, comments too, up to #pragma __endtext or ENDTEXT, which is indented
+// again; both count as TEXTs and ENDTEXTs. A block opened by TEXT ends at ENDTEXT alone, and
+// #pragma __endtext with no block open is a plain line.
+TEST(Line, TextPragmasOpenTextBlocks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    int64_t texts;
+    int64_t endTexts;
+    bool unbalanced;
+  };
+  const Case cases[] = {
+      {"keywords and comments in the block",
+       {"IF a\n", "#pragma __text|QOut( %s )\n", "  IF x\n", "* kept\n", "\tENDIF\n",
+        "  #pragma __endtext\n", "* gone\n", "ENDIF\n"},
+       {"IF a\n", "   #pragma __text|QOut( %s )\n", "  IF x\n", "* kept\n", "\tENDIF\n",
+        "   #pragma __endtext\n", "ENDIF\n"},
+       1,
+       1,
+       false},
+      {"ended by ENDTEXT",
+       {"IF a\n", "# pragma __STREAM|c += %s\n", "  DO CASE\n", " endt\n", "x\n", "ENDIF\n"},
+       {"IF a\n", "   # pragma __STREAM|c += %s\n", "  DO CASE\n", "   endt\n", "   x\n",
+        "ENDIF\n"},
+       1,
+       1,
+       false},
+      {"a pragma in a block is its text",
+       {"#pragma __cstream|c := %s\n", " #pragma __text\n", " TEXT\n", "#pragma __endtext\n",
+        " y\n"},
+       {"#pragma __cstream|c := %s\n", " #pragma __text\n", " TEXT\n", "#pragma __endtext\n",
+        "y\n"},
+       1,
+       1,
+       false},
+      {"a TEXT block goes on to its ENDTEXT",
+       {"TEXT\n", "  #pragma __endtext\n", "  IF x\n", "ENDTEXT\n", " z\n"},
+       {"TEXT\n", "  #pragma __endtext\n", "  IF x\n", "ENDTEXT\n", "z\n"},
+       1,
+       1,
+       false},
+      {"nothing open to end",
+       {"IF a\n", "  #pragma __endtext\n", "ENDIF\n"},
+       {"IF a\n", "   #pragma __endtext\n", "ENDIF\n"},
+       0,
+       0,
+       false},
+      {"other pragmas and directives",
+       {"IF a\n", "#pragma __textx\n", "  #pragma BEGINDUMP\n", "#define __text\n", "ENDIF\n"},
+       {"IF a\n", "   #pragma __textx\n", "   #pragma BEGINDUMP\n", "   #define __text\n",
+        "ENDIF\n"},
+       0,
+       0,
+       false},
+      {"left open at the end",
+       {"#pragma __text\n", "  IF x\n"},
+       {"#pragma __text\n", "  IF x\n"},
+       1,
+       0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Formatted f = formatAll(c.lines, {true, true});
+    EXPECT_EQ(f.lines, c.expected);
+    EXPECT_EQ(f.state.stats[kTexts], c.texts);
+    EXPECT_EQ(f.state.stats[kEndTexts], c.endTexts);
+    EXPECT_EQ(f.state.stats[kIfs], f.state.stats[kEndIfs]);
+    EXPECT_EQ(judgeUnbalanced(f.state.stats), c.unbalanced);
+    EXPECT_TRUE(f.mismatches.empty());
+  }
+}
+
+// A line held only by its head is known as a text pragma by the facts of all of it, its
+// leading blanks running past the head.
+TEST(Line, TextPragmaOfALineHeldInPart) {
+  std::string line = std::string(300, ' ') + "#pragma __text|" + std::string(1000, 'x') + "\n";
+  std::string_view head = std::string_view(line).substr(0, 100);
+  LineFacts facts;
+  scanLine(facts, head);
+  scanLine(facts, std::string_view(line).substr(head.size()));
+  endLineScan(facts);
+  LineText text(head, false, true);
+  text.facts = &facts;
+  FileState state;
+  state.indentLevel = 1;
+  LineResult placed = formatLine(state, {}, text);
+  EXPECT_FALSE(placed.verbatim);
+  EXPECT_EQ(placed.contentStart, 300u);
+  EXPECT_EQ(placed.prefix, 0u);  // longer than any output line
+  EXPECT_TRUE(state.inTextBlock);
+  EXPECT_EQ(state.stats[kTexts], 1);
+  EXPECT_TRUE(formatLine(state, {}, std::string_view("  IF x\n")).verbatim);
+  EXPECT_EQ(state.stats[kIfs], 0);
 }
 
 TEST(Line, FindingsOfClosersWithNothingOpenAndOfStructuresLeftOpen) {

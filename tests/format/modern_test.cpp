@@ -355,9 +355,14 @@ TEST(Modern, TextPragmasStandAsPreprocessorLines) {
             joined({"FUNCTION f", "   #pragma __text|x", "  a", "   #pragma __endtext"}));
 }
 
-TEST(Modern, ClassicKeepsItsRecognitionOfTextPragmas) {
-  EXPECT_EQ(formatted({"#pragma __text|x", "IF a", "x()", "ENDIF"}, Options{}),
-            joined({"#pragma __text|x", "IF a", "   x()", "ENDIF"}));
+// The classic dialect copies the blocks of text pragmas too, and indents its lines again after
+// the pragma that ends them.
+TEST(Modern, ClassicCopiesTheBlocksOfTextPragmasToo) {
+  EXPECT_EQ(formatted({"#pragma __text|x", "IF a", "x()", "ENDIF", "  #pragma __endtext", "IF b",
+                       "y()", "ENDIF"},
+                      Options{}),
+            joined({"#pragma __text|x", "IF a", "x()", "ENDIF", "#pragma __endtext", "IF b",
+                    "   y()", "ENDIF"}));
 }
 
 // Words that look like keywords but are not: IF as the inline function with a blank before

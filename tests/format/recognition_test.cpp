@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "format/line_facts.h"
+
 namespace zarvel::format {
 namespace {
 
@@ -182,6 +184,60 @@ TEST(Recognition, WordsThatCannotMatchAreRecognisedAsNothing) {
     }
   }
   EXPECT_GT(skipped, 1000u);
+}
+
+// A text pragma is "#", blanks, PRAGMA and blanks before its name, in any case, the name ended
+// by anything but a letter, a digit or "_". The facts of a line read in pieces, as those of a
+// line too long to hold are, find the same pragma as its text does.
+TEST(Recognition, TextPragmasByTheirNames) {
+  using enum TextPragma;
+  struct Case {
+    const char* line;
+    TextPragma pragma;
+  };
+  const Case cases[] = {
+      {"#pragma __text", Opens},
+      {"#pragma __text|QOut( %s )\n", Opens},
+      {"#pragma __stream|c += %s\n", Opens},
+      {"#pragma __cstream|c := %s\n", Opens},
+      {"#PRAGMA __CStream\r\n", Opens},
+      {"  \t#pragma __text\n", Opens},
+      {"# \t pragma\t__text\n", Opens},
+      {"#pragma\r__text\n", Opens},
+      {"#pragma __endtext\n", Ends},
+      {"#Pragma __EndText // done\n", Ends},
+      {"#pragma __endtext;\n", Ends},
+      {"#pragma __textx\n", None},
+      {"#pragma __text2\n", None},
+      {"#pragma __tex\n", None},
+      {"#pragma __endtexts\n", None},
+      {"#pragma text\n", None},
+      {"#pragma BEGINDUMP\n", None},
+      {"#pragma\n", None},
+      {"#pragma", None},
+      {"#pragma__text\n", None},
+      {"#pragmas __text\n", None},
+      {"#prag __text\n", None},
+      {"#pragma |__text\n", None},
+      {"#pragma 9__text\n", None},
+      {"##pragma __text\n", None},
+      {"#define __text\n", None},
+      {"pragma __text\n", None},
+      {"* #pragma __text\n", None},
+      {"", None},
+  };
+  for (const Case& c : cases) {
+    std::string_view line = c.line;
+    size_t start = findFirstWord(line).start;
+    EXPECT_EQ(textPragmaAt(line, start), c.pragma) << '"' << c.line << '"';
+    for (size_t cut = 0; cut <= line.size(); ++cut) {
+      LineFacts facts;
+      scanLine(facts, line.substr(0, cut));
+      scanLine(facts, line.substr(cut));
+      endLineScan(facts);
+      EXPECT_EQ(pragmaOf(facts.pragma), c.pragma) << '"' << c.line << "\" cut at " << cut;
+    }
+  }
 }
 
 }  // namespace

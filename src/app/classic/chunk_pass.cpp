@@ -69,10 +69,10 @@ struct Chunk {
   bool endsInput = false;
   bool handBack = false;
   bool crossesTooLong = false;  // the line that crosses the range's end is too long for it
-  // What the lines do from an empty state with no levels sampled, by whether the chunk starts
-  // in a TEXT block; scanned says which are known.
-  std::array<format::RunEffect, 2> effects;
-  std::array<bool, 2> scanned{};
+  // What the lines do from an empty state with no levels sampled, by where the chunk begins
+  // (format::RunEntry); scanned says which are known.
+  std::array<format::RunEffect, format::kRunEntries> effects;
+  std::array<bool, format::kRunEntries> scanned{};
   // The run of formatting: from runFrom, line runLine of the chunk, with `state` and `bar` (left
   // at the run's end) to runTo. With `asScanned` the lines go as the scan placed them, at levels
   // from the state's, with the mismatches the merge found; else the core places them again.
@@ -241,10 +241,10 @@ void readChunk(const ChunkIo& input, Chunk& chunk) {
   chunk.end = std::max(chunk.end, chunk.begin);
 }
 
-// Scans the chunk's lines from an empty state, inside a TEXT block or not, for what they do.
-void scanChunk(const ChunkPass& pass, Chunk& chunk, bool inTextBlock) {
-  format::RunEffect& effect = chunk.effects[inTextBlock];
-  format::beginRun(effect, inTextBlock, kPlacedRoom);
+// Scans the chunk's lines from an empty state, beginning at `entry`, for what they do.
+void scanChunk(const ChunkPass& pass, Chunk& chunk, format::RunEntry entry) {
+  format::RunEffect& effect = chunk.effects[static_cast<size_t>(entry)];
+  format::beginRun(effect, entry, kPlacedRoom);
   chunk.handBack = chunk.crossesTooLong;
   size_t at = chunk.begin;
   while (at < chunk.end) {
@@ -261,7 +261,7 @@ void scanChunk(const ChunkPass& pass, Chunk& chunk, bool inTextBlock) {
     at += line.rawLength;
   }
   chunk.scannedTo = at;
-  chunk.scanned[inTextBlock] = true;
+  chunk.scanned[static_cast<size_t>(entry)] = true;
 }
 
 void scanJob(void* context) {
@@ -273,9 +273,10 @@ void scanJob(void* context) {
     chunk.stage.store(kScanned, std::memory_order_release);
     return;
   }
-  // A line that ends a TEXT block nobody opened here tells that the chunk likely starts in one.
-  scanChunk(*job->pass, chunk, false);
-  if (chunk.effects[0].endsText) scanChunk(*job->pass, chunk, true);
+  // A line that ends a TEXT block nobody opened here tells that the chunk likely starts in one,
+  // most likely opened by TEXT; the merge scans a chunk again that begins otherwise.
+  scanChunk(*job->pass, chunk, format::RunEntry::Code);
+  if (chunk.effects[0].endsText) scanChunk(*job->pass, chunk, format::RunEntry::Text);
   chunk.stage.store(kScanned, std::memory_order_release);
 }
 
@@ -542,13 +543,14 @@ bool mergeNext(Pipeline& line) {
     line.handBack = true;
     return true;
   }
-  bool inText = line.mergedState.inTextBlock;
-  if (!chunk.scanned[inText]) scanChunk(line.pass, chunk, inText);
+  format::RunEntry entry = format::entryOf(line.mergedState);
+  auto index = static_cast<size_t>(entry);
+  if (!chunk.scanned[index]) scanChunk(line.pass, chunk, entry);
   chunk.state = line.mergedState;
   chunk.bar = line.pass.io.bar ? progressAt(line.pass.io.size, line.mergedEnd) : kNoBar;
   chunk.runFrom = chunk.begin;
   chunk.runLine = 0;
-  chunk.effect = &chunk.effects[inText];
+  chunk.effect = &chunk.effects[index];
   chunk.mismatches.clear();
   chunk.nextMismatch = 0;
   bool allHeld = format::mergeRun(line.mergedState, *chunk.effect,
