@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "e2e/console_text.h"
@@ -312,6 +313,74 @@ TEST(SafeWrites, PermissionsOfTheReplacedOutput) {
   EXPECT_EQ(a.st_mode & 07777, 0604u);
   EXPECT_EQ(b.st_mode & 07777, 0666u & ~mask);
   EXPECT_EQ(readFile(work / "a.OUT"), kSourceOut);
+}
+
+// The bits each file the program created had at its creation, by its last name part: the lines
+// that ZARVEL_CREATED_MODES notes, the umask of the run given.
+std::map<std::string, mode_t> createdModes(const std::string& folder,
+                                           const std::vector<std::string>& words, mode_t mask) {
+  std::string log = folder + "/../" + fs::path(folder).filename().string() + ".created";
+  setenv("LD_PRELOAD", ZARVEL_CREATED_MODES, 1);
+  setenv("ZARVEL_CREATED_MODES", log.c_str(), 1);
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  mode_t saved = umask(mask);
+  RunResult run = runProgram(folder, words, "");
+  umask(saved);
+  unsetenv("LD_PRELOAD");
+  unsetenv("ZARVEL_CREATED_MODES");
+  unsetenv("ASAN_OPTIONS");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::map<std::string, mode_t> modes;
+  std::istringstream lines(readFile(log));
+  std::string octal;
+  std::string name;
+  while (lines >> octal >> name)
+    modes[fs::path(name).filename().string()] = static_cast<mode_t>(std::stoul(octal, nullptr, 8));
+  fs::remove(log);
+  return modes;
+}
+
+// A file replaced by its new text, the output of a classic run or a file rewritten in place,
+// is written to a temporary file that has no more rights than the file itself from the moment
+// it is made, whatever the umask lets through; the file keeps its bits.
+TEST(SafeWrites, TemporaryNeverOpenToMoreThanTheFile) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX permission bits";
+  struct Case {
+    const char* name;
+    mode_t mode;  ///< the replaced file's bits
+    mode_t mask;  ///< the umask of the run
+  };
+  const Case cases[] = {
+      {"owner only, no umask", 0600, 0},
+      {"owner only, the usual umask", 0600, 022},
+      {"group may read", 0640, 0},
+      {"others may read, the group not", 0604, 0},
+      {"everybody, a umask that keeps others out", 0666, 077},
+      {"owner may run", 0700, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool inPlace : {false, true}) {
+      SCOPED_TRACE(inPlace ? "-i" : "classic run");
+      Folder work;
+      writeFile(work / "a.PRG", kSource);
+      writeFile(work / "a.OUT", kOld);
+      std::string replaced = inPlace ? "a.PRG" : "a.OUT";
+      ASSERT_EQ(chmod((work / replaced).c_str(), c.mode), 0);
+      std::vector<std::string> words =
+          inPlace ? std::vector<std::string>{"-i", "a.PRG"} : std::vector<std::string>{"a"};
+      std::map<std::string, mode_t> created = createdModes(work.path, words, c.mask);
+      ASSERT_EQ(created.size(), 1u);
+      EXPECT_TRUE(created.begin()->first.starts_with("." + replaced + ".zarvel-"))
+          << created.begin()->first;
+      EXPECT_EQ(created.begin()->second & ~c.mode, 0u)
+          << std::oct << created.begin()->second << " made for a file of " << c.mode;
+      struct stat after {};
+      ASSERT_EQ(stat((work / replaced).c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & 07777, c.mode);
+      EXPECT_EQ(stateOf(work.path).size(), 2u);
+    }
+  }
 }
 
 // A small file system that fills up: the write of the output fails during the pass (the

@@ -172,9 +172,9 @@ char randomNameChar() {
   return kLetters[(mixed ^ (mixed >> 31)) % kLetters.size()];
 }
 
-// Creates ".BASE.zarvel-XXXXXX" in the folder of `name`, with the permissions a new file gets
-// (0666 less the umask); its name into temporary. -1 when the folder refuses it.
-int createTemporary(const char* name, std::string& temporary) {
+// Creates ".BASE.zarvel-XXXXXX" in the folder of `name` with the permission bits `mode` less
+// the umask; its name into temporary. -1 when the folder refuses it.
+int createTemporary(const char* name, mode_t mode, std::string& temporary) {
   std::string_view path(name);
   size_t slash = path.rfind('/');
   size_t base = slash == std::string_view::npos ? 0 : slash + 1;
@@ -183,7 +183,7 @@ int createTemporary(const char* name, std::string& temporary) {
     temporary.append(".").append(path.substr(base)).append(".zarvel-");
     for (int i = 0; i < 6; ++i)
       temporary += randomNameChar();
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
@@ -345,10 +345,13 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
     close(fd);
     if (!ok) return -1;
   }
-  // A regular file keeps its permissions and owner; a symbolic link is replaced by a new file.
+  // A regular file keeps its permissions and owner; a symbolic link is replaced by a new file,
+  // which gets those of a new file (0666 less the umask). The temporary that replaces a file is
+  // made with no more than the file's own rights for its owner, so that nobody whom the file
+  // keeps out can open it before it has the file's owner and bits.
   struct stat link {};
   bool keep = existing && lstat(name, &link) == 0 && S_ISREG(link.st_mode);
-  int made = createTemporary(name, temporary);
+  int made = createTemporary(name, keep ? info.st_mode & S_IRWXU : 0666, temporary);
   // A folder that refuses new files gets the output written in place, never through a link.
   if (made < 0) return inPlaceRefused ? -1 : openWrite(name, other);
   if (keep) {

@@ -2,6 +2,7 @@
 // and its UTF-16 text, the console control handler, and the raw command line.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <aclapi.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -369,9 +370,25 @@ wchar_t randomNameChar() {
   return kLetters[(mixed ^ (mixed >> 31)) % kLetters.size()];
 }
 
-// Creates ".BASE.zarvel-XXXXXX" in the folder of the output `wide`; its UTF-8 name into
-// temporary. INVALID_HANDLE_VALUE when the folder refuses it.
-HANDLE createTemporary(const std::wstring& wide, std::string& temporary) {
+// The access rights of the existing file `wide` as a security descriptor for the file that
+// replaces it: its DACL alone, protected, so that the folder adds no rights of its own. Freed
+// with LocalFree; nullptr when they cannot be read.
+PSECURITY_DESCRIPTOR accessRightsOf(const std::wstring& wide) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  SetSecurityDescriptorControl(descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+  return descriptor;
+}
+
+// Creates ".BASE.zarvel-XXXXXX" in the folder of the output `wide`, with the access rights
+// `rights` (nullptr: those a new file gets there); its UTF-8 name into temporary.
+// INVALID_HANDLE_VALUE when the folder refuses it.
+HANDLE createTemporary(const std::wstring& wide, PSECURITY_DESCRIPTOR rights,
+                       std::string& temporary) {
+  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), rights, FALSE};
   size_t cut = wide.find_last_of(L"/\\:");
   size_t base = cut == std::wstring::npos ? 0 : cut + 1;
   if (nameSeed == 0) nameSeed = GetTickCount64() ^ (uint64_t{GetCurrentProcessId()} << 40);
@@ -379,7 +396,8 @@ HANDLE createTemporary(const std::wstring& wide, std::string& temporary) {
     std::wstring name = wide.substr(0, base) + L"." + wide.substr(base) + L".zarvel-";
     for (int i = 0; i < 6; ++i)
       name += randomNameChar();
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                              rights != nullptr ? &attributes : nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = utf8Of(name.data(), name.size());
@@ -401,7 +419,8 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
-  if (file != INVALID_HANDLE_VALUE) {
+  bool existing = file != INVALID_HANDLE_VALUE;
+  if (existing) {
     bool ok = !sameFile(file, handleOf(other));
     if (ok && GetFileType(file) != FILE_TYPE_DISK) {
       if (!inPlaceRefused) return numberOf(file);
@@ -410,7 +429,10 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
     CloseHandle(file);
     if (!ok) return -1;
   }
-  HANDLE made = createTemporary(wide, temporary);
+  // The file that replaces one has no more rights than it from its creation on.
+  PSECURITY_DESCRIPTOR rights = existing ? accessRightsOf(wide) : nullptr;
+  HANDLE made = createTemporary(wide, rights, temporary);
+  if (rights != nullptr) LocalFree(rights);
   if (made == INVALID_HANDLE_VALUE) return inPlaceRefused ? -1 : openWrite(name, other);
   return numberOf(made);
 }
