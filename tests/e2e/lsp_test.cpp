@@ -24,6 +24,12 @@ std::string frame(const Json& message) {
   return frame(message.dump());
 }
 
+// The frame with one more header line after its Content-Length.
+std::string withHeader(const std::string& framed, const std::string& line) {
+  size_t end = framed.find("\r\n");
+  return framed.substr(0, end + 2) + line + framed.substr(end);
+}
+
 Json request(int id, const std::string& method, Json params) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}};
 }
@@ -75,6 +81,11 @@ TEST(Server, ExitStatus) {
            kExit,
        0},
       {"bytes after exit are never read", kInitialize + kShutdown + kExit + "garbage", 0},
+      {"headers that hold the length's name in their names and values",
+       withHeader(kInitialize, "X: content-length: 7") +
+           withHeader(kShutdown, "X-Content-Length: 9") +
+           withHeader(kExit, "content-type: application/vscode-jsonrpc; charset=utf-8"),
+       0},
   };
   std::string folder = makeTempFolder();
   for (const Case& c : cases) {

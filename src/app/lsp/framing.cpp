@@ -13,17 +13,12 @@ char lowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Where the last "content-length" (in any case) of the header block begins; npos when none.
-size_t lastLengthName(std::string_view header) {
-  for (size_t at = header.size(); at >= kLengthName.size(); --at) {
-    size_t from = at - kLengthName.size();
-    bool same = true;
-    for (size_t i = 0; i < kLengthName.size() && same; ++i) {
-      same = lowerCase(header[from + i]) == kLengthName[i];
-    }
-    if (same) return from;
+bool sameName(std::string_view name, std::string_view lowerName) {
+  if (name.size() != lowerName.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (lowerCase(name[i]) != lowerName[i]) return false;
   }
-  return std::string_view::npos;
+  return true;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -34,19 +29,37 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The body length the header block gives; false when it gives none that can be taken. Bytes
-// before the name (the rest of a frame that could not be taken) are passed over.
+// The value of a header line "Name: value" whose name is `lowerName` in any case, blanks
+// around it dropped; false for a line of another name or without a colon.
+bool headerValue(std::string_view line, std::string_view lowerName, std::string_view& value) {
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos || !sameName(trimmed(line.substr(0, colon)), lowerName)) {
+    return false;
+  }
+  value = trimmed(line.substr(colon + 1));
+  return true;
+}
+
+// The value of the last header line of the block named `lowerName`; false when there is none.
+// Each line is taken whole: a name or value that only holds the name is another header's.
+// Lines that are no header (the rest of a frame that could not be taken) are passed over.
+bool lastHeaderValue(std::string_view header, std::string_view lowerName, std::string_view& value) {
+  bool found = false;
+  for (size_t at = 0; at <= header.size();) {
+    size_t end = std::min(header.find("\r\n", at), header.size());
+    found = headerValue(header.substr(at, end - at), lowerName, value) || found;
+    at = end + 2;
+  }
+  return found;
+}
+
+// The body length the header block gives; false when it gives none that can be taken.
 bool bodyLength(std::string_view header, size_t& length) {
-  size_t name = lastLengthName(header);
-  if (name == std::string_view::npos) return false;
-  std::string_view rest = header.substr(name + kLengthName.size());
-  rest = rest.substr(0, rest.find("\r\n"));
-  rest = trimmed(rest);
-  if (!rest.starts_with(':')) return false;
-  rest = trimmed(rest.substr(1));
+  std::string_view text;
+  if (!lastHeaderValue(header, kLengthName, text)) return false;
   uint64_t value = 0;
-  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
   if (value > kBodyRoom) return false;
   length = static_cast<size_t>(value);
   return true;

@@ -27,11 +27,12 @@ enum class Frame { Message, Fault, More };
 void feed(Framer& framer, std::string_view bytes);
 
 /*
-** nextFrame: takes the next frame from the bytes held. A header block whose last
-** "Content-Length:" line gives a number of at most kBodyRoom frames that many bytes: Message,
-** the body in `body`, once they are all held. A header block without such a line, or more
-** than kHeaderRoom bytes without an empty line, is dropped: Fault, the reason in `fault`.
-** More when the bytes held end inside a frame.
+** nextFrame: takes the next frame from the bytes held. The header block is read line by line,
+** each line whole as "Name: value": a block whose last line named Content-Length (in any case)
+** gives a number of at most kBodyRoom frames that many bytes: Message, the body in `body`,
+** once they are all held. The name in another header's name or value counts for nothing. A
+** header block without such a line, or more than kHeaderRoom bytes without an empty line, is
+** dropped: Fault, the reason in `fault`. More when the bytes held end inside a frame.
 */
 /// Takes the next message or fault from the bytes held.
 Frame nextFrame(Framer& framer, std::string& body, std::string& fault);
