@@ -344,5 +344,17 @@ TEST(Ci, WalkedNamesCarryNoLeadingDot) {
   removeFolder(work);
 }
 
+// A pattern of many runs over long names is answered: one name left out, the other checked.
+TEST(Ci, ExcludeOfManyRunsOverLongNames) {
+  const std::string as(200, 'a');
+  std::string work =
+      folderWith({{"src/" + as + "b/x.prg", kUntidy}, {"src/" + as + ".prg", kUntidy}});
+  ShellResult run = runShell(work, "$ZARVEL --check --exclude='**a**a**a**a**a**b' src");
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_EQ(run.out, "src/" + as + ".prg: would be re-indented\n");
+  EXPECT_EQ(run.err, "zarvel: 1 file would be re-indented\n");
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test

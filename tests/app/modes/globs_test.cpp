@@ -36,6 +36,43 @@ TEST(Globs, PartsAndRunsAcrossThem) {
       {"a*b*c", "aXbYbZ", false},
       {"", "", true},
       {"", "a", false},
+      {"***", "x/a.prg", true},
+      {"x/***/a.prg", "x/a.prg", false},
+      {"**/**/a.prg", "a.prg", true},
+      {"**/**/a.prg", "x/y/a.prg", true},
+      {"**/", "x/", true},
+      {"**/", "x", false},
+      {"x/**/", "x/", true},
+      {"*/**/*", "x/y", true},
+      {"*/**/*", "xy", false},
+      {"a**b", "a/x/b", true},
+      {"a*b", "a/b", false},
+      {"?", "/", false},
+      {"*?", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+  }
+}
+
+// Patterns of many runs over long names, which a matcher that tries every split of the name
+// for each run in turn never finishes.
+TEST(Globs, ManyRunsOverALongName) {
+  const std::string as(200, 'a');
+  struct Case {
+    std::string pattern;
+    std::string path;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"**a**a**a**a**a**b", as, false},
+      {"**a**a**a**a**a**b", as + "b", true},
+      {"*a*a*a*a*a*a*a*a*b", as, false},
+      {"*a*a*a*a*a*a*a*a*b", as + "b", true},
+      {"*a*a*a*a*a*a*a*a*b", as + "/b", false},
+      {"**/**/**/**/**/**/**/b", "a/" + as + "/a/a/a/a/a/a/a/c", false},
+      {"**/**/**/**/**/**/**/b", "a/" + as + "/a/a/a/a/a/a/a/b", true},
+      {"?*?*?*?*?*?*?*?*?*?*?*c", as, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
