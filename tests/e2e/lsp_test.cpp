@@ -255,5 +255,46 @@ TEST(Server, FormatsAndFindsAsTheModes) {
   removeFolder(folder);
 }
 
+// Thousands of changes in one notification, each at a line of its own and in no order, on a
+// document of some megabytes: the server formats the text they leave as --stdout does.
+TEST(Server, ManyChangesInOneNotification) {
+  std::string folder = makeTempFolder();
+  const int lines = 5000;
+  std::string text;
+  for (int i = 0; i < lines; ++i)
+    text += "x = " + std::to_string(i) + " // " + std::string(400, 'c') + "\n";
+  Json changes = Json::array();
+  std::string changed;
+  for (int i = 0; i < lines; ++i) {
+    int line = i * 3001 % lines;
+    Json at = {{"line", line}, {"character", 0}};
+    changes.push_back({{"range", {{"start", at}, {"end", at}}}, {"text", "  "}});
+  }
+  for (int i = 0; i < lines; ++i)
+    changed += "  x = " + std::to_string(i) + " // " + std::string(400, 'c') + "\n";
+  std::string uri = "file://" + folder + "/a.prg";
+  Json open = {
+      {"textDocument", {{"uri", uri}, {"languageId", "xbase"}, {"version", 1}, {"text", text}}}};
+  Json change = {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", changes}};
+  Json capabilities = {{"general", {{"positionEncodings", {"utf-8"}}}}};
+  std::string input = frame(request(1, "initialize", {{"capabilities", capabilities}})) +
+                      frame(notification("textDocument/didOpen", open)) +
+                      frame(notification("textDocument/didChange", change)) +
+                      frame(request(5, "textDocument/formatting",
+                                    {{"textDocument", {{"uri", uri}}},
+                                     {"options", {{"tabSize", 8}, {"insertSpaces", true}}}})) +
+                      kShutdown + kExit;
+  RunResult result = runProgram(folder, {"--lsp"}, input);
+  EXPECT_EQ(result.exitCode, 0);
+  Json answer = answerTo(messagesOf(result.output), 5);
+  ASSERT_TRUE(answer.contains("result")) << answer.dump();
+  EXPECT_EQ(answer["result"].size(), static_cast<size_t>(lines));
+  writeFile(folder + "/a.prg", changed);
+  RunResult mode = runProgram(folder, {"--stdout", "--line-ends=keep", "a.prg"}, "");
+  EXPECT_EQ(mode.output, text);
+  EXPECT_EQ(edited(changed, answer["result"]), mode.output);
+  removeFolder(folder);
+}
+
 }  // namespace
 }  // namespace zarvel::test

@@ -36,8 +36,25 @@ size_t offsetOf(const Document& document, Position position, Encoding encoding);
 /// The position of a byte offset (at most the text's size).
 Position positionOf(const Document& document, size_t offset, Encoding encoding);
 
-/// Replaces the bytes [from, to) of the text, and finds the lines again.
-void replaceText(Document& document, size_t from, size_t to, std::string_view text);
+/// One change of a document's text: the range from `start` to `end` replaced by `text`, or
+/// with `whole` the whole text.
+struct Change {
+  bool whole = false;
+  Position start;
+  Position end;
+  std::string_view text;
+};
+
+/*
+** applyChanges: makes the changes one after the other, the positions of each read in the text
+** the changes before it left (as offsetOf reads them; a range whose end comes before its start
+** stands for the text between the two), and finds the lines once at the end. The text is held
+** in blocks of some kilobytes meanwhile, so that a change costs the blocks it touches and a step
+** over each block, never the whole text: many changes to a large document take about as long
+** as reading it.
+*/
+/// Makes the changes of one notification, in their order.
+void applyChanges(Document& document, const std::vector<Change>& changes, Encoding encoding);
 
 /// The path of a file URI ("file:///home/a%20b.prg" gives "/home/a b.prg", on Windows
 /// "file:///C:/a.prg" gives "C:/a.prg"); empty for any other URI (an untitled document).

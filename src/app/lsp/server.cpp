@@ -191,23 +191,15 @@ void didOpen(Server& server, const Json& params) {
   refresh(server, uri, open);
 }
 
-// One change: a range replaced, or without a range the whole text.
-void applyChange(Server& server, Document& document, const Json& change) {
-  const Json* text = memberOf(&change, "text");
-  if (text == nullptr || !text->is_string()) return;
-  const std::string& replacement = text->get_ref<const std::string&>();
-  const Json* range = memberOf(&change, "range");
-  Position start;
-  Position end;
-  if (range == nullptr) {
-    document.text = replacement;
-    indexLines(document);
-  } else if (positionOf(memberOf(range, "start"), start) &&
-             positionOf(memberOf(range, "end"), end)) {
-    size_t from = offsetOf(document, start, server.encoding);
-    size_t to = offsetOf(document, end, server.encoding);
-    replaceText(document, std::min(from, to), std::max(from, to), replacement);
-  }
+// One change: a range replaced, or without a range the whole text; false when it is neither.
+bool changeOf(const Json& json, Change& change) {
+  const Json* text = memberOf(&json, "text");
+  if (text == nullptr || !text->is_string()) return false;
+  change.text = text->get_ref<const std::string&>();
+  const Json* range = memberOf(&json, "range");
+  change.whole = range == nullptr;
+  return change.whole || (positionOf(memberOf(range, "start"), change.start) &&
+                          positionOf(memberOf(range, "end"), change.end));
 }
 
 void didChange(Server& server, const Json& params) {
@@ -216,8 +208,12 @@ void didChange(Server& server, const Json& params) {
   const Json* changes = memberOf(&params, "contentChanges");
   if (found == server.documents.end() || changes == nullptr || !changes->is_array()) return;
   OpenDocument& open = found->second;
-  for (const Json& change : *changes)
-    applyChange(server, open.document, change);
+  std::vector<Change> taken;
+  for (const Json& json : *changes) {
+    Change change;
+    if (changeOf(json, change)) taken.push_back(change);
+  }
+  applyChanges(open.document, taken, server.encoding);
   integerOf(memberOf(memberOf(&params, "textDocument"), "version"), open.version);
   refresh(server, uri, open);
 }

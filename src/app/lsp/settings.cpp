@@ -20,7 +20,13 @@ constexpr std::array<std::string_view, 19> kNotSettings = {
     // what the server never does
     "line-ends", "remove-comments"};
 
+// True when the key can name a setting: a long option's name, of small letters, digits and
+// '-' (so that no value travels in it, as in "jobs=3"), that is not one of kNotSettings.
 bool isSetting(std::string_view key) {
+  if (key.empty() || key.front() == '-') return false;
+  for (char c : key) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
   for (std::string_view word : kNotSettings) {
     if (key == word) return false;
   }
@@ -67,7 +73,7 @@ Settings takeSettings(const std::vector<std::string>& words, const std::vector<S
     std::string problem;
     std::string word = "--" + setting.key;
     if (!setting.isFlag) word += "=" + setting.value;
-    if (setting.key.empty() || setting.key.starts_with('-') || !isSetting(setting.key)) {
+    if (!isSetting(setting.key)) {
       problem = "no such setting";
     } else {
       std::vector<std::string> trial = taken;

@@ -36,8 +36,10 @@ Settings settingsOf(const std::vector<std::string>& words);
 ** the client's, each as the option of its name would be given after them ("--KEY=VALUE", or
 ** "--KEY" for a flag that is true). A key that names no option, an option that is no setting
 ** (the modes, line-ends, remove-comments, lines and those that concern a run over files, such
-** as jobs, exclude and findings-format) or a value the option refuses is left out, with a line
-** in `warnings`.
+** as jobs, exclude and findings-format), a key that holds more than a name (a value after a
+** '=', a blank, a capital) or a value the option refuses is left out, with a line in
+** `warnings`. Each key is tried after the words taken before it, of which there is at most one
+** for each option, so that many keys take a time in step with their number.
 */
 /// The settings in force once the client's are taken.
 Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,

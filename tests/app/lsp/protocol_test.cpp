@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,8 +110,114 @@ TEST(Documents, Positions) {
   EXPECT_EQ(positionOf(document, 7, Encoding::Utf16).character, 4);
   EXPECT_EQ(positionOf(document, 7, Encoding::Utf8).character, 7);
   EXPECT_EQ(positionOf(document, 13, Encoding::Utf16).line, 2);
-  replaceText(document, 10, 14, "z\n");
+  applyChanges(document, {{false, {1, 0}, {3, 0}, "z\n"}}, Encoding::Utf16);
+  EXPECT_EQ(document.text,
+            "a\xC3\xA9\xF0\x9F\x98\x80"
+            "b\r\nz\n");
   EXPECT_EQ(document.lineStarts, (std::vector<size_t>{0, 10, 12}));
+}
+
+// The changes made one by one in the whole text, the lines found again after each.
+Document oneByOne(Document document, const std::vector<Change>& changes, Encoding encoding) {
+  for (const Change& change : changes) {
+    if (change.whole) {
+      document.text = change.text;
+    } else {
+      size_t from = offsetOf(document, change.start, encoding);
+      size_t to = offsetOf(document, change.end, encoding);
+      document.text.replace(std::min(from, to), std::max(from, to) - std::min(from, to),
+                            change.text);
+    }
+    indexLines(document);
+  }
+  return document;
+}
+
+Document documentOf(std::string text) {
+  Document document{std::move(text), {}};
+  indexLines(document);
+  return document;
+}
+
+// The text of a changed document is held in blocks of some kilobytes while the changes are
+// made: every change gives what it gives in the whole text, where it crosses blocks, where it
+// joins a CR at the end of one block to a LF at the start of the next, and past the end.
+TEST(Documents, ChangesAsInTheWholeText) {
+  const size_t block = 32 * 1024;
+  // Cut into three blocks: the first ends in a CR, the second begins with "y" and a LF.
+  std::string joined = std::string(block - 1, 'a') + "\ry\n" + std::string(2 * block - 2, 'b');
+  std::string lines;
+  for (int i = 0; lines.size() < 5 * block; ++i) {
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    lines += "x" + std::string(static_cast<size_t>(i % 97), i % 5 == 0 ? '\xC3' : 'q');
+    if (i % 5 == 0) lines += "\xA9\xF0\x9F\x98\x80";
+    lines += ends[i % 3];
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Change> changes;
+  };
+  const std::vector<Case> cases = {
+      {"the letter between a CR and a LF of two blocks left out",
+       joined,
+       {{false, {1, 0}, {1, 1}, ""}, {false, {1, 0}, {1, 0}, "z"}, {false, {2, 3}, {2, 3}, "w"}}},
+      {"a LF put after the CR at the end of a block",
+       joined,
+       {{false, {1, 0}, {1, 1}, "\n"}, {false, {2, 0}, {2, 0}, "v"}}},
+      {"a CR put before the LF at the start of a block",
+       std::string(block, 'a') + "\n" + std::string(2 * block, 'b'),
+       {{false, {0, static_cast<int64_t>(block)}, {0, static_cast<int64_t>(block)}, "\r"},
+        {false, {1, 2}, {1, 2}, "u"}}},
+      {"a range over every block, and its end before its start",
+       lines,
+       {{false, {900, 3}, {2, 1}, "one\rtwo"}, {false, {1, 0}, {3, 0}, ""}}},
+      {"past the last line and past a line's end",
+       lines,
+       {{false, {99999, 0}, {99999, 5}, "end"}, {false, {7, 9999}, {8, 0}, "\r"}}},
+      {"negative places", lines, {{false, {-1, -4}, {0, -1}, "start\n"}}},
+      {"the whole text, then a change in it",
+       lines,
+       {{true, {}, {}, "short\ntext"}, {false, {1, 2}, {1, 3}, "X"}}},
+      {"everything left out, then text again",
+       lines,
+       {{false, {0, 0}, {99999, 0}, ""},
+        {false, {0, 0}, {0, 0}, "a\r"},
+        {false, {1, 0}, {1, 0}, "\nb"}}},
+      {"an empty document", "", {{false, {0, 0}, {0, 0}, "x\r\n"}, {false, {1, 0}, {1, 0}, "y"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Encoding encoding : {Encoding::Utf16, Encoding::Utf8}) {
+      Document expected = oneByOne(documentOf(c.text), c.changes, encoding);
+      Document document = documentOf(c.text);
+      applyChanges(document, c.changes, encoding);
+      EXPECT_EQ(document.text, expected.text);
+      EXPECT_EQ(document.lineStarts, expected.lineStarts);
+    }
+  }
+  // Many small changes all over a large document, in one go.
+  std::vector<std::string> inserted;
+  std::vector<Change> changes;
+  uint64_t seed = 12345;
+  auto next = [&seed](uint64_t below) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return (seed >> 33) % below;
+  };
+  const char* pieces[] = {"", "\r", "\n", "\r\n", "ab", "\xC3\xA9", "\n\n\r", "zz\r"};
+  for (int i = 0; i < 3000; ++i) {
+    auto line = static_cast<int64_t>(next(3000));
+    Position start{line, static_cast<int64_t>(next(40))};
+    Position end{line + static_cast<int64_t>(next(3)), static_cast<int64_t>(next(40))};
+    changes.push_back({false, start, end, pieces[next(8)]});
+  }
+  for (Encoding encoding : {Encoding::Utf16, Encoding::Utf8}) {
+    Document expected = oneByOne(documentOf(lines), changes, encoding);
+    Document document = documentOf(lines);
+    applyChanges(document, changes, encoding);
+    EXPECT_EQ(document.text, expected.text);
+    EXPECT_EQ(document.lineStarts, expected.lineStarts);
+  }
 }
 
 TEST(Documents, PathsOfUris) {
@@ -167,18 +275,47 @@ TEST(Settings, TakenAsOptions) {
   EXPECT_EQ(optionsFor(settings, {}, "").indentWidth, 3);
 }
 
-// Options of a run over files, which --stdout would take, are no settings of a document.
+// Options of a run over files, which --stdout would take, are no settings of a document, nor
+// are keys that carry a value in them, flags or not.
 TEST(Settings, OptionsOfARunOverFilesLeftOut) {
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"lines", "1:2"}, {"exclude", "*.prg"}, {"findings-format", "github"}}) {
+  for (const auto& [key, value] :
+       std::vector<std::pair<std::string, std::string>>{{"lines", "1:2"},
+                                                        {"exclude", "*.prg"},
+                                                        {"findings-format", "github"},
+                                                        {"lines=1:1", ""},
+                                                        {"jobs=3", ""},
+                                                        {"exclude=*.prg", ""},
+                                                        {"findings-format=github", ""},
+                                                        {"indent=4", ""},
+                                                        {"indent 4", ""},
+                                                        {"Indent", ""},
+                                                        {"indent\n", ""}}) {
     std::vector<std::string> warnings;
-    Settings settings = takeSettings({"--lsp"}, {{key, value, false, false}}, warnings);
+    bool flag = value.empty();
+    Settings settings = takeSettings({"--lsp"}, {{key, value, flag, true}}, warnings);
     EXPECT_EQ(warnings, std::vector<std::string>{"zarvel: setting '" + key +
                                                  "' left at its default: no such setting"});
     EXPECT_TRUE(settings.line.lineRanges.empty());
     EXPECT_TRUE(settings.line.excludes.empty());
     EXPECT_EQ(settings.line.findingsFormat, FindingsFormat::Gnu);
+    EXPECT_EQ(settings.line.jobs, 0);
+    EXPECT_EQ(settings.line.format.indentWidth, 3);
   }
+}
+
+// Thousands of keys, most of them refused: the last word of each option counts.
+TEST(Settings, ManyKeys) {
+  std::vector<Setting> client;
+  for (int i = 0; i < 32000; ++i)
+    client.push_back({"indent=" + std::to_string(i % 9), "", true, true});
+  client.push_back({"indent", "5", false, false});
+  client.push_back({"tab-width", "4", false, false});
+  std::vector<std::string> warnings;
+  Settings settings = takeSettings({"--lsp"}, client, warnings);
+  EXPECT_EQ(warnings.size(), 32000u);
+  EXPECT_EQ(warnings.back(), "zarvel: setting 'indent=4' left at its default: no such setting");
+  EXPECT_EQ(settings.line.format.indentWidth, 5);
+  EXPECT_EQ(settings.words, (std::vector<std::string>{"--stdout", "--indent=5", "--tab-width=4"}));
 }
 
 }  // namespace
