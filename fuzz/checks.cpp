@@ -303,7 +303,7 @@ bool anyWholeStructure(std::string_view result) {
 }
 
 // The rules of the one header the project has, whatever an #include line names.
-const std::vector<format::CommandRule>* headerOfAnyName(void*, std::string_view, bool) {
+void headerOfAnyName(void*, std::string_view, bool, format::RuleSet& inForce) {
   static const std::vector<format::CommandRule> rules = [] {
     std::vector<format::CommandRule> learned(3);
     format::parseRule("xcommand BLOCKS [<x>] => #pragma __stream|%s", anyWholeStructure,
@@ -313,7 +313,8 @@ const std::vector<format::CommandRule>* headerOfAnyName(void*, std::string_view,
                       learned[2]);
     return learned;
   }();
-  return &rules;
+  for (const format::CommandRule& rule : rules)
+    format::addRule(inForce, rule);
 }
 
 // A project with block commands of one and two words, a verbatim command and a header.

@@ -128,6 +128,19 @@ bool effectOf(std::string_view result, bool (*wholeStructure)(std::string_view),
 
 }  // namespace
 
+bool addRule(RuleSet& set, const CommandRule& rule) {
+  size_t bytes = 0;
+  for (const std::string& word : rule.words)
+    bytes += word.size() + 1;
+  if (set.full || set.rules.size() >= kRuleCountRoom || bytes > kRuleBytesRoom - set.bytes) {
+    set.full = true;
+    return false;
+  }
+  set.rules.push_back(rule);
+  set.bytes += bytes;
+  return true;
+}
+
 std::vector<std::string> commandWords(std::string_view item) {
   std::vector<std::string> words;
   for (size_t at = skipSpace(item, 0, item.size()); at < item.size();

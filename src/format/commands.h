@@ -33,11 +33,28 @@ struct BlockCommand {
   std::vector<std::string> closeWords;
 };
 
-/// Gives the rules of the header an #include line names (angled: written <name>), each header
-/// once per file; null when there are none or it is not found.
+/// The rules in force at a point of a file, in the order they were met: at most kRuleCountRoom
+/// rules whose words hold at most kRuleBytesRoom bytes (each word counted with one byte more).
+struct RuleSet {
+  std::vector<CommandRule> rules;
+  size_t bytes = 0;   ///< the bytes of their words, as counted for the bound
+  bool full = false;  ///< a rule was left out because the bound was met
+};
+
+/// Most rules in force at once.
+constexpr size_t kRuleCountRoom = 4096;
+
+/// Most bytes of the words of the rules in force at once.
+constexpr size_t kRuleBytesRoom = 1024 * 1024;
+
+/// Adds the rule to the set, unless that would take the set beyond its bound: then the rule is
+/// left out and the set is full. False when it was left out.
+bool addRule(RuleSet& set, const CommandRule& rule);
+
+/// Adds to `rules` the rules of the header an #include line names (angled: written <name>),
+/// and of the headers it includes, each header once per file; nothing when it is not found.
 struct HeaderRules {
-  const std::vector<CommandRule>* (*rulesOf)(void* context, std::string_view name,
-                                             bool angled) = nullptr;
+  void (*include)(void* context, std::string_view name, bool angled, RuleSet& rules) = nullptr;
   void* context = nullptr;
 };
 

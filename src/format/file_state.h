@@ -144,7 +144,7 @@ struct ModernState {
   size_t returnPrefix = 0;     ///< behind at its level
   bool ruleGoesOn = false;     ///< the preprocessor rule being read continues in the next line
   std::string ruleText;        ///< that rule's text so far
-  std::vector<CommandRule> rules;             ///< the rules met so far, in the file and its headers
+  RuleSet rules;               ///< the rules met so far, in the file and its headers
   const ProjectCommands* commands = nullptr;  ///< the project's commands the file is read with
 };
 

@@ -20,6 +20,8 @@ struct Finding {
     NotClosed,      ///< `opener`, opened in line `openedAt`, is still open at the end, or
                     ///< (modern dialect) when the routine of line `line` starts
     MoreNotClosed,  ///< `count` structures beyond the recorded ones are still open
+    TooManyRules,   ///< (modern dialect) the rules in force met their bound in line `line`:
+                    ///< the rules from there on are not learned
   };
   Kind kind = Kind::Mismatch;
   StructureKind closer = StructureKind::None;

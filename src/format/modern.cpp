@@ -601,7 +601,7 @@ bool isRoutineAct(Act act) {
 }
 
 bool hasProjectCommands(const ModernState& modern) {
-  return !modern.rules.empty() ||
+  return !modern.rules.rules.empty() ||
          (modern.commands != nullptr &&
           (!modern.commands->verbatim.empty() || !modern.commands->blocks.empty()));
 }
@@ -609,7 +609,7 @@ bool hasProjectCommands(const ModernState& modern) {
 // A statement that a rule matches: it opens a block copied whole (as the first statement of
 // its line), closes one (counted as ENDTEXT even where none is open), or is one statement.
 bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText) {
-  for (const CommandRule& rule : pass.state.modern.rules) {
+  for (const CommandRule& rule : pass.state.modern.rules.rules) {
     if (!matchesRule(rule, pass.line, span.begin, span.end)) continue;
     if (rule.effect == RuleEffect::OpensText && first) startsText = true;
     if (rule.effect == RuleEffect::ClosesText) ++pass.state.stats[kEndTexts];
@@ -981,7 +981,7 @@ constexpr size_t kRuleRoom = 64 * 1024;
 
 // Adds a line of a preprocessor rule, from `from`, to its text: a line that goes on loses its
 // continuing semicolon. Once the rule is whole, it is learned when it does something to the
-// layout.
+// layout and the rules in force have room for it.
 void takeRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues) {
   std::string_view part = line.substr(std::min(from, line.size()));
   while (!part.empty() && (part.back() == '\n' || part.back() == ' ' || part.back() == '\t')) {
@@ -996,23 +996,21 @@ void takeRuleLine(ModernState& modern, std::string_view line, size_t from, bool 
   }
   if (continues) return;
   CommandRule rule;
-  if (parseRule(modern.ruleText, holdsWholeStructure, rule))
-    modern.rules.push_back(std::move(rule));
+  if (parseRule(modern.ruleText, holdsWholeStructure, rule)) addRule(modern.rules, rule);
   modern.ruleText.clear();
 }
 
 // #include "name" or <name>: the header's rules apply from here on.
 void includeLine(ModernState& modern, std::string_view line, size_t hash) {
-  if (modern.commands == nullptr || modern.commands->headers.rulesOf == nullptr) return;
+  if (modern.commands == nullptr || modern.commands->headers.include == nullptr) return;
   size_t open = line.find_first_of("\"<", hash);
   if (open == std::string_view::npos) return;
   char close = line[open] == '<' ? '>' : '"';
   size_t end = line.find(close, open + 1);
   if (end == std::string_view::npos || end == open + 1) return;
   const HeaderRules& headers = modern.commands->headers;
-  const std::vector<CommandRule>* rules =
-      headers.rulesOf(headers.context, line.substr(open + 1, end - open - 1), close == '>');
-  if (rules != nullptr) modern.rules.insert(modern.rules.end(), rules->begin(), rules->end());
+  headers.include(headers.context, line.substr(open + 1, end - open - 1), close == '>',
+                  modern.rules);
 }
 
 // A preprocessor line stands as written, at column 0 or at the code's level.
@@ -1047,7 +1045,7 @@ void directiveLine(Pass& pass, const Options& options, size_t start, LineResult&
 }
 
 bool closesTextByRule(const ModernState& modern, std::string_view line, size_t start) {
-  for (const CommandRule& rule : modern.rules) {
+  for (const CommandRule& rule : modern.rules.rules) {
     if (rule.effect == RuleEffect::ClosesText && matchesRule(rule, line, start, line.size())) {
       return true;
     }
@@ -1292,6 +1290,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   Pass pass{state, sink, options.layout, line, {}};
   LineResult result;
   int64_t level = modern.open.level;
+  bool rulesFull = modern.rules.full;
   modern.commands = options.commands;
   if (state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0) {
     regionLine(pass, options, leadingBlanks(line), result);
@@ -1301,6 +1300,10 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
     level = placeLine(pass, options, result);
   }
   if (options.layout.holdBack) holdBack(pass, result);
+  if (modern.rules.full && !rulesFull) {
+    report(sink,
+           {Finding::Kind::TooManyRules, K::None, state.lineNumber, K::None, 0, 0, {}, {}, {}});
+  }
   result.level = level;
   sampleLevel(state.stats, level);
   state.indentLevel = modern.open.level;

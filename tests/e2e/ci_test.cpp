@@ -136,9 +136,9 @@ TEST(Ci, SarifLogForCodeScanning) {
   std::vector<std::string> ruleIds;
   for (const nlohmann::json& rule : sarifRun["tool"]["driver"]["rules"])
     ruleIds.push_back(rule["id"]);
-  EXPECT_EQ(ruleIds,
-            (std::vector<std::string>{"mismatched-closer", "closer-without-opener", "not-closed",
-                                      "more-not-closed", "non-balanced", "would-reindent"}));
+  EXPECT_EQ(ruleIds, (std::vector<std::string>{"mismatched-closer", "closer-without-opener",
+                                               "not-closed", "more-not-closed", "non-balanced",
+                                               "would-reindent", "too-many-rules"}));
   std::vector<std::string> results;
   for (const nlohmann::json& result : sarifRun["results"]) {
     const nlohmann::json& where = result["locations"][0]["physicalLocation"];

@@ -296,5 +296,50 @@ TEST(Server, ManyChangesInOneNotification) {
   removeFolder(folder);
 }
 
+// Headers as the modes read them: one that includes itself under 24 spellings, a chain of 16
+// that each include the next three times, and one of more rules than are in force at once.
+TEST(Server, HeadersAsTheModes) {
+  std::string folder = makeTempFolder();
+  std::string self;
+  for (int i = 1; i <= 24; ++i) {
+    std::string dots;
+    for (int j = 0; j < i; ++j)
+      dots += "./";
+    self += "#include \"" + dots + "self.ch\"\n";
+  }
+  const std::string rules =
+      "#xcommand HTML => #pragma __text|x\n#xcommand HTML4096 => #pragma __text|x\n";
+  writeFile(folder + "/self.ch", self + rules);
+  for (int i = 0; i < 15; ++i) {
+    std::string next = "#include \"c" + std::to_string(i + 1) + ".ch\"\n";
+    writeFile(folder + "/c" + std::to_string(i) + ".ch", next + next + next);
+  }
+  writeFile(folder + "/c15.ch", rules);
+  std::string big;
+  for (int i = 0; i <= 4096; ++i)
+    big += "#xcommand HTML" + std::to_string(i) + " => #pragma __text|x\n";
+  writeFile(folder + "/big.ch", big);
+  const std::string body =
+      "FUNCTION f()\nHTML\n  <p>\nENDTEXT\nHTML4096\n  <p>\n#pragma __endtext\nRETURN NIL\n";
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"#include \"self.ch\"\n" + body, ""},
+      {"#include \"c0.ch\"\n" + body, ""},
+      {"#include \"big.ch\"\n" + body,
+       "1: too many preprocessor rules: those from here on are not learned (at most 4096 rules, "
+       "1024 KiB of words, from 1024 headers)\n"},
+  };
+  for (const auto& [text, findings] : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    writeFile(folder + "/a.prg", text);
+    RunResult mode = runProgram(folder, {"--stdout", "--line-ends=keep", "a.prg"}, "");
+    RunResult check = runProgram(folder, {"--check", "a.prg"}, "");
+    Served served = servedFile(folder, text, {});
+    EXPECT_EQ(served.formatted, mode.output);
+    EXPECT_EQ(served.findings, checkedFindings(check.output, text));
+    EXPECT_EQ(served.findings, findings);
+  }
+  removeFolder(folder);
+}
+
 }  // namespace
 }  // namespace zarvel::test

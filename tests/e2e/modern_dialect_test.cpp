@@ -208,6 +208,176 @@ TEST(ModernDialect, HeadersThatAreNotRead) {
   removeFolder(work);
 }
 
+// A header of `count` rules that open text blocks, T0 up to T<count-1>.
+std::string manyRules(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += "#xcommand T" + std::to_string(i) + " => #pragma __text|x\n";
+  return text;
+}
+
+// Writes the files of a case under `folder`, making the folders their names hold.
+void writeFiles(const std::string& folder,
+                const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, bytes] : files) {
+    for (size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+      mkdir((folder + "/" + name.substr(0, slash)).c_str(), 0755);
+    }
+    writeFile(folder + "/" + name, bytes);
+  }
+}
+
+// A header is known by the file it is: a header that includes itself under every spelling of
+// its name, a header included by several headers and a long chain of headers that each include
+// the next three times are each read once, and a file takes each header's rules once, by
+// whatever name; they come out as with one plain header, at once and in little memory.
+TEST(ModernDialect, HeadersAreKnownByTheFileTheyAre) {
+  std::string spellings;
+  for (int i = 1; i <= 24; ++i) {
+    std::string dots;
+    for (int j = 0; j < i; ++j)
+      dots += "./";
+    spellings += "#include \"" + dots + "web.ch\"\n";
+  }
+  std::vector<std::pair<std::string, std::string>> chain = {
+      {"web.ch", "#include \"h1.ch\"\n#include \"h1.ch\"\n#include \"h1.ch\"\n"}};
+  for (int i = 1; i < 15; ++i) {
+    std::string next = "#include \"h" + std::to_string(i + 1) + ".ch\"\n";
+    chain.push_back({"h" + std::to_string(i) + ".ch", next + next + next});
+  }
+  chain.push_back({"h15.ch", kHeader});
+  // 3,000 rules taken twice would be more than the rules in force can hold.
+  const std::string big = manyRules(3000) + kHeader;
+  const std::string twice = "#include \"web.ch\"\n";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string program;  // behind the #include "web.ch" of kUsesHeader
+    std::string link;     // a shell command run in the folder before
+  };
+  const std::vector<Case> cases = {
+      {"a header that includes itself under 24 spellings",
+       {{"web.ch", spellings + kHeader}},
+       "",
+       ""},
+      {"16 headers, each including the next three times", chain, "", ""},
+      {"a big header included again by other spellings",
+       {{"web.ch", big}},
+       "#include \"./web.ch\"\n#include \"sub/../web.ch\"\n#include \"WEB.CH\"\n",
+       ""},
+      {"a big header included by two headers and by a link to it",
+       {{"web.ch", "#include \"a.ch\"\n#include \"b.ch\"\n"},
+        {"a.ch", "#include \"big.ch\"\n"},
+        {"b.ch", "#include \"big.ch\"\n#include \"link.ch\"\n"},
+        {"big.ch", big}},
+       twice,
+       "ln -s big.ch link.ch"},
+      {"a big header and a header that includes it and itself",
+       {{"web.ch", "#include \"big.ch\"\n#include \"web.ch\"\n"}, {"big.ch", big}},
+       "#include \"big.ch\"\n" + twice,
+       ""},
+  };
+  for (const Case& c : cases) {
+    if (testingWindowsBuild() && !c.link.empty()) continue;
+    SCOPED_TRACE(c.what);
+    std::string work = makeTempFolder();
+    writeFiles(work, c.files);
+    mkdir((work + "/sub").c_str(), 0755);
+    if (!c.link.empty()) runShell(work, c.link);
+    std::string program = std::string(kUsesHeader).insert(17, c.program);
+    writeFile(work + "/a.prg", program);
+    ShellResult run = runShell(work, "$ZARVEL --stdout --dialect=modern a.prg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string(kFormattedWithHeader).insert(17, c.program));
+    EXPECT_EQ(run.err, "");
+    run = runShell(work, "$ZARVEL --check a.prg");
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.out, "a.prg: would be re-indented\n");
+    removeFolder(work);
+  }
+}
+
+const std::string kTooManyRules =
+    "too many preprocessor rules: those from here on are not learned (at most 4096 rules, "
+    "1024 KiB of words, from 1024 headers)";
+
+// The rules in force in a file are bounded: 4096 rules, 1 MiB of their words, from 1024
+// headers. Where the bound is met, a finding names the line, and the rules from there on are
+// not learned; the modes print it as any finding and -i leaves the file as it is.
+TEST(ModernDialect, RulesInForceAreBounded) {
+  // T0, the first rule, and TLAST, the last one, open text blocks; TLAST's lines show whether
+  // it was learned.
+  auto program = [](const std::string& head) {
+    return head + "FUNCTION f()\nT0\n  <a>\nENDTEXT\nTLAST\n  <b>\n#pragma __endtext\nRETURN NIL\n";
+  };
+  auto formatted = [](const std::string& head, bool lastLearned) {
+    return head + "FUNCTION f()\n   T0\n  <a>\n   ENDTEXT\n   TLAST\n" +
+           (lastLearned ? "  <b>\n" : "   <b>\n") + "#pragma __endtext\n   RETURN NIL\n";
+  };
+  const std::string last = "#xcommand TLAST => #pragma __text|x\n";
+  // i0.ch (with T0) to i1023.ch, and last.ch: 1025 headers.
+  std::vector<std::pair<std::string, std::string>> headers = {{"inc/last.ch", last}};
+  std::string includes;
+  for (int i = 0; i < 1024; ++i) {
+    std::string name = "inc/i" + std::to_string(i) + ".ch";
+    headers.push_back({name, i == 0 ? manyRules(1) : ""});
+    includes += "#include \"" + name + "\"\n";
+  }
+  const std::string includeLast = "#include \"inc/last.ch\"\n";
+  const std::string lessOne = includes.substr(0, includes.rfind("#include"));
+  // A word of 65,000 letters counts 65,001 bytes: 16 of them and T0 and TLAST fit in 1 MiB.
+  std::string words = manyRules(1);
+  for (int i = 0; i < 16; ++i)
+    words += "#xcommand W" + std::string(64999, static_cast<char>('A' + i)) + " => TEXT\n";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string head;  // the lines before the program's
+    int findingLine;   // 0: none
+  };
+  const std::vector<Case> cases = {
+      {"4096 rules in a header", {{"r.ch", manyRules(4095) + last}}, "#include \"r.ch\"\n", 0},
+      {"4097 rules in a header", {{"r.ch", manyRules(4096) + last}}, "#include \"r.ch\"\n", 1},
+      {"4097 rules of the file's own", {}, manyRules(4096) + last, 4097},
+      {"the file's rules, then a header's",
+       {{"r.ch", manyRules(96) + last}},
+       manyRules(4000) + "#include \"r.ch\"\n",
+       4001},
+      {"1024 headers", headers, lessOne + includeLast, 0},
+      {"1025 headers", headers, includes + includeLast, 1025},
+      {"words of 1 MiB", {{"w.ch", words + last}}, "#include \"w.ch\"\n", 0},
+      {"words of more than 1 MiB",
+       {{"w.ch", words + "#xcommand X" + std::string(9000, 'X') + " => TEXT\n" + last}},
+       "#include \"w.ch\"\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string work = makeTempFolder();
+    writeFiles(work, c.files);
+    writeFile(work + "/a.prg", program(c.head));
+    std::string expected = formatted(c.head, c.findingLine == 0);
+    std::string finding = c.findingLine == 0 ? ""
+                                             : "a.prg:" + std::to_string(c.findingLine) +
+                                                   ": error: " + kTooManyRules + "\n";
+    ShellResult run = runShell(work, "$ZARVEL --stdout a.prg");
+    EXPECT_EQ(run.exitCode, c.findingLine == 0 ? 0 : 4);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, finding);
+    run = runShell(work, "$ZARVEL --check a.prg");
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.out, finding + "a.prg: would be re-indented\n");
+    EXPECT_EQ(run.err, std::string("zarvel: 1 file would be re-indented") +
+                           (c.findingLine == 0 ? "" : "; 1 finding in 1 file") + "\n");
+    run = runShell(work, "$ZARVEL -i a.prg");
+    EXPECT_EQ(run.exitCode, c.findingLine == 0 ? 0 : 4);
+    EXPECT_EQ(run.err, finding);
+    EXPECT_EQ(readFile(work + "/a.prg"), c.findingLine == 0 ? expected : program(c.head));
+    removeFolder(work);
+  }
+}
+
 // The project's settings belong to the modern dialect: as options in the classic one they are
 // usage errors, also where .editorconfig chooses the classic dialect; its .editorconfig
 // properties are not read there. A value that a property cannot take is named once, with its

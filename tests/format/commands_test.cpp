@@ -132,11 +132,13 @@ struct Shelf {
   std::vector<std::string> asked;
 };
 
-const std::vector<CommandRule>* shelfRules(void* context, std::string_view name, bool angled) {
+void shelfRules(void* context, std::string_view name, bool angled, RuleSet& rules) {
   auto& shelf = *static_cast<Shelf*>(context);
   shelf.asked.push_back(std::string(angled ? "<" : "\"") + std::string(name));
   auto found = shelf.headers.find(std::string(name));
-  return found == shelf.headers.end() ? nullptr : &found->second;
+  if (found == shelf.headers.end()) return;
+  for (const CommandRule& rule : found->second)
+    addRule(rules, rule);
 }
 
 bool noStructure(std::string_view) {
@@ -159,6 +161,50 @@ TEST(ProjectCommands, RulesOfHeadersCountFromTheIncludeOn) {
         &commands);
   EXPECT_EQ(shelf.asked,
             (std::vector<std::string>{"\"web.ch", "<none.ch", "\"web.ch", "<none.ch"}));
+}
+
+// The rules in force are bounded in number and in the bytes of their words: the rule that does
+// not fit is left out, and so is every rule after it, however small.
+TEST(ProjectCommands, RulesInForceAreBounded) {
+  auto rule = [](size_t wordLength) {
+    CommandRule made;
+    made.words = {std::string(wordLength, 'W')};
+    return made;
+  };
+  RuleSet set;
+  for (size_t i = 0; i < kRuleCountRoom; ++i)
+    ASSERT_TRUE(addRule(set, rule(1)));
+  EXPECT_FALSE(set.full);
+  EXPECT_FALSE(addRule(set, rule(1)));
+  EXPECT_TRUE(set.full);
+  EXPECT_EQ(set.rules.size(), kRuleCountRoom);
+
+  RuleSet bytes;
+  ASSERT_TRUE(addRule(bytes, rule(kRuleBytesRoom / 2 - 1)));
+  ASSERT_TRUE(addRule(bytes, rule(kRuleBytesRoom / 2 - 2)));
+  EXPECT_EQ(bytes.bytes, kRuleBytesRoom - 1);
+  EXPECT_FALSE(addRule(bytes, rule(1))) << "a word takes its length and one byte";
+  EXPECT_TRUE(bytes.full);
+  EXPECT_EQ(bytes.rules.size(), 2u);
+
+  RuleSet exact;
+  ASSERT_TRUE(addRule(exact, rule(kRuleBytesRoom - 1)));
+  EXPECT_FALSE(exact.full) << "the bound itself is room enough";
+  EXPECT_FALSE(addRule(exact, rule(0)));
+}
+
+// A file whose own rules go beyond the bound: one finding, in the line of the rule that did not
+// fit; the rules before it work, those from it on do not.
+TEST(ProjectCommands, RulesBeyondTheBoundAreAFinding) {
+  Lines lines = {"FUNCTION f"};
+  for (size_t i = 0; i < kRuleCountRoom; ++i)
+    lines.push_back("#xcommand T" + std::to_string(i) + " => #pragma __text|x");
+  lines.insert(lines.end(), {"#xcommand LATE => #pragma __text|x", "#xcommand LATER => TEXT", "T0",
+                             "  IF", "ENDTEXT", "LATE", "LATER", "x()"});
+  test::DrivenFile f = drive(lines, nullptr);
+  std::string tail = "   T0\r\n  IF\r\n   ENDTEXT\r\n   LATE\r\n   LATER\r\n   x()\r\n";
+  EXPECT_TRUE(f.output.ends_with(tail)) << f.output.substr(f.output.size() - 60);
+  EXPECT_EQ(f.findings, (Lines{"too many rules in line " + std::to_string(kRuleCountRoom + 2)}));
 }
 
 TEST(ProjectCommands, RulesAreReadFromTheirText) {

@@ -28,7 +28,8 @@ struct Formatted {
   FileState state;
 };
 
-// Each finding as one short text: "M closing:opening", "N closing", "U opening", "+ count".
+// Each finding as one short text: "M closing:opening", "N closing", "U opening", "+ count",
+// "R line".
 void noteFinding(void* context, const Finding& f) {
   auto& notes = *static_cast<std::vector<std::string>*>(context);
   switch (f.kind) {
@@ -43,6 +44,9 @@ void noteFinding(void* context, const Finding& f) {
       break;
     case Finding::Kind::MoreNotClosed:
       notes.push_back("+ " + std::to_string(f.count));
+      break;
+    case Finding::Kind::TooManyRules:
+      notes.push_back("R " + std::to_string(f.line));
       break;
   }
 }

@@ -49,6 +49,8 @@ std::string findingText(const format::Finding& f) {
              (f.line == 0 ? std::string("at the end") : "before line " + std::to_string(f.line));
     case Kind::MoreNotClosed:
       return std::to_string(f.count) + " more structures not closed";
+    case Kind::TooManyRules:
+      return "too many rules in line " + std::to_string(f.line);
   }
   return "";
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/modes/headers.h"
 #include "app/modes/sarif.h"
 #include "format/nesting.h"
 #include "system/files.h"
@@ -145,6 +146,7 @@ const std::array<FindingRule, kRuleCount> kFindingRules = {{
     {"more-not-closed", "More control structures than those named are not closed", false},
     {"non-balanced", "The counts of openers and closers do not balance", false},
     {"would-reindent", "The file would be re-indented", true},
+    {"too-many-rules", "More preprocessor rules are in force than are learned", false},
 }};
 
 FindingText findingText(const Finding& finding) {
@@ -159,6 +161,12 @@ FindingText findingText(const Finding& finding) {
                   " without an open structure"};
     case Finding::Kind::NotClosed:
       return {finding.openedAt, kRuleNotClosed, openerOf(finding) + " is not closed"};
+    case Finding::Kind::TooManyRules:
+      return {finding.line, kRuleTooManyRules,
+              "too many preprocessor rules: those from here on are not learned (at most " +
+                  std::to_string(format::kRuleCountRoom) + " rules, " +
+                  std::to_string(format::kRuleBytesRoom / 1024) + " KiB of words, from " +
+                  std::to_string(kHeaderTaken) + " headers)"};
     case Finding::Kind::MoreNotClosed:
       break;
   }

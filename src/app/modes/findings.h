@@ -31,6 +31,7 @@ enum RuleIndex : uint8_t {
   kRuleMoreNotClosed,
   kRuleUnbalanced,
   kRuleWouldReindent,
+  kRuleTooManyRules,
   kRuleCount
 };
 

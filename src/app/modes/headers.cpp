@@ -37,8 +37,44 @@ bool findHeader(const HeaderShelf& shelf, std::string_view name, bool angled, st
   return false;
 }
 
-// Formats the header's lines in the modern dialect, through a core that learns its rules and
-// those of the headers it includes.
+// Adds the rules of `top` and of the headers it includes, in their places, to `rules`: each
+// header once for those `handed` (a header being read gives nothing), and no more once the rules
+// are full; a header that lost rules to the bound leaves them full.
+void giveRules(std::set<const Header*>& handed, const Header& top, format::RuleSet& rules) {
+  struct Step {
+    const Header* header;
+    size_t rule = 0;
+    size_t include = 0;
+  };
+  std::vector<Step> walk;
+  auto enter = [&](const Header& header) {
+    if (header.reading || handed.contains(&header)) return;
+    if (handed.size() >= kHeaderTaken) {
+      rules.full = true;
+      return;
+    }
+    handed.insert(&header);
+    walk.push_back({&header});
+  };
+  enter(top);
+  while (!walk.empty() && !rules.full) {
+    Step& step = walk.back();
+    const Header& header = *step.header;
+    bool more = step.include < header.includes.size();
+    size_t until = more ? header.includes[step.include].at : header.rules.size();
+    for (; step.rule < until; ++step.rule)
+      format::addRule(rules, header.rules[step.rule]);
+    if (!more) {
+      if (header.full) rules.full = true;
+      walk.pop_back();
+      continue;
+    }
+    enter(*header.includes[step.include++].header);
+  }
+}
+
+// Formats the header's lines in the modern dialect, through a core that learns its rules with
+// those of the headers it includes in force; the header keeps its own.
 void learnHeader(HeaderShelf& shelf, std::string_view bytes, Header& header) {
   format::ProjectCommands commands;
   commands.headers = headerRules(shelf);
@@ -46,6 +82,8 @@ void learnHeader(HeaderShelf& shelf, std::string_view bytes, Header& header) {
   options.dialect = format::Dialect::Modern;
   options.commands = &commands;
   auto state = std::make_unique<format::FileState>();
+  header.reading = true;
+  shelf.reading.push_back({&header, {&header}, {}, 0});
   std::string line;
   for (size_t at = 0; at < bytes.size();) {
     size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
@@ -54,48 +92,58 @@ void learnHeader(HeaderShelf& shelf, std::string_view bytes, Header& header) {
     format::formatLine(*state, options, line);
     at = end;
   }
-  header.rules = std::move(state->modern.rules);
+  const format::RuleSet& inForce = state->modern.rules;
+  const std::vector<std::pair<size_t, size_t>>& given = shelf.reading.back().given;
+  size_t next = 0;
+  for (size_t i = 0; i < inForce.rules.size(); ++i) {
+    while (next < given.size() && i >= given[next].second)
+      ++next;
+    if (next == given.size() || i < given[next].first) header.rules.push_back(inForce.rules[i]);
+  }
+  header.full = inForce.full;
+  shelf.reading.pop_back();
+  header.reading = false;
 }
 
-// The header at `path`, read the first time it is asked for; null while it is being read (it
-// includes itself) or beyond the deepest nesting.
-const Header* headerAt(HeaderShelf& shelf, const std::string& path) {
-  auto found = shelf.read.find(path);
-  if (found != shelf.read.end()) return found->second->reading ? nullptr : found->second.get();
-  if (shelf.depth >= kHeaderDepth) return nullptr;
-  Header& header = *shelf.read.emplace(path, std::make_unique<Header>()).first->second;
+// The header that is the file at `path`, read the first time it is asked for; null beyond the
+// deepest nesting.
+Header* headerAt(HeaderShelf& shelf, const system::FileIdentity& identity,
+                 const std::string& path) {
+  auto found = shelf.read.find(identity);
+  if (found != shelf.read.end()) return found->second.get();
+  if (shelf.reading.size() >= kHeaderDepth) return nullptr;
+  Header& header = *shelf.read.emplace(identity, std::make_unique<Header>()).first->second;
   std::string bytes;
-  if (system::readRegularFile(path, kHeaderRoom, bytes)) {
-    header.reading = true;
-    ++shelf.depth;
-    learnHeader(shelf, bytes, header);
-    --shelf.depth;
-    header.reading = false;
-  }
+  if (system::readRegularFile(path, kHeaderRoom, bytes)) learnHeader(shelf, bytes, header);
   return &header;
 }
 
-// The rules of a header an #include line names: for the file's own lines each header once, for
-// the lines of a header every time (its rules become part of that header's).
-const std::vector<format::CommandRule>* rulesOfHeader(void* context, std::string_view name,
-                                                      bool angled) {
+// An #include line: the rules of the header it names join the rules in force, for the file's
+// own lines each header once in the file, for the lines of a header each header once in it.
+void includeHeader(void* context, std::string_view name, bool angled, format::RuleSet& rules) {
   auto& shelf = *static_cast<HeaderShelf*>(context);
   std::string path;
-  if (!findHeader(shelf, name, angled, path)) return nullptr;
-  if (shelf.depth == 0) {
-    if (std::find(shelf.handed.begin(), shelf.handed.end(), path) != shelf.handed.end()) {
-      return nullptr;
-    }
-    shelf.handed.push_back(path);
+  if (!findHeader(shelf, name, angled, path)) return;
+  system::FileIdentity identity = system::fileIdentity(path);
+  if (!identity.exists) return;
+  Header* header = headerAt(shelf, identity, path);
+  if (header == nullptr) return;
+  if (shelf.reading.empty()) {
+    giveRules(shelf.handed, *header, rules);
+    return;
   }
-  const Header* header = headerAt(shelf, path);
-  return header == nullptr ? nullptr : &header->rules;
+  HeaderReading& reading = shelf.reading.back();
+  reading.header->includes.push_back({rules.rules.size() - reading.givenCount, header});
+  size_t from = rules.rules.size();
+  giveRules(reading.handed, *header, rules);
+  reading.given.emplace_back(from, rules.rules.size());
+  reading.givenCount += rules.rules.size() - from;
 }
 
 }  // namespace
 
 format::HeaderRules headerRules(HeaderShelf& shelf) {
-  return {rulesOfHeader, &shelf};
+  return {includeHeader, &shelf};
 }
 
 void startFile(HeaderShelf& shelf, std::string folder, std::vector<std::string> folders) {
