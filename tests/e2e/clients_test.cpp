@@ -121,6 +121,82 @@ TEST(Clients, PatchWithoutFuzzTakesEveryHunkWhereLinesRecur) {
   removeFolder(work);
 }
 
+// Routines of a body two blanks in, each with a RETURN inside an IF and one that ends it.
+std::string routinesProgram(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "PROCEDURE P" + std::to_string(i) +
+            "\n\n  IF a\n    RETURN\n  ENDIF\n\n  Open()\n\n  Say( 1, ;\n       2 )\n  Close()\n"
+            "\n  RETURN\n\n";
+  }
+  return text;
+}
+
+struct ShortCase {
+  const char* title;
+  std::string content;
+  std::string options;
+  int changed;       // '-' and '+' lines of the shortest diff
+  bool gnuShortest;  // diff -u finds it too
+};
+
+// Where a line the run moves becomes the same text as another line of the file (a RETURN moved
+// out as deep as a nested one, an ENDIF as deep as the next), the diff pairs those lines and is
+// as short as any: as many changed lines as diff --minimal, and as diff -u where diff -u finds
+// the shortest, never more; patch applies it with no fuzz.
+TEST(Clients, DiffIsAsShortAsAnyWhereAShiftPairsEqualText) {
+  if (!haveCommand("patch") || !haveCommand("diff")) GTEST_SKIP() << "patch or diff is missing";
+  const std::vector<ShortCase> cases = {
+      {"closers one level too deep",
+       "IF a\n      IF b\n         IF c\n            x()\n"
+       "         ENDIF\n      ENDIF\nENDIF\n",
+       "", 8, true},
+      {"a routine's RETURN moved out as far as a nested one",
+       "\n  IF a\n    RETURN\n  ENDIF\n\n  Open()\n\n  Say( 1, ;\n          2 )\n  Close()\n\n"
+       "  RETURN\n\nIF b\n\n  c := 1\n  d := 2\n\n  IF e\n    f()\n  ENDIF\n\n  g()\n\n  IF h\n"
+       "    i()\n    j()\nk()\n",
+       "--indent=2", 18, true},
+      {"bodies made flush between blank lines",
+       "PROCEDURE Main\n\n  IF a\n    RETURN\n  ENDIF\n\n  Open()\n\n  Say( 1, ;\n       2 )\n"
+       "  Close()\n\n  RETURN\n\nPROCEDURE Two\n\n  c := 1\n  d := 2\n\n  IF e\n    f()\n"
+       "  ENDIF\n\n  g()\n\n  IF h\n    i()\n    j()\n  ENDIF\nk()\n",
+       "--routine-body=flush", 36, false},
+      {"sixty routines made four blanks deep", routinesProgram(60), "--indent=4", 960, false},
+  };
+  auto changedLines = [](const std::string& diff) {
+    int count = 0;
+    size_t at = diff.find("\n@@");  // past the name lines
+    for (; at != std::string::npos; at = diff.find('\n', at + 1)) {
+      count += diff.compare(at + 1, 1, "-") == 0 || diff.compare(at + 1, 1, "+") == 0;
+    }
+    return count;
+  };
+  for (const ShortCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    mkdir((work + "/patched").c_str(), 0755);
+    writeFile(work + "/a.prg", c.content);
+    writeFile(work + "/patched/a.prg", c.content);
+    ShellResult ours = runShell(work, "$ZARVEL --diff -q " + c.options + " a.prg");
+    EXPECT_EQ(ours.exitCode, 4) << ours.err;
+    ShellResult gnu = runShell(
+        work, "$ZARVEL -q --stdout " + c.options + " a.prg >new.txt; diff -u a.prg new.txt");
+    ShellResult least = runShell(work, "diff --minimal -u a.prg new.txt");
+    EXPECT_EQ(changedLines(ours.out), c.changed) << ours.out;
+    EXPECT_EQ(changedLines(least.out), c.changed);
+    if (c.gnuShortest) {
+      EXPECT_EQ(changedLines(gnu.out), c.changed);
+    } else {
+      EXPECT_GT(changedLines(gnu.out), c.changed);
+    }
+    writeFile(work + "/d.patch", ours.out);
+    ShellResult patch = runShell(work, "cd patched && patch -p0 -F0 --quiet <../d.patch");
+    EXPECT_EQ(patch.exitCode, 0) << patch.out << patch.err;
+    EXPECT_EQ(readFile(work + "/patched/a.prg"), readFile(work + "/new.txt"));
+    removeFolder(work);
+  }
+}
+
 TEST(Clients, VimFiltersABufferThroughStdout) {
   if (!haveCommand("vim")) GTEST_SKIP() << "vim is not installed";
   std::string work = makeTempFolder();

@@ -16,6 +16,11 @@ using Index = std::ptrdiff_t;
 /// still slide over them; diff keeps as many as it shows as context.
 constexpr Index kHorizon = kDiffContext;
 
+/// The work of the search, about the lines searched times the edit steps, up to which it
+/// finds a shortest edit script of any texts; past it a part that costs too much settles for
+/// a good split, so that texts that differ everywhere take no quadratic time.
+constexpr Index kExactWork = Index{1} << 28;
+
 /// Changes closer than this many unchanged lines share a hunk.
 constexpr Index kHunkGap = 2 * kDiffContext + 1;
 
@@ -58,14 +63,15 @@ struct Side {
 };
 
 /// Lines at both ends that the texts share are no part of the search, but for kHorizon of
-/// them; the end of the old text may overlap its start, but not the part of it set aside.
-void setRanges(Side& old, Side& now) {
+/// them, and but for none of the first `settled`; the end of the old text may overlap its
+/// start, but not the part of it set aside.
+void setRanges(Side& old, Side& now, Index settled) {
   const Index oldCount = old.lines.count();
   const Index newCount = now.lines.count();
   Index prefix = 0;
   while (prefix < oldCount && prefix < newCount && old.lines.line(prefix) == now.lines.line(prefix))
     ++prefix;
-  const Index skipped = std::max<Index>(0, prefix - kHorizon);
+  const Index skipped = std::max(prefix - kHorizon, std::min(prefix, settled));
   const Index room = std::min(oldCount, newCount) - skipped;
   Index suffix = 0;
   while (suffix < room &&
@@ -93,101 +99,19 @@ uint32_t classifyLines(Side& old, Side& now) {
   return static_cast<uint32_t>(classes.size() + 1);
 }
 
-enum Drop : char { kKeep = 0, kDrop = 1, kMaybe = 2 };
-
-/// Settles the run [from, to) of marked lines, whose first and last are kDrop: its kMaybe lines
-/// stay out of the search only where they are few and among lines that are surely out.
-void settleRun(std::vector<char>& drop, Index from, Index to) {
-  auto mark = [&](Index i) -> char& { return drop[static_cast<size_t>(i)]; };
-  const Index length = to - from;
-  Index maybes = 0;
-  for (Index i = from; i < to; ++i)
-    maybes += mark(i) == kMaybe;
-  if (maybes * 4 > length) {
-    for (Index i = from; i < to; ++i)
-      if (mark(i) == kMaybe) mark(i) = kKeep;
-    return;
-  }
-  // A stretch of `least` or more frequent lines in a row goes back into the search; shorter
-  // ones stay out: single lines in a run under 16 lines, up to 2 from 16, up to 4 from 64, and
-  // so on by the square root of the run.
-  Index least = 1;
-  for (Index quarter = length >> 2; (quarter >>= 2) > 0;)
-    least <<= 1;
-  ++least;
-  for (Index i = from; i < to;) {
-    if (mark(i) != kMaybe) {
-      ++i;
-      continue;
-    }
-    Index end = i;
-    while (end < to && mark(end) == kMaybe)
-      ++end;
-    if (end - i >= least)
-      for (Index k = i; k < end; ++k)
-        mark(k) = kKeep;
-    i = end;
-  }
-  // Near each end of the run, frequent lines are kept until three sure ones in a row, or a sure
-  // one at least 8 lines in.
-  auto trimEnd = [&](Index start, Index step) {
-    Index inRow = 0;
-    for (Index k = 0; k < length; ++k) {
-      char& m = mark(start + k * step);
-      if (k >= 8 && m == kDrop) break;
-      if (m == kMaybe) {
-        m = kKeep;
-        inRow = 0;
-      } else if (m == kKeep) {
-        inRow = 0;
-      } else if (++inRow == 3) {
-        break;
-      }
-    }
-  };
-  trimEnd(from, 1);
-  trimEnd(to - 1, -1);
-}
-
-/// Leaves out of the search the lines of `side` that no line of the other side matches (they
-/// are changed whatever the search finds), and runs of them mixed with lines that match too
-/// often to guide it. Fills side.searched, side.searchedAt, and marks the left out lines.
+/// Leaves out of the search the lines of `side` that no line of the other side matches: they
+/// are changed in every edit script, so the shortest one of the lines left is the shortest of
+/// all. Fills side.searched and side.searchedAt, and marks the lines left out as changed.
 void dropLines(Side& side, const std::vector<Index>& otherCounts) {
-  std::vector<char> drop(static_cast<size_t>(side.count), kKeep);
-  // Too frequent: more matches than 5 times about the square root of (lines / 64).
-  Index often = 5;
-  for (Index scale = (side.count / 64) >> 2; scale > 0; scale >>= 2)
-    often *= 2;
-  for (Index i = 0; i < side.count; ++i) {
-    Index matches = otherCounts[side.kind[static_cast<size_t>(i)]];
-    if (matches == 0) {
-      drop[static_cast<size_t>(i)] = kDrop;
-    } else if (matches > often) {
-      drop[static_cast<size_t>(i)] = kMaybe;
-    }
-  }
-  for (Index i = 0; i < side.count; ++i) {
-    char m = drop[static_cast<size_t>(i)];
-    if (m == kMaybe) {
-      drop[static_cast<size_t>(i)] = kKeep;
-    } else if (m == kDrop) {
-      Index end = i;
-      while (end < side.count && drop[static_cast<size_t>(end)] != kKeep)
-        ++end;
-      while (drop[static_cast<size_t>(end - 1)] == kMaybe)
-        drop[static_cast<size_t>(--end)] = kKeep;
-      settleRun(drop, i, end);
-      i = end - 1;
-    }
-  }
   side.searched.clear();
   side.searchedAt.clear();
   for (Index i = 0; i < side.count; ++i) {
-    if (drop[static_cast<size_t>(i)] == kKeep) {
-      side.searched.push_back(side.kind[static_cast<size_t>(i)]);
-      side.searchedAt.push_back(i);
-    } else {
+    uint32_t kind = side.kind[static_cast<size_t>(i)];
+    if (otherCounts[kind] == 0) {
       side.changed[i] = 1;
+    } else {
+      side.searched.push_back(kind);
+      side.searchedAt.push_back(i);
     }
   }
 }
@@ -473,41 +397,15 @@ void appendDiff(std::string& out, const Lines& old, const Lines& now,
 
 }  // namespace
 
-bool writePairedDiff(std::string_view oldText, std::string_view newText,
-                     const std::vector<LinePair>& pairs, std::string_view oldName,
-                     std::string_view newName, std::string& out) {
-  const Lines old = splitLines(oldText);
-  const Lines now = splitLines(newText);
-  std::vector<Change> changes;
-  Index j = 0;
-  for (Index i = 0; i < static_cast<Index>(pairs.size());) {
-    if (pairs[static_cast<size_t>(i)] == LinePair::Same) {
-      ++i;
-      ++j;
-      continue;
-    }
-    Change change{i, 0, j, 0};
-    for (; i < static_cast<Index>(pairs.size()) && pairs[static_cast<size_t>(i)] != LinePair::Same;
-         ++i) {
-      ++change.deleted;
-      if (pairs[static_cast<size_t>(i)] == LinePair::Changed) ++change.inserted;
-    }
-    j += change.inserted;
-    changes.push_back(change);
-  }
-  if (changes.empty()) return false;
-  appendDiff(out, old, now, changes, oldName, newName);
-  return true;
-}
-
 bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldName,
-                      std::string_view newName, std::string& out, ChangeSpan* span) {
+                      std::string_view newName, std::string& out, ChangeSpan* span,
+                      int64_t settled) {
   if (oldText == newText) return false;
   Side old;
   Side now;
   old.lines = splitLines(oldText);
   now.lines = splitLines(newText);
-  setRanges(old, now);
+  setRanges(old, now, settled);
   const uint32_t classes = classifyLines(old, now);
 
   std::vector<Index> oldCounts(classes, 0), newCounts(classes, 0);
@@ -524,17 +422,14 @@ bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::s
 
   const Index xCount = static_cast<Index>(old.searched.size());
   const Index yCount = static_cast<Index>(now.searched.size());
-  Index diagonals = xCount + yCount + 3;
-  std::vector<Index> forward(static_cast<size_t>(diagonals)), backward(forward.size());
+  const auto diagonals = static_cast<size_t>(xCount + yCount + 3);
+  std::vector<Index> forward(diagonals), backward(diagonals);
   Search search;
   search.x = old.searched.data();
   search.y = now.searched.data();
   search.forward = forward.data() + yCount + 1;
   search.backward = backward.data() + yCount + 1;
-  search.tooExpensive = 1;
-  for (; diagonals != 0; diagonals >>= 2)
-    search.tooExpensive <<= 1;
-  search.tooExpensive = std::max<Index>(4096, search.tooExpensive);
+  search.tooExpensive = std::max<Index>(4096, kExactWork / std::max<Index>(1, xCount + yCount));
   search.old = &old;
   search.now = &now;
   compareParts(search, 0, xCount, 0, yCount, false);

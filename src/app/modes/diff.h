@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zarvel::app {
 
@@ -25,14 +24,16 @@ constexpr int kDiffContext = 3;
 ** lines prefixed by ' ', '-' or '+', the deleted lines of a change before its inserted ones; a
 ** line without LF followed by "\ No newline at end of file". Returns true.
 **
-** Chooses the same changes as GNU diff 3.8 with its default options: lines common to the start
-** and end of both texts set aside but for 3, lines found nowhere in the other text (and runs
-** of too frequent ones) left out of the search, the middle-snake search of Myers ("An O(ND)
-** Difference Algorithm", 1986) in linear space that settles for a good split once a part costs
-** too much, and runs of changes slid to merge and to face each other. `patch -p0` applies the
-** output. Time is O((N+M)·D) for D differing lines, with the cut-off bounding it on texts that
-** differ everywhere; memory is a few words a line. Names are printed as given: the caller
-** keeps them free of LF.
+** Prints a shortest diff: as few '-' and '+' lines as any diff of the two texts has, the
+** changes `diff --minimal -u` (GNU diff 3.8) chooses. Lines common to the start and end of
+** both texts are set aside but for 3, and so are the first `settled` lines (the caller knows
+** them to be equal), so no change is placed among them; lines found nowhere in the other text
+** are changed in every diff and left out of the search; the rest goes to the middle-snake
+** search of Myers ("An O(ND) Difference Algorithm", 1986) in linear space; runs of changes are
+** slid to merge and to face each other. `patch -p0` applies the output. Time is O((N+M)·D)
+** for D differing lines; past about 2^28 steps a part that costs too much settles for a good
+** split, so that texts that differ everywhere take no quadratic time. Memory is a few words a
+** line. Names are printed as given: the caller keeps them free of LF.
 */
 /// The name as a diff header names it: as it is, or in double quotes with C escapes when it
 /// holds a blank, a quote, a backslash or a control character, as `diff -u` and `patch` read it.
@@ -46,22 +47,9 @@ struct ChangeSpan {
 };
 
 /// Appends the unified diff of the two texts to `out`; false, and nothing written, when equal.
-/// Sets `span` (if given) to where its changes lie.
+/// Sets `span` (if given) to where its changes lie; places none in the first `settled` lines.
 bool writeUnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldName,
-                      std::string_view newName, std::string& out, ChangeSpan* span = nullptr);
-
-/// How one line of an old text goes into the new one.
-enum class LinePair : uint8_t {
-  Same,     ///< as the next line of the new text
-  Changed,  ///< replaced by the next line of the new text
-  Dropped,  ///< left out
-};
-
-/// Appends the unified diff of two texts whose lines pair up as `pairs` says, one entry for
-/// each line of the old text, in the form of writeUnifiedDiff but with no search: each run of
-/// lines that are not the same is one change. False, and nothing written, when every line is.
-bool writePairedDiff(std::string_view oldText, std::string_view newText,
-                     const std::vector<LinePair>& pairs, std::string_view oldName,
-                     std::string_view newName, std::string& out);
+                      std::string_view newName, std::string& out, ChangeSpan* span = nullptr,
+                      int64_t settled = 0);
 
 }  // namespace zarvel::app

@@ -1,5 +1,6 @@
 #include "app/modes/hunks.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/modes/diff.h"
@@ -47,22 +48,21 @@ std::string movedHeader(std::string_view header, int64_t oldStart, int64_t newSt
 ** change out of its hunks after the last change: so the diffs of two stretches, each placing a
 ** change up to kHunkSlack lines from where its lines pair up, never need each other's lines.
 ** Gives false, with nothing printed, while the stretch's diff places its last change later
-** than that and the file goes on: the stretch waits for more lines. A diff that places the
-** first change earlier goes the way the lines pair up instead.
+** than that and the file goes on: the stretch waits for more lines. The diff places no change
+** among the lines the stretch begins with but its last kHunkSlack, which are the same on both
+** sides: its changes are as few, and its first hunk's context is inside the stretch.
 */
 bool stretchDiff(const HunkWindow& window, bool atEnd, std::string& diff) {
   ChangeSpan span;
-  if (!writeUnifiedDiff(window.oldText, window.newText, window.name, window.name, diff, &span)) {
+  int64_t settled = window.oldStart == 0 ? 0 : std::max<int64_t>(0, window.lead - kHunkSlack);
+  if (!writeUnifiedDiff(window.oldText, window.newText, window.name, window.name, diff, &span,
+                        settled)) {
     return true;
   }
-  auto after = static_cast<int64_t>(window.pairs.size()) - span.end;
-  if (!atEnd && after < kApart - kHunkSlack) {
+  if (!atEnd && window.lines - span.end < kApart - kHunkSlack) {
     diff.clear();
     return false;
   }
-  if (window.oldStart == 0 || span.first >= window.lead - kHunkSlack) return true;
-  diff.clear();
-  writePairedDiff(window.oldText, window.newText, window.pairs, window.name, window.name, diff);
   return true;
 }
 
@@ -94,7 +94,7 @@ bool printStretch(HunkWindow& window, bool atEnd) {
 void openStretch(HunkWindow& window) {
   window.oldText.clear();
   window.newText.clear();
-  window.pairs.assign(static_cast<size_t>(window.contextCount), LinePair::Same);
+  window.lines = window.contextCount;
   for (int i = 0; i < window.contextCount; ++i) {
     window.oldText += window.context[static_cast<size_t>(i)];
     window.newText += window.context[static_cast<size_t>(i)];
@@ -122,7 +122,7 @@ void takePair(HunkWindow& window, std::string_view oldLine, std::string_view new
   if (!window.open) openStretch(window);
   window.oldText += oldLine;
   ++window.oldLines;
-  window.pairs.push_back(same ? LinePair::Same : written ? LinePair::Changed : LinePair::Dropped);
+  ++window.lines;
   if (written) {
     window.newText += newLine;
     ++window.newLines;
@@ -133,11 +133,12 @@ void takePair(HunkWindow& window, std::string_view oldLine, std::string_view new
     return;
   }
   pushContext(window, oldLine);
-  if (++window.trailing == window.closeAt) {
+  if (++window.trailing >= window.closeAt &&
+      window.oldText.size() + window.newText.size() >= window.wholeBytes) {
     // A stretch that must wait is tried again after twice as many lines, so that a long one
     // is diffed a few times only.
     window.open = !printStretch(window, false);
-    window.closeAt *= 2;
+    window.closeAt = 2 * window.trailing;
   }
 }
 

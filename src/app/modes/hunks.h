@@ -1,12 +1,13 @@
-// The diff of a file against its result, one hunk at a time: the lines of the two sides come in
-// pairs, and only the changed stretch with its context is held in memory.
+// The diff of a file against its result: the lines of the two sides come in pairs, and only the
+// changed stretch with its context is held in memory, whole up to a bound so that its diff is
+// the shortest one of the whole file.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/modes/diff.h"
 
@@ -19,13 +20,19 @@ constexpr int kHunkSlack = 4;
 /// Unchanged lines held in front of a stretch's first change.
 constexpr int kLeadLines = kDiffContext + kHunkSlack;
 
+/// Bytes of the two sides of a stretch up to which it is held whole: the diff of a file whose
+/// changed part is smaller is the shortest of the whole file. A larger stretch is printed as
+/// soon as enough unchanged lines follow its last change, so that memory stays bounded (a
+/// shift across those lines could have made its diff a little shorter).
+constexpr size_t kWholeBytes = size_t{16} << 20;
+
 /// The stretch of a file's diff not yet printed.
 struct HunkWindow {
-  std::string_view name;        ///< the name in the --- and +++ lines
-  std::string oldText;          ///< the stretch of the file held
-  std::string newText;          ///< the same stretch of the result
-  std::vector<LinePair> pairs;  ///< how each line of the stretch went into the result
-  int64_t oldLines = 0;         ///< lines of each side taken so far
+  std::string_view name;  ///< the name in the --- and +++ lines
+  std::string oldText;    ///< the stretch of the file held
+  std::string newText;    ///< the same stretch of the result
+  int64_t lines = 0;      ///< lines of the file in the stretch
+  int64_t oldLines = 0;   ///< lines of each side taken so far
   int64_t newLines = 0;
   int64_t oldStart = 0;  ///< lines before the stretch, per side
   int64_t newStart = 0;
@@ -36,8 +43,9 @@ struct HunkWindow {
   std::array<std::string, kLeadLines> context;  ///< the latest unchanged lines while no change
                                                 ///< is held
   int contextCount = 0;
-  bool printed = false;  ///< the --- and +++ lines are out
-  std::string out;       ///< diff text waiting to be printed
+  bool printed = false;             ///< the --- and +++ lines are out
+  std::string out;                  ///< diff text waiting to be printed
+  size_t wholeBytes = kWholeBytes;  ///< the bound of a stretch held whole
 };
 
 /// Takes one line of the file and what became of it (`written` false: left out).

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,6 @@ TEST(Diff, AppendsToWhatTheStringHolds) {
 struct Pair {
   std::string oldText;
   std::string newText;
-  bool reindentOnly;
 };
 
 Pair randomPair(std::mt19937& random, bool reindentOnly) {
@@ -138,7 +140,7 @@ Pair randomPair(std::mt19937& random, bool reindentOnly) {
     }
     return joined;
   };
-  return {join(lines, oldFeed), join(changed, newFeed), reindentOnly};
+  return {join(lines, oldFeed), join(changed, newFeed)};
 }
 
 std::string withoutHeader(const std::string& diff) {
@@ -146,6 +148,20 @@ std::string withoutHeader(const std::string& diff) {
   return second == std::string::npos ? std::string() : diff.substr(second + 1);
 }
 
+// The '-' and '+' lines of a diff's hunks.
+int64_t changedLines(std::string_view hunks) {
+  int64_t count = 0;
+  for (size_t at = 0; at < hunks.size();) {
+    count += hunks[at] == '-' || hunks[at] == '+';
+    size_t end = hunks.find('\n', at);
+    at = end == std::string_view::npos ? hunks.size() : end + 1;
+  }
+  return count;
+}
+
+// Each diff is as short as any: as many changed lines as diff --minimal gives (which is never
+// more than diff's own choice, and fewer where its shortcuts over frequent lines cost), and
+// patch applies it.
 TEST(Diff, AgreesWithDiffAndPatch) {
 #ifdef _WIN32
   GTEST_SKIP() << "runs diff and patch through a POSIX shell";
@@ -180,6 +196,7 @@ TEST(Diff, AgreesWithDiffAndPatch) {
   const std::string script = "cd '" + dir.string() + "' || exit 1; for k in $(seq 0 " +
                              std::to_string(pairs.size() - 1) +
                              "); do diff -u $k.old $k.new > $k.gnu;"
+                             " diff --minimal -u $k.old $k.new > $k.least;"
                              " (cd work && patch -p0 -s -f --binary --no-backup-if-mismatch"
                              " < ../$k.mine > ../$k.log 2>&1); done; exit 0";
   ASSERT_EQ(std::system(script.c_str()), 0);
@@ -187,10 +204,10 @@ TEST(Diff, AgreesWithDiffAndPatch) {
     EXPECT_EQ(test::readBytes((dir / "work" / (std::to_string(k) + ".prg")).string()),
               pairs[k].newText)
         << "pair " << k << ": " << test::readBytes(file(k, ".log"));
-    if (!pairs[k].reindentOnly) continue;
-    EXPECT_EQ(withoutHeader(test::readBytes(file(k, ".mine"))),
-              withoutHeader(test::readBytes(file(k, ".gnu"))))
-        << "pair " << k;
+    const std::string mine = withoutHeader(test::readBytes(file(k, ".mine")));
+    const int64_t least = changedLines(withoutHeader(test::readBytes(file(k, ".least"))));
+    EXPECT_EQ(changedLines(mine), least) << "pair " << k << "\n" << mine;
+    EXPECT_LE(least, changedLines(withoutHeader(test::readBytes(file(k, ".gnu"))))) << "pair " << k;
   }
   fs::remove_all(dir);
 }
@@ -203,9 +220,10 @@ struct LineOut {
 };
 
 // The diff that the window prints for the lines, one pair at a time, after its name lines.
-std::string windowed(const std::vector<LineOut>& lines) {
+std::string windowed(const std::vector<LineOut>& lines, size_t wholeBytes = kWholeBytes) {
   HunkWindow window;
   window.name = "a.prg";
+  window.wholeBytes = wholeBytes;
   for (const LineOut& line : lines)
     takePair(window, line.oldLine, line.newLine, line.written);
   finishHunks(window);
@@ -248,6 +266,7 @@ TEST(Hunks, AreThoseOfTheWholeTextsWhereLinesRecur) {
        "   IF a", "   ENDIF", "   x",  "ENDIF",      "x",     "",           "IF a",  "   x",
        "   x",    "   IF a",  "",      "      IF a", "",      "      ENDIF"});
   EXPECT_EQ(windowed(recurring), whole(recurring));
+  EXPECT_EQ(windowed(recurring, 0), whole(recurring));
   EXPECT_TRUE(windowed(recurring).starts_with("@@ -1,14 +1,14 @@\n")) << windowed(recurring);
 
   // A line left out before copies of itself: the deletion slides to the last copy, far from
@@ -264,26 +283,102 @@ TEST(Hunks, AreThoseOfTheWholeTextsWhereLinesRecur) {
   for (int i = 0; i < 10; ++i)
     slid.push_back({"end\n", "end\n"});
   EXPECT_EQ(windowed(slid), whole(slid));
+  EXPECT_EQ(windowed(slid, 0), whole(slid));
   EXPECT_EQ(windowed(slid),
             "@@ -26,7 +26,6 @@\n * c\n * c\n * c\n-* c\n tail0\n tail1\n tail2\n"
             "@@ -57,7 +56,7 @@\n tail27\n tail28\n tail29\n-   y\n+y\n end\n end\n end\n");
 }
 
-// Paired lines give their diff without a search: each run of lines that are not the same is
-// one change, its deleted lines before its inserted ones.
-TEST(Hunks, PairedDiffFollowsThePairs) {
-  std::string out;
-  EXPECT_FALSE(writePairedDiff("a\n", "a\n", {LinePair::Same}, "x", "x", out));
-  EXPECT_EQ(out, "");
-  const std::string oldText = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
-  const std::string newText = "1\n2\n3\nfour\n5\n6\n7\n8\n9\n10\n11\n";
-  std::vector<LinePair> pairs(12, LinePair::Same);
-  pairs[3] = LinePair::Changed;
-  pairs[11] = LinePair::Dropped;
-  EXPECT_TRUE(writePairedDiff(oldText, newText, pairs, "x", "x", out));
-  EXPECT_EQ(out,
-            "--- x\n+++ x\n@@ -1,7 +1,7 @@\n 1\n 2\n 3\n-4\n+four\n 5\n 6\n 7\n"
-            "@@ -9,4 +9,3 @@\n 9\n 10\n 11\n-12\n");
+// The file that the hunks (after the name lines) make of `oldText` when each is taken as
+// patch -F0 takes it: at the line its header names, every context and deleted line as it
+// stands there, three lines of context at each end that is not the file's, the counts of the
+// header those of its lines. No file when a hunk does not fit.
+std::optional<std::string> patched(const std::string& oldText, const std::string& hunks) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < oldText.size();) {
+    size_t end = oldText.find('\n', at) + 1;
+    lines.push_back(oldText.substr(at, end - at));
+    at = end;
+  }
+  std::string result;
+  size_t next = 0;  // the first old line not yet taken
+  std::istringstream in(hunks);
+  std::string line;
+  std::getline(in, line);
+  while (!in.eof() || !line.empty()) {
+    long from = 0, oldCount = 1, to = 0, newCount = 1;
+    std::istringstream header(line);
+    std::string oldRange, newRange;
+    header.ignore(3) >> oldRange >> newRange;
+    if (std::sscanf(oldRange.c_str(), "-%ld,%ld", &from, &oldCount) < 1 ||
+        std::sscanf(newRange.c_str(), "+%ld,%ld", &to, &newCount) < 1) {
+      return std::nullopt;
+    }
+    size_t start = static_cast<size_t>(oldCount == 0 ? from : from - 1);
+    if (start < next || start > lines.size()) return std::nullopt;
+    for (; next < start; ++next)
+      result += lines[next];
+    std::string marks;
+    for (line.clear(); std::getline(in, line) && !line.starts_with("@@");) {
+      marks += line[0];
+      std::string text = line.substr(1) + "\n";
+      if (line[0] != '+' && (next >= lines.size() || lines[next++] != text)) return std::nullopt;
+      if (line[0] != '-') result += text;
+    }
+    if (in.eof()) line.clear();
+    long taken = 0, given = 0;
+    for (char mark : marks) {
+      taken += mark != '+';
+      given += mark != '-';
+    }
+    size_t lead = marks.find_first_not_of(' ');
+    size_t trail = marks.size() - 1 - marks.find_last_not_of(' ');
+    if (taken != oldCount || given != newCount || (lead < 3 && start != 0) ||
+        (trail < 3 && next != lines.size())) {
+      return std::nullopt;
+    }
+  }
+  for (; next < lines.size(); ++next)
+    result += lines[next];
+  return result;
+}
+
+// Random re-indented programs of a few statements at a few depths, some lines left out, long
+// enough to be printed in several stretches: the window's hunks apply as patch -F0 takes them
+// and give the result, with as few changed lines as the shortest diff of the whole texts.
+TEST(Hunks, AreAsShortAsTheDiffOfTheWholeTexts) {
+  static const char* const kStock[] = {"IF a", "ENDIF", "x := 1", "? y", "", "RETURN", "NEXT"};
+  std::mt19937 random(7);
+  auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<LineOut> lines;
+    const size_t count = 20 + pick(400);
+    const size_t calm = pick(3);  // how often runs of lines stay as they are
+    for (size_t i = 0; i < count; ++i) {
+      std::string body = kStock[pick(std::size(kStock))];
+      std::string oldLine = std::string(pick(3) * 3, ' ') + body + "\n";
+      std::string newLine = std::string(pick(3) * 2, ' ') + body + "\n";
+      if (calm > 0 && pick(4) < calm) {
+        for (size_t k = pick(30); k > 0; --k)
+          lines.push_back({oldLine, oldLine});
+      }
+      lines.push_back({oldLine, newLine, pick(12) != 0});
+    }
+    std::string oldText, newText;
+    for (const LineOut& line : lines) {
+      oldText += line.oldLine;
+      if (line.written) newText += line.newLine;
+    }
+    const std::string hunks = windowed(lines);
+    EXPECT_EQ(patched(oldText, hunks), newText);
+    EXPECT_EQ(changedLines(hunks), changedLines(whole(lines)));
+    // Held in stretches as a huge file is, the hunks still apply.
+    const std::string split = windowed(lines, 0);
+    EXPECT_EQ(patched(oldText, split), newText);
+  }
 }
 
 }  // namespace
