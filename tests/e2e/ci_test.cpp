@@ -116,12 +116,14 @@ TEST(Ci, SarifLogForCodeScanning) {
   std::string work = folderWith({{"src/a b.prg", kMessy},
                                  {"src/ü.prg", kUntidy},
                                  {"src/ok.prg", kTidy},
-                                 {"in.txt", "ENDDO\n"}});
+                                 {"in.txt", "ENDDO\n"},
+                                 {"form.prg", "BEGINFORM\n   ENDIF\nENDFORM\n"}});
   ShellResult run =
       runShell(work,
                "$ZARVEL --check --findings-format=sarif src - <in.txt >log.sarif && "
                "exit 9; $ZARVEL --check --findings-format=sarif --stdin-name=x/in.prg "
-               "<in.txt >named.sarif");
+               "<in.txt >named.sarif; $ZARVEL -q --check --findings-format=sarif "
+               "--block-commands=BeginForm:EndForm form.prg >form.sarif");
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.err,
             "zarvel: 1 file would be re-indented; 3 findings in 2 files\n"
@@ -139,31 +141,49 @@ TEST(Ci, SarifLogForCodeScanning) {
   EXPECT_EQ(ruleIds, (std::vector<std::string>{"mismatched-closer", "closer-without-opener",
                                                "not-closed", "more-not-closed", "non-balanced",
                                                "would-reindent", "too-many-rules"}));
-  std::vector<std::string> results;
-  for (const nlohmann::json& result : sarifRun["results"]) {
-    const nlohmann::json& where = result["locations"][0]["physicalLocation"];
-    EXPECT_EQ(where["artifactLocation"]["uriBaseId"], "%SRCROOT%");
-    EXPECT_EQ(ruleIds[result["ruleIndex"].get<size_t>()], result["ruleId"]);
-    std::string line = where.contains("region") ? where["region"]["startLine"].dump() : "-";
-    results.push_back(result["level"].get<std::string>() + " " +
-                      result["ruleId"].get<std::string>() + " " +
-                      where["artifactLocation"]["uri"].get<std::string>() + ":" + line + " " +
-                      result["message"]["text"].get<std::string>());
-  }
-  EXPECT_EQ(results,
+  // Each result as "LEVEL RULE URI:LINE MESSAGE", and a mismatch's opener after it as
+  // "[URI:LINE MESSAGE]", where code scanning shows it beside the finding.
+  auto resultsOf = [&](const nlohmann::json& sarifResults) {
+    std::vector<std::string> results;
+    auto place = [](const nlohmann::json& location) {
+      const nlohmann::json& where = location["physicalLocation"];
+      EXPECT_EQ(where["artifactLocation"]["uriBaseId"], "%SRCROOT%");
+      std::string line = where.contains("region") ? where["region"]["startLine"].dump() : "-";
+      return where["artifactLocation"]["uri"].get<std::string>() + ":" + line + " " +
+             (location.contains("message") ? location["message"]["text"].get<std::string>() : "");
+    };
+    for (const nlohmann::json& result : sarifResults) {
+      EXPECT_EQ(ruleIds[result["ruleIndex"].get<size_t>()], result["ruleId"]);
+      std::string line = result["level"].get<std::string>() + " " +
+                         result["ruleId"].get<std::string>() + " " + place(result["locations"][0]) +
+                         result["message"]["text"].get<std::string>();
+      for (const nlohmann::json& related : result.value("relatedLocations", nlohmann::json()))
+        line += " [" + place(related) + "]";
+      results.push_back(line);
+    }
+    return results;
+  };
+  EXPECT_EQ(resultsOf(sarifRun["results"]),
             (std::vector<std::string>{
                 "error mismatched-closer src/a%20b.prg:4 ENDIF, ELSE or ELSEIF doesn't match DO "
-                "WHILE in line 3",
+                "WHILE in line 3 [src/a%20b.prg:3 DO WHILE opened here]",
                 "error not-closed src/a%20b.prg:1 IF is not closed",
                 "warning would-reindent src/%C3%BC.prg:- would be re-indented",
                 "error closer-without-opener stdin:1 ENDDO without an open structure"}));
+  // A project's block command is named as its setting writes it, as in the message.
+  EXPECT_EQ(resultsOf(nlohmann::json::parse(readFile(work + "/form.sarif"))["runs"][0]["results"]),
+            (std::vector<std::string>{
+                "error mismatched-closer form.prg:2 ENDIF, ELSE or ELSEIF doesn't match BeginForm "
+                "in line 1 [form.prg:1 BeginForm opened here]",
+                "error closer-without-opener form.prg:3 EndForm without an open structure",
+                "warning would-reindent form.prg:- would be re-indented"}));
   EXPECT_NE(readFile(work + "/named.sarif").find("\"uri\": \"x/in.prg\""), std::string::npos);
 
   std::string validator = sarifValidator();
   if (validator.empty())
     GTEST_SKIP() << "the SARIF Multitool (npm @microsoft/sarif-multitool-linux) "
                     "is not installed";
-  for (const char* file : {"log.sarif", "named.sarif"}) {
+  for (const char* file : {"log.sarif", "named.sarif", "form.sarif"}) {
     SCOPED_TRACE(file);
     ShellResult valid = runShell(
         work, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 " + quoted(validator + "/Sarif.Multitool") +

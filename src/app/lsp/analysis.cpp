@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "app/modes/findings.h"
 #include "system/textfile.h"
@@ -25,7 +26,7 @@ void onFinding(void* context, const format::Finding& finding) {
   Problem opener;
   if (finding.kind == format::Finding::Kind::Mismatch) {
     opener.openedAt = finding.openedAt;
-    opener.opener = finding.opener;
+    opener.opener = openerName(finding);
   }
   collect.openers.push_back(opener);
   collect.lines.report(collect.lines.context, finding);
@@ -158,7 +159,7 @@ Analysis analyse(std::string_view text, const format::Options& options) {
     Problem problem = problemOf(texts[i]);
     if (i < collect.openers.size()) {
       problem.openedAt = collect.openers[i].openedAt;
-      problem.opener = collect.openers[i].opener;
+      problem.opener = std::move(collect.openers[i].opener);
     }
     analysis.problems.push_back(std::move(problem));
   }

@@ -27,7 +27,7 @@ struct Problem {
   int64_t line = 0;  ///< its line from 1; 0 for a finding of the whole file
   std::string message;
   int64_t openedAt = 0;  ///< a mismatch: the line of the structure's opener
-  format::StructureKind opener = format::StructureKind::None;
+  std::string opener;    ///< and the opener as the message names it
 };
 
 /// A region copied whole, from its first line to its last (indexes of lines).

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "format/nesting.h"
 #include "format/recognition.h"
 #include "system/textfile.h"
 
@@ -208,7 +207,7 @@ Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding enco
     if (problem.openedAt > 0) {
       Json location = {{"uri", uri},
                        {"range", firstWordOf(open, indexOfLine(open, problem.openedAt), encoding)}};
-      std::string opened = std::string(format::openerText(problem.opener)) + " opened here";
+      std::string opened = problem.opener + " opened here";
       diagnostic["relatedInformation"] =
           Json::array({{{"location", location}, {"message", opened}}});
     }

@@ -53,14 +53,17 @@ void put(FindingLines& lines, const std::string& text) {
   }
 }
 
-void emit(FindingLines& lines, const FindingText& finding) {
+// Takes a finding; a mismatch (`source` given) joins a SARIF log with its opener.
+void emit(FindingLines& lines, const FindingText& finding, const Finding* source = nullptr) {
   ++lines.count;
   if (lines.collected != nullptr) {
     lines.collected->push_back(placeOf(lines.name, finding.line) + finding.message + "\n");
     return;
   }
   if (lines.format == FindingsFormat::Sarif) {
-    addSarifResult(*lines.sarif, lines.name, finding);
+    bool mismatch = source != nullptr && source->kind == Finding::Kind::Mismatch;
+    addSarifResult(*lines.sarif, lines.name, finding, mismatch ? source->openedAt : 0,
+                   mismatch ? openerName(*source) : std::string());
     return;
   }
   if (lines.quiet) return;
@@ -74,7 +77,7 @@ void onFinding(void* context, const Finding& finding) {
   if (finding.kind == Finding::Kind::MoreNotClosed) lines.namedKinds = ~uint32_t{0};
   // A line names the structures it speaks of; the counts of those need no line of their own.
   lines.namedKinds |= bitOf(finding.closer) | bitOf(finding.opener);
-  emit(lines, findingText(finding));
+  emit(lines, findingText(finding), &finding);
 }
 
 // A pair of counts the verdict compares, whether they fail it, and the structure whose
@@ -127,17 +130,16 @@ std::string unexplainedCounts(const FileStats& stats, uint32_t namedKinds, bool 
   return counts.size() == 1 ? "" : counts + ")";
 }
 
-// The closing and the opening keywords a finding names: a project's block command as its
-// setting writes it.
+// The closing keywords a finding names: a project's block command as its setting writes it.
 std::string closerOf(const Finding& finding) {
   return std::string(finding.closerName.empty() ? closerText(finding.closer) : finding.closerName);
 }
 
-std::string openerOf(const Finding& finding) {
+}  // namespace
+
+std::string openerName(const Finding& finding) {
   return std::string(finding.openerName.empty() ? openerText(finding.opener) : finding.openerName);
 }
-
-}  // namespace
 
 const std::array<FindingRule, kRuleCount> kFindingRules = {{
     {"mismatched-closer", "A closing keyword does not match the innermost open structure", false},
@@ -153,14 +155,14 @@ FindingText findingText(const Finding& finding) {
   switch (finding.kind) {
     case Finding::Kind::Mismatch:
       return {finding.line, kRuleMismatch,
-              closerOf(finding) + " doesn't match " + openerOf(finding) + " in line " +
+              closerOf(finding) + " doesn't match " + openerName(finding) + " in line " +
                   std::to_string(finding.openedAt)};
     case Finding::Kind::NothingOpen:
       return {finding.line, kRuleNothingOpen,
               std::string(finding.keyword.empty() ? closerText(finding.closer) : finding.keyword) +
                   " without an open structure"};
     case Finding::Kind::NotClosed:
-      return {finding.openedAt, kRuleNotClosed, openerOf(finding) + " is not closed"};
+      return {finding.openedAt, kRuleNotClosed, openerName(finding) + " is not closed"};
     case Finding::Kind::TooManyRules:
       return {finding.line, kRuleTooManyRules,
               "too many preprocessor rules: those from here on are not learned (at most " +

@@ -62,6 +62,10 @@ struct FindingLines {
 /// The message and line of one core finding.
 FindingText findingText(const format::Finding& finding);
 
+/// The opener of a mismatch as its message names it: "DO WHILE", a project's block command as
+/// its setting writes it.
+std::string openerName(const format::Finding& finding);
+
 /// The finding line of one core finding, with its line end.
 std::string findingLine(std::string_view name, const format::Finding& finding);
 

@@ -1,6 +1,7 @@
 #include "app/modes/sarif.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/version.h"
 
@@ -29,25 +30,40 @@ Json rules() {
   return list;
 }
 
-Json result(const SarifResult& entry) {
-  const FindingText& finding = entry.finding;
+// A place in the named file: the file, and its line when there is one.
+Json physicalLocation(std::string_view name, int64_t line) {
   bool relative = true;
-  Json artifact = {{"uri", artifactUri(entry.name, relative)}};
+  Json artifact = {{"uri", artifactUri(name, relative)}};
   if (relative) artifact["uriBaseId"] = "%SRCROOT%";
   Json location = {{"artifactLocation", artifact}};
-  if (finding.line > 0) location["region"] = {{"startLine", finding.line}};
+  if (line > 0) location["region"] = {{"startLine", line}};
+  return location;
+}
+
+Json result(const SarifResult& entry) {
+  const FindingText& finding = entry.finding;
   const FindingRule& rule = kFindingRules[finding.rule];
-  return {{"ruleId", rule.id},
-          {"ruleIndex", finding.rule},
-          {"level", rule.warning ? "warning" : "error"},
-          {"message", {{"text", finding.message}}},
-          {"locations", Json::array({{{"physicalLocation", location}}})}};
+  Json result = {
+      {"ruleId", rule.id},
+      {"ruleIndex", finding.rule},
+      {"level", rule.warning ? "warning" : "error"},
+      {"message", {{"text", finding.message}}},
+      {"locations",
+       Json::array({{{"physicalLocation", physicalLocation(entry.name, finding.line)}}})}};
+  if (entry.openedAt > 0) {
+    Json opener = {{"id", 0},
+                   {"physicalLocation", physicalLocation(entry.name, entry.openedAt)},
+                   {"message", {{"text", entry.opener + " opened here"}}}};
+    result["relatedLocations"] = Json::array({opener});
+  }
+  return result;
 }
 
 }  // namespace
 
-void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding) {
-  log.results.push_back({std::string(name), finding});
+void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding,
+                    int64_t openedAt, std::string opener) {
+  log.results.push_back({std::string(name), finding, openedAt, std::move(opener)});
 }
 
 std::string artifactUri(std::string_view name, bool& relative) {

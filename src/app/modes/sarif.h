@@ -14,6 +14,8 @@ namespace zarvel::app {
 struct SarifResult {
   std::string name;  ///< the file as the run named it
   FindingText finding;
+  int64_t openedAt = 0;  ///< a mismatch: the line of the structure's opener
+  std::string opener;    ///< and the opener as the message names it
 };
 
 /// The results of a run, in the order they were found.
@@ -21,8 +23,10 @@ struct SarifLog {
   std::vector<SarifResult> results;
 };
 
-/// Adds the finding of the named file to the log.
-void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding);
+/// Adds the finding of the named file to the log; a mismatch with the line and the name of its
+/// opener.
+void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding,
+                    int64_t openedAt = 0, std::string opener = {});
 
 /*
 ** artifactUri: the name as a URI reference: '\' taken as '/', a leading "./" dropped, and every
@@ -32,7 +36,8 @@ void addSarifResult(SarifLog& log, std::string_view name, const FindingText& fin
 /// The URI of a named file in the log; `relative` tells whether it is relative to %SRCROOT%.
 std::string artifactUri(std::string_view name, bool& relative);
 
-/// The log as SARIF 2.1.0 JSON, with a line end: the tool, its rules, the results.
+/// The log as SARIF 2.1.0 JSON, with a line end: the tool, its rules, the results; a mismatch
+/// has its opener's line as a related location ("DO WHILE opened here").
 std::string sarifText(const SarifLog& log);
 
 }  // namespace zarvel::app

@@ -298,6 +298,17 @@ TEST(Server, Settings) {
     run(exchange);
 }
 
+// The opener of a mismatch, in the diagnostic's related information, is a project's block
+// command as its setting writes it, as the message names it.
+TEST(Server, MismatchNamesAProjectCommandThatOpened) {
+  run({"block command",
+       {open(R"("BEGINFORM\n   ENDIF\nENDFORM\n")")},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF, ELSE or ELSEIF doesn't match BeginForm in line 1","range":{"end":{"character":8,"line":1},"start":{"character":3,"line":1}},"relatedInformation":[{"location":{"range":{"end":{"character":9,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"BeginForm opened here"}],"severity":1,"source":"zarvel"},{"message":"EndForm without an open structure","range":{"end":{"character":7,"line":2},"start":{"character":0,"line":2}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J"},
+       -1,
+       false,
+       {"--lsp", "--block-commands=BeginForm:EndForm"}});
+}
+
 TEST(Server, AMillionLines) {
   std::string text;
   for (int i = 0; i < 500000; ++i)
