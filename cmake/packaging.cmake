@@ -1,5 +1,6 @@
 # Installation of the program and its manual page, and the packages CPack builds from them:
-# a Debian package on Linux, a .zip with zarvel.exe, the manual as text and the README on Windows.
+# a Debian package on Linux, a .zip with zarvel.exe, the manual as text, the README and the
+# example program on Windows.
 include(GNUInstallDirs)
 
 set(ZARVEL_PACKAGE_MAINTAINER "ZARVEL developers <zarvel@example.org>"
@@ -23,13 +24,38 @@ zarvel_check_version(doc/zarvel.1 "^\\.TH ZARVEL 1 [0-9-]+ \"ZARVEL ([0-9.]+)\""
 set(zarvel_manual "${PROJECT_SOURCE_DIR}/doc/zarvel.1")
 
 if(WIN32)
-  # Everything at the top of the archive, next to each other.
+  # Everything at the top of the archive, next to each other; the text files with CR LF line
+  # ends, as Windows editors show them.
+  set(zarvel_crlf_dir "${PROJECT_BINARY_DIR}/crlf")
+  set(zarvel_crlf_files "")
+  # Copies the text file `source` to crlf/`name` with CR LF line ends when it changes.
+  function(zarvel_crlf source name)
+    set(output "${zarvel_crlf_dir}/${name}")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -DINPUT=${source} -DOUTPUT=${output}
+              -P "${PROJECT_SOURCE_DIR}/cmake/crlf.cmake"
+      DEPENDS "${source}" "${PROJECT_SOURCE_DIR}/cmake/crlf.cmake"
+      VERBATIM)
+    set(zarvel_crlf_files ${zarvel_crlf_files} "${output}" PARENT_SCOPE)
+  endfunction()
   install(TARGETS zarvel RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  foreach(name IN ITEMS README.md LICENSE)
+    zarvel_crlf("${PROJECT_SOURCE_DIR}/${name}" "${name}")
+    install(FILES "${zarvel_crlf_dir}/${name}" DESTINATION .)
+  endforeach()
+  # The example of the README, to be formatted where it lands: zarvel examples\INVOICE.
+  zarvel_crlf("${PROJECT_SOURCE_DIR}/examples/INVOICE.PRG" examples/INVOICE.PRG)
+  install(FILES "${zarvel_crlf_dir}/examples/INVOICE.PRG" DESTINATION examples)
   if(ZARVEL_WINDOWS_DEPS)
     # The licences of the libraries linked in: EditorConfig (BSD-2-Clause) and PCRE2
     # (BSD-3-Clause).
-    install(DIRECTORY ${ZARVEL_WINDOWS_DEPS}/licences/ DESTINATION licences)
+    file(GLOB zarvel_licences RELATIVE "${ZARVEL_WINDOWS_DEPS}/licences"
+         "${ZARVEL_WINDOWS_DEPS}/licences/*")
+    foreach(name IN LISTS zarvel_licences)
+      zarvel_crlf("${ZARVEL_WINDOWS_DEPS}/licences/${name}" "licences/${name}")
+      install(FILES "${zarvel_crlf_dir}/licences/${name}" DESTINATION licences)
+    endforeach()
   endif()
   find_program(ZARVEL_GROFF groff)
   find_program(ZARVEL_COL col)
@@ -42,11 +68,12 @@ if(WIN32)
       DEPENDS "${zarvel_manual}"
       COMMENT "Formatting the manual page as text"
       VERBATIM)
-    add_custom_target(zarvel_manual ALL DEPENDS "${zarvel_manual_text}")
-    install(FILES "${zarvel_manual_text}" DESTINATION .)
+    zarvel_crlf("${zarvel_manual_text}" zarvel.txt)
+    install(FILES "${zarvel_crlf_dir}/zarvel.txt" DESTINATION .)
   else()
     message(WARNING "groff or col not found: the package will lack zarvel.txt")
   endif()
+  add_custom_target(zarvel_crlf_texts ALL DEPENDS ${zarvel_crlf_files})
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS zarvel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

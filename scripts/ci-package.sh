@@ -115,7 +115,21 @@ rm -f build-package-windows/zarvel-*.zip
 zip=$(echo build-package-windows/zarvel-*.zip)
 [[ -f $zip ]] || fail "cpack made no .zip"
 unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
-printf '%s\n' LICENSE README.md licences/ licences/EditorConfig-LICENSE.txt \
-  licences/PCRE2-LICENCE.txt zarvel.exe zarvel.txt | cmp - "$work/zip.list" ||
-  fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
-echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md, LICENSE and the libraries' licences"
+printf '%s\n' LICENSE README.md examples/ examples/INVOICE.PRG licences/ \
+  licences/EditorConfig-LICENSE.txt licences/PCRE2-LICENCE.txt zarvel.exe zarvel.txt |
+  cmp - "$work/zip.list" || fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
+# Its text files have CR LF line ends, each line, and the bytes of the sources otherwise.
+while IFS= read -r file; do
+  case $file in */ | zarvel.exe) continue ;; esac
+  unzip -p "$zip" "*/$file" >"$work/zip.text"
+  [[ -s $work/zip.text ]] || fail "the .zip's $file is empty"
+  LC_ALL=C grep -qv $'\r$' "$work/zip.text" && fail "the .zip's $file has a line end without CR"
+  tail -c 2 "$work/zip.text" | cmp -s - <(printf '\r\n') ||
+    fail "the .zip's $file does not end in CR LF"
+  case $file in
+    zarvel.txt | licences/*) ;;
+    *) tr -d '\r' <"$work/zip.text" | cmp -s - "$file" || fail "the .zip's $file differs from it" ;;
+  esac
+done <"$work/zip.list"
+echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md, LICENSE, the example program" \
+  "and the libraries' licences, the texts with CR LF"

@@ -9,7 +9,13 @@ cd "$(dirname "$0")/.."
 deps="$PWD/build-win/deps"
 prefix="$deps/prefix"
 jobs=$(nproc)
-[[ -f "$prefix/lib/libeditorconfig_static.a" && -f "$prefix/lib/libpcre2-8.a" ]] && exit 0
+# What the prefix holds, said at the end of every run.
+built="$prefix/built.txt"
+if [[ -f "$prefix/lib/libeditorconfig_static.a" && -f "$prefix/lib/libpcre2-8.a" ]]; then
+  echo "windows-deps: already in build-win/deps/prefix: $(cat "$built" 2>/dev/null ||
+    echo "EditorConfig and PCRE2")"
+  exit 0
+fi
 
 log="$deps/build.log"
 mkdir -p "$deps/apt/lists/partial" "$deps/apt/parts" "$deps/apt/cache/archives/partial" \
@@ -75,3 +81,9 @@ cp "$deps/editorconfig-build/lib/libeditorconfig_static.a" "$prefix/lib/"
 cp "$deps/editorconfig/include/editorconfig/"*.h "$prefix/include/editorconfig/"
 cp "$deps/editorconfig/LICENSE" "$prefix/licences/EditorConfig-LICENSE.txt"
 cp "$deps/pcre2/LICENCE" "$prefix/licences/PCRE2-LICENCE.txt"
+# The versions, from the tarballs' names: editorconfig-core_0.12.6.orig.tar.gz.
+version() { basename "$1" .orig.tar.gz | sed 's/^[^_]*_//'; }
+echo "EditorConfig $(version "$editorconfig") and PCRE2 $(version "$pcre2"), static libraries" \
+  "for x86_64-w64-mingw32 (lib/libeditorconfig_static.a, lib/libpcre2-8.a), with their" \
+  "headers and licences" >"$built"
+echo "windows-deps: built into build-win/deps/prefix: $(cat "$built")"

@@ -244,7 +244,8 @@ TEST(Clients, PreCommitRunsTheHooks) {
       " hooks/; git -C hooks add .; "
       "git -C hooks -c user.email=t@t -c user.name=t commit -qm hooks; "
       "git init -q repo; printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; "
-      "printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; cp repo/bad.PRG bad.orig; git -C repo add .";
+      "printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; cp repo/bad.PRG bad.orig; "
+      "for n in 1 2 3 4 5 6 7 8; do cp repo/bad.PRG repo/b$n.prg; done; git -C repo add .";
   ASSERT_EQ(runShell(work, setUp).exitCode, 0);
   std::string run =
       "export PATH=\"$PWD/bin:$PATH\" PRE_COMMIT_HOME=\"$PWD/cache\"; cd repo; "
@@ -255,6 +256,9 @@ TEST(Clients, PreCommitRunsTheHooks) {
   EXPECT_EQ(bad.exitCode, 1) << bad.out << bad.err;
   EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
+  // Each hook runs once over all the files: one summary.
+  EXPECT_NE(bad.out.find("\nzarvel: 9 files would be re-indented\n"), std::string::npos) << bad.out;
+  EXPECT_EQ(bad.out.find("zarvel: "), bad.out.rfind("zarvel: ")) << bad.out;
   ShellResult fix = runShell(work, run + "zarvel-in-place --all-files");
   EXPECT_EQ(fix.exitCode, 1) << fix.out << fix.err;  // pre-commit fails when files change
   EXPECT_EQ(readFile(work + "/repo/bad.PRG"), "IF a\n   x\nENDIF\n");

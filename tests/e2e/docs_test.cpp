@@ -127,5 +127,28 @@ TEST(Docs, HelpManualAndCompletionTellOfTheSameOptions) {
   EXPECT_EQ(help.values, completion.values);
 }
 
+// Each option of --help sits in the section of its kind: the modes, the options of every run,
+// the house style.
+TEST(Docs, HelpListsEachOptionInItsSection) {
+  std::string work = makeTempFolder();
+  std::string help = runShell(work, "$ZARVEL --help").out;
+  removeFolder(work);
+  // The first word of the heading above the option's line.
+  auto sectionOf = [&](const std::string& option) {
+    size_t at = help.find("  " + option);
+    size_t header = help.rfind("\n\n", at);
+    if (at == std::string::npos || header == std::string::npos) return std::string();
+    return help.substr(header + 2, help.find_first_of(" :", header + 2) - header - 2);
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"    --check", "Modes"},      {"-i, --in-place", "Modes"},  {"    --lsp", "Options"},
+      {"-h, --help", "Options"},     {"-V, --version", "Options"}, {"    --style=", "House"},
+      {"    --show-style", "House"},
+  };
+  for (const auto& [option, section] : cases) {
+    EXPECT_EQ(sectionOf(option), section) << option;
+  }
+}
+
 }  // namespace
 }  // namespace zarvel::test

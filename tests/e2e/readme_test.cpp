@@ -16,7 +16,7 @@ namespace zarvel::test {
 namespace {
 
 // The README's code block that follows the first paragraph holding `lead` and ends with
-// `ending`: its lines less their four blanks of indentation.
+// `ending`: its lines less their four blanks of indentation, the empty lines between them kept.
 std::string readmeBlock(const std::string& lead, const std::string& ending) {
   std::string readme = readFile(std::string(ZARVEL_SOURCE_DIR) + "/README.md");
   size_t at = readme.find(lead);
@@ -28,8 +28,13 @@ std::string readmeBlock(const std::string& lead, const std::string& ending) {
   while (start < readme.size()) {
     size_t end = readme.find('\n', start);
     std::string line = readme.substr(start, end - start);
-    if (!line.starts_with("    ")) break;
-    block += line.substr(4) + "\n";
+    if (line.empty() && readme.compare(end + 1, 4, "    ") == 0) {
+      block += "\n";
+    } else if (line.starts_with("    ")) {
+      block += line.substr(4) + "\n";
+    } else {
+      break;
+    }
     start = end + 1;
   }
   return block;
@@ -39,6 +44,60 @@ std::string readmeBlock(const std::string& lead, const std::string& ending) {
 const char kZarvelOnPath[] =
     "mkdir -p bin && printf '#!/bin/sh\\nexec %s \"$@\"\\n' \"$ZARVEL\" >bin/zarvel && "
     "chmod +x bin/zarvel && export PATH=\"$PWD/bin:$PATH\"; ";
+
+TEST(Readme, OpensWithTheCommandsToBuildAndToTest) {
+  std::string readme = readFile(std::string(ZARVEL_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> blocks;
+  for (size_t at = readme.find("\n\n    "); at != std::string::npos && blocks.size() < 2;
+       at = readme.find("\n\n    ", at + 1)) {
+    blocks.push_back(readme.substr(at + 6, readme.find('\n', at + 6) - at - 6));
+  }
+  EXPECT_EQ(blocks,
+            (std::vector<std::string>{"bash scripts/example.sh",
+                                      "bash scripts/install-deps.sh && bash scripts/test.sh"}));
+}
+
+// The quick start's commands, one after the other, on a small code base with the quick start's
+// .editorconfig: its section takes the names in either case, and the files come out as it says.
+TEST(Readme, QuickStartOnACodeBase) {
+  std::string commands =
+      readmeBlock("Then, at the top of the code base", "hidden folders are left out):");
+  std::string settings = readmeBlock("The project's settings go in", "need `Prg` added):");
+  ASSERT_NE(settings.find("[*.{prg,PRG,ch,CH,hb,HB}]"), std::string::npos) << settings;
+  ASSERT_NE(settings.find("zarvel_case_labels = indented"), std::string::npos) << settings;
+  std::string work = makeTempFolder();
+  runShell(work, "mkdir -p sub include");
+  writeFile(work + "/.editorconfig", settings);
+  writeFile(work + "/MAIN.PRG", "PROCEDURE Main\nDO CASE\nCASE a\nx()\nENDCASE\nRETURN\n");
+  writeFile(work + "/sub/util.prg", "FUNCTION f\n  IF a\n  y := 2\n  ENDIF\nRETURN y\n");
+  writeFile(work + "/include/defs.CH", "#define X 1\n");
+  writeFile(work + "/include/lib.hb", "x\n");
+  struct Step {
+    std::string command;
+    int exitCode;
+  };
+  std::vector<Step> steps;
+  const std::vector<int> codes = {4, 4, 0, 0};
+  size_t start = 0;
+  for (size_t line = 0; start < commands.size(); ++line) {
+    size_t end = commands.find('\n', start);
+    steps.push_back({commands.substr(start, end - start), line < codes.size() ? codes[line] : -1});
+    start = end + 1;
+  }
+  ASSERT_EQ(steps.size(), codes.size()) << commands;
+  for (const Step& step : steps) {
+    ShellResult run = runShell(work, kZarvelOnPath + step.command);
+    EXPECT_EQ(run.exitCode, step.exitCode) << step.command << "\n" << run.out << run.err;
+  }
+  EXPECT_EQ(readFile(work + "/MAIN.PRG"),
+            "PROCEDURE Main\n   DO CASE\n      CASE a\n         x()\n   ENDCASE\n   RETURN\n");
+  EXPECT_EQ(readFile(work + "/sub/util.prg"),
+            "FUNCTION f\n   IF a\n      y := 2\n   ENDIF\n   RETURN y\n");
+  ShellResult shown = runShell(
+      work, "$ZARVEL --show-style include/defs.CH include/lib.hb | grep -c 'labels = indented'");
+  EXPECT_EQ(shown.out, "2\n");
+  removeFolder(work);
+}
 
 TEST(Readme, VimFilterReadsTheEditorConfigOfTheBuffer) {
   if (!haveCommand("vim")) GTEST_SKIP() << "vim is not installed";
@@ -145,7 +204,8 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
   if (!haveCommand("pre-commit") || !haveCommand("git")) {
     GTEST_SKIP() << "pre-commit or git is not installed";
   }
-  std::string config = readmeBlock("pre-commit: with zarvel installed", "leave out walked ones:");
+  std::string config =
+      readmeBlock("pre-commit: with zarvel installed", "so that one summary\nends the output:");
   ASSERT_NE(config.find("repo: local"), std::string::npos) << config;
   ASSERT_NE(config.find("--exclude=vendor/"), std::string::npos) << config;
   std::string work = makeTempFolder();
@@ -154,7 +214,7 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
       "set -e; git init -q repo; cp config.yaml repo/.pre-commit-config.yaml; "
       "printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; "
       "printf 'x\\n' >repo/notes.txt; mkdir repo/vendor; cp repo/bad.PRG repo/vendor/lib.prg; "
-      "git -C repo add .";
+      "for n in 1 2 3 4 5 6 7 8; do cp repo/bad.PRG repo/b$n.prg; done; git -C repo add .";
   ASSERT_EQ(runShell(work, setUp).exitCode, 0);
   std::string run = kZarvelOnPath + std::string(
                                         "export PRE_COMMIT_HOME=\"$PWD/cache\"; cd repo; "
@@ -166,6 +226,9 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
   EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("vendor"), std::string::npos) << bad.out;  // left out by its args
+  // One run over all the files, however many processors pre-commit could share them out to.
+  EXPECT_NE(bad.out.find("\nzarvel: 9 files would be re-indented\n"), std::string::npos) << bad.out;
+  EXPECT_EQ(bad.out.find("zarvel: "), bad.out.rfind("zarvel: ")) << bad.out;
   removeFolder(work);
 }
 
