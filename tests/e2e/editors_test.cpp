@@ -50,8 +50,10 @@ std::string formattedInProject(const std::string& work, const std::string& name)
 
 constexpr char kMessy[] = "FUNCTION f\nIF a\nx\n  DO WHILE b\nENDIF\n";
 constexpr char kRanged[] = "IF a\nx\ny\nz\nENDIF\n";
+constexpr char kFolded[] = "IF a\nDO WHILE b\nx\nENDDO\nELSE\ny\nENDIF\nz\n";
 
-// Opens m.prg, writes its diagnostics, formats it whole, then formats lines 2 and 3 of r.prg.
+// Opens m.prg, writes its diagnostics, formats it whole, then formats lines 2 and 3 of r.prg, then
+// folds f.prg with the server's ranges and writes the fold level of each line.
 constexpr char kNeovimScript[] = R"(
 local function run()
   vim.cmd('edit m.prg')
@@ -77,6 +79,15 @@ local function run()
   assert(answer and answer.result, 'no answer to the range')
   vim.lsp.util.apply_text_edits(answer.result, range, 'utf-16')
   vim.cmd('write! ranged.prg')
+  vim.cmd('edit f.prg')
+  local folded = vim.api.nvim_get_current_buf()
+  assert(vim.wait(10000, function() return #vim.lsp.buf_get_clients(folded) > 0 end), 'no fold')
+  ZarvelFold()
+  local levels = {}
+  for line = 1, vim.fn.line('$') do
+    table.insert(levels, tostring(vim.fn.foldlevel(line)))
+  end
+  vim.fn.writefile({table.concat(levels, ' ')}, 'folds.txt')
 end
 local ok, err = pcall(run)
 if not ok then
@@ -93,10 +104,13 @@ TEST(Editors, NeovimDiagnosesAndFormats) {
   writeProject(work);
   writeFile(work + "/m.prg", kMessy);
   writeFile(work + "/r.prg", kRanged);
+  writeFile(work + "/f.prg", kFolded);
   writeFile(work + "/t.lua", kNeovimScript);
   std::string init = readmeBlock("in\n`init.lua`");
   ASSERT_NE(init.find("vim.lsp.start_client"), std::string::npos) << init;
-  writeFile(work + "/init.lua", init);
+  std::string folds = readmeBlock("To fold with the server's ranges");
+  ASSERT_NE(folds.find("function ZarvelFold()"), std::string::npos) << folds;
+  writeFile(work + "/init.lua", init + folds);
   ShellResult run = runShell(work, pathWithZarvel(work) +
                                        "XDG_CONFIG_HOME=$PWD XDG_DATA_HOME=$PWD "
                                        "timeout 60 nvim --headless -i NONE -u init.lua "
@@ -108,6 +122,8 @@ TEST(Editors, NeovimDiagnosesAndFormats) {
   EXPECT_EQ(readFile(work + "/formatted.prg"), "FUNCTION f\nIF a\n  x\n  DO WHILE b\n  ENDIF\n");
   EXPECT_EQ(readFile(work + "/formatted.prg"), formattedInProject(work, "m.prg"));
   EXPECT_EQ(readFile(work + "/ranged.prg"), "IF a\n  x\n  y\nz\nENDIF\n");
+  // Each structure folded up to its closing line, the inner one inside.
+  EXPECT_EQ(readFile(work + "/folds.txt"), "1 2 2 1 1 1 0 0\n");
   removeFolder(work);
 }
 
