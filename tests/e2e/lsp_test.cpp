@@ -214,6 +214,9 @@ TEST(Server, FormatsAndFindsAsTheModes) {
       "\xEF\xBB\xBF  IF a\n x\nENDIF\n\x1A  tail\n",
       "IF a\r\r\nx\r\r\nENDIF\r\r\n",
       "  \xEF\xBB\xBFIF a\nx\nENDIF\n",
+      " \xEF\xBB\xBF",
+      " \xEF\xBB\xBF\n",
+      "\t\xEF\xBB\xBF\r\n  x\r\n",
   };
   for (bool crlf : {false, true}) {
     bench::SourceOptions options{7, 60000, crlf, true};

@@ -233,7 +233,10 @@ std::string editsOf(const OpenDocument& open, size_t from, size_t to, bool whole
       std::lower_bound(lines.begin(), lines.end(), from,
                        [](const PlacedLine& line, size_t value) { return line.start < value; });
   auto firstIndex = static_cast<size_t>(first - lines.begin());
-  for (auto line = first; line != lines.end() && line->start < to; ++line) {
+  // The first line begins with the text, a byte order mark behind its blanks and all, even
+  // where nothing follows the mark.
+  auto begin = [&lines](auto line) { return line == lines.begin() ? size_t{0} : line->start; };
+  for (auto line = first; line != lines.end() && begin(line) < to; ++line) {
     if (wholeStatements && line->statement < firstIndex) continue;
     std::string_view lead = text.substr(line->start, line->contentStart);
     size_t wanted = line->tabs + line->prefix;
