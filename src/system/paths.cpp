@@ -8,6 +8,10 @@ size_t lastPartStart(std::string_view name) {
   return platform::lastPartStart(name);
 }
 
+bool windowsNames() {
+  return platform::windowsNames();
+}
+
 bool findNameAnyCase(const std::string& name, std::string& found) {
   return platform::findNameAnyCase(name, found);
 }

@@ -23,6 +23,10 @@ struct FileIdentity {
 /// "/", or a drive's ":", on Windows.
 size_t lastPartStart(std::string_view name);
 
+/// True where names are Windows names: '\\' separates their parts as '/' does, and "C:" at the
+/// start stands for a drive; on POSIX both are characters of a name like any other.
+bool windowsNames();
+
 /// When no file of the exact name exists, the name of the entry of its folder whose last part
 /// equals the name's in any case of the letters A to Z (the first in byte order of several);
 /// false when there is none, or where names are found in any case anyway.

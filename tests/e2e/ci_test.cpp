@@ -102,6 +102,30 @@ TEST(Ci, GithubWorkflowCommands) {
   removeFolder(work);
 }
 
+// On POSIX a '\\', a ':' and a byte of no UTF-8 character are characters of a name like any
+// other: SARIF percent-encodes them, a folder named "C:" no drive; GitHub's commands escape the
+// byte.
+TEST(Ci, NamesOfEveryByte) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX names";
+  std::string work = folderWith({{"C:/a\\b.prg", kUntidy}, {"src/\xFF.prg", kUntidy}});
+  ShellResult github = runShell(work, "$ZARVEL --check --findings-format=github src 'C:/a\\b.prg'");
+  EXPECT_EQ(github.exitCode, 4);
+  EXPECT_EQ(github.out,
+            "::warning file=src/%FF.prg::would be re-indented\n"
+            "::warning file=C%3A/a\\b.prg::would be re-indented\n");
+  ShellResult sarif = runShell(work, "$ZARVEL --check --findings-format=sarif src 'C:/a\\b.prg'");
+  EXPECT_EQ(sarif.exitCode, 4);
+  nlohmann::json log = nlohmann::json::parse(sarif.out);
+  std::vector<std::string> uris;
+  for (const nlohmann::json& result : log["runs"][0]["results"]) {
+    const nlohmann::json& artifact = result["locations"][0]["physicalLocation"]["artifactLocation"];
+    uris.push_back(artifact["uri"].get<std::string>() + " " +
+                   artifact["uriBaseId"].get<std::string>());
+  }
+  EXPECT_EQ(uris, (std::vector<std::string>{"src/%FF.prg %SRCROOT%", "C%3A/a%5Cb.prg %SRCROOT%"}));
+  removeFolder(work);
+}
+
 // Microsoft's SARIF validator, from its npm package, with the schema the package ships; empty
 // when it is not installed.
 std::string sarifValidator() {

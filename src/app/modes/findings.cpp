@@ -24,22 +24,46 @@ std::string placeOf(std::string_view name, int64_t line) {
   return text + ": error: ";
 }
 
-// GitHub's escapes for workflow command data; a property value also escapes ':' and ','.
+// The length of the well-formed UTF-8 character that the text begins with; 0 when it begins
+// with a byte that starts none.
+size_t utf8Length(std::string_view text) {
+  auto byte = [text](size_t i) -> unsigned {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  unsigned lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  // The second byte's range shuts out overlong forms, surrogates and code points past U+10FFFF.
+  unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// GitHub's escapes for workflow command data ('%', CR and LF as "%25", "%0D" and "%0A"); a
+// property value also escapes ':' and ','. The runner reads the commands as UTF-8: a byte that
+// is no part of a UTF-8 character is written in the same form ("%FF"), which the text's own
+// '%', escaped, never gives.
 std::string githubEscaped(std::string_view text, bool property) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string escaped;
-  for (char c : text) {
-    if (c == '%') {
-      escaped += "%25";
-    } else if (c == '\r') {
-      escaped += "%0D";
-    } else if (c == '\n') {
-      escaped += "%0A";
-    } else if (property && c == ':') {
-      escaped += "%3A";
-    } else if (property && c == ',') {
-      escaped += "%2C";
+  for (size_t at = 0; at < text.size();) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    size_t length = utf8Length(text.substr(at));
+    bool special =
+        byte == '%' || byte == '\r' || byte == '\n' || (property && (byte == ':' || byte == ','));
+    if (length == 0 || special) {
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 15];
+      ++at;
     } else {
-      escaped += c;
+      escaped.append(text.substr(at, length));
+      at += length;
     }
   }
   return escaped;

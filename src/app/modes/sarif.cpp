@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/version.h"
+#include "system/paths.h"
 
 namespace zarvel::app {
 namespace {
@@ -15,9 +16,9 @@ bool isPlain(unsigned char c) {
          c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-bool isAbsolute(std::string_view path) {
-  bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '/';
-  return path.starts_with('/') || drive;
+// True when the path begins with a drive, as "C:/" does on Windows.
+bool startsWithDrive(std::string_view path) {
+  return path.size() >= 3 && path[1] == ':' && path[2] == '/';
 }
 
 Json rules() {
@@ -33,7 +34,7 @@ Json rules() {
 // A place in the named file: the file, and its line when there is one.
 Json physicalLocation(std::string_view name, int64_t line) {
   bool relative = true;
-  Json artifact = {{"uri", artifactUri(name, relative)}};
+  Json artifact = {{"uri", artifactUri(name, system::windowsNames(), relative)}};
   if (relative) artifact["uriBaseId"] = "%SRCROOT%";
   Json location = {{"artifactLocation", artifact}};
   if (line > 0) location["region"] = {{"startLine", line}};
@@ -66,20 +67,21 @@ void addSarifResult(SarifLog& log, std::string_view name, const FindingText& fin
   log.results.push_back({std::string(name), finding, openedAt, std::move(opener)});
 }
 
-std::string artifactUri(std::string_view name, bool& relative) {
+std::string artifactUri(std::string_view name, bool windowsNames, bool& relative) {
   std::string path(name);
   for (char& c : path) {
-    if (c == '\\') c = '/';
+    if (windowsNames && c == '\\') c = '/';
   }
   std::string_view rest = path;
   while (rest.starts_with("./"))
     rest.remove_prefix(2);
-  relative = !isAbsolute(rest);
-  std::string uri = relative ? "" : rest.starts_with('/') ? "file://" : "file:///";
+  bool drive = windowsNames && startsWithDrive(rest);
+  relative = !drive && !rest.starts_with('/');
+  std::string uri = relative ? "" : drive ? "file:///" : "file://";
   constexpr std::string_view kHex = "0123456789ABCDEF";
   for (char c : rest) {
     auto byte = static_cast<unsigned char>(c);
-    if (isPlain(byte) || (!relative && byte == ':' && uri.size() == 9)) {
+    if (isPlain(byte) || (drive && byte == ':' && uri.size() == 9)) {
       uri += c;
     } else {
       uri += '%';

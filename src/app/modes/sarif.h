@@ -29,12 +29,14 @@ void addSarifResult(SarifLog& log, std::string_view name, const FindingText& fin
                     int64_t openedAt = 0, std::string opener = {});
 
 /*
-** artifactUri: the name as a URI reference: '\' taken as '/', a leading "./" dropped, and every
-** byte but letters, digits, "-._~/" percent-encoded. A relative name stays relative (to
-** %SRCROOT%); an absolute one becomes a file: URI.
+** artifactUri: the name as a URI reference: a leading "./" dropped, and every byte but letters,
+** digits, "-._~/" percent-encoded. A relative name stays relative (to %SRCROOT%); an absolute
+** one becomes a file: URI. With `windowsNames` '\' is taken as '/' and a name that begins with
+** a drive ("C:/", "C:\") is absolute, its ':' kept; else both are characters of a name
+** like any other, encoded as such.
 */
 /// The URI of a named file in the log; `relative` tells whether it is relative to %SRCROOT%.
-std::string artifactUri(std::string_view name, bool& relative);
+std::string artifactUri(std::string_view name, bool windowsNames, bool& relative);
 
 /// The log as SARIF 2.1.0 JSON, with a line end: the tool, its rules, the results; a mismatch
 /// has its opener's line as a related location ("DO WHILE opened here").

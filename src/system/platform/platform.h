@@ -25,6 +25,9 @@ using system::FileIdentity;
 /// own action.
 void start();
 
+/// True where '\\' separates the parts of a name and "C:" begins a drive (Windows).
+bool windowsNames();
+
 /// Where the last part of a path begins: after its last "/" on POSIX; after its last "\\" or
 /// "/", or a drive's ":", on Windows.
 size_t lastPartStart(std::string_view name);

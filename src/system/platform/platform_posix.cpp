@@ -266,6 +266,10 @@ void start() {
   }
 }
 
+bool windowsNames() {
+  return false;
+}
+
 size_t lastPartStart(std::string_view name) {
   size_t slash = name.rfind('/');
   return slash == std::string_view::npos ? 0 : slash + 1;

@@ -319,6 +319,10 @@ void start() {
   win32.stdinFile = !win32.stdinConsole && GetFileType(win32.in) == FILE_TYPE_DISK;
 }
 
+bool windowsNames() {
+  return true;
+}
+
 size_t lastPartStart(std::string_view name) {
   size_t separator = name.find_last_of("\\/");
   size_t start = separator == std::string_view::npos ? 0 : separator + 1;

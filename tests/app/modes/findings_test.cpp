@@ -56,6 +56,25 @@ TEST(Findings, GithubCommandsEscapeAsGithubReadsThem) {
   EXPECT_EQ(githubLine("a.prg", {0, kRuleUnbalanced, "x"}), "::error file=a.prg::x\n");
   EXPECT_EQ(githubLine("a.prg", {0, kRuleWouldReindent, "would be re-indented"}),
             "::warning file=a.prg::would be re-indented\n");
+  // UTF-8 characters as they are; a byte of none escaped, the '%' of the text too.
+  struct Case {
+    std::string name;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80.prg", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80.prg"},
+      {"\xFF.prg", "%FF.prg"},
+      {"%FF.prg", "%25FF.prg"},
+      {"a\xC3.prg", "a%C3.prg"},
+      {"\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80", "%C0%AF%E0%80%AF%ED%A0%80%F4%90%80%80"},
+      {"\xE2\x82", "%E2%82"},
+      {"\x80", "%80"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(githubLine(c.name, {1, kRuleMismatch, c.name}),
+              "::error file=" + c.file + ",line=1::" + c.file + "\n")
+        << c.file;
+  }
 }
 
 TEST(Findings, UnbalancedLineNamesTheCountsThatDiffer) {
