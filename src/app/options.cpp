@@ -310,11 +310,12 @@ void checkNames(CommandLine& line, Parse& parse) {
   for (const std::string& name : line.names) {
     if (name == kStandardInput) standardInput = true;
   }
-  if (line.mode == Mode::InPlace && line.names.empty()) {
-    fail(parse, "-i needs the names of the files to rewrite");
-  }
+  // The server's own refusal first: -i without names is a mode it does not take either.
   if (line.server && (line.mode != Mode::Classic || !line.names.empty())) {
     fail(parse, "--lsp takes neither a mode nor names");
+  }
+  if (line.mode == Mode::InPlace && line.names.empty()) {
+    fail(parse, "-i needs the names of the files to rewrite");
   }
   if (line.server && (line.lineEnds != LineEnds::Default || line.format.removeComments)) {
     fail(parse, "--lsp never changes line ends or leaves lines out");

@@ -144,6 +144,9 @@ TEST(Modes, UsageErrorsReadAndWriteNothing) {
        "only one of --check, --diff, --stdout and -i can be given, not "
        "also --diff"},
       {"-i", "-i needs the names of the files to rewrite"},
+      {"--lsp -i", "--lsp takes neither a mode nor names"},
+      {"-i --lsp", "--lsp takes neither a mode nor names"},
+      {"--lsp --in-place", "--lsp takes neither a mode nor names"},
       {"-", "'-' (standard input) is read only with --stdout, --check or --diff"},
       {"--indent=12 a.prg", "bad indent in '--indent=12' (it must be 0 to 8)"},
       {"-i --line-ends=dos a.prg", "bad line ends in '--line-ends=dos' (crlf, lf or keep)"},
