@@ -7,7 +7,8 @@
 //
 // - A line is everything through its newline, whatever its length: everything from the first
 //   Ctrl-Z on is gone, and CR LF arrives as one newline.
-// - Every output line holds at most 255 characters, or has no prefix at all.
+// - Every output line holds at most 255 characters, or has no prefix at all (a byte order mark
+//   that went ahead of it is no part of it).
 // - Outside TEXT blocks and dropped comment lines, every character of a line after its
 //   leading blanks and tabs reaches the output unchanged and in order, behind a prefix made
 //   of spaces only (no prefix when indenting is off); inside a TEXT block the line comes out
@@ -224,15 +225,16 @@ std::string checkPiece(const SeenLine& line, const std::string& piece, const Mod
                        const Options& options) {
   if (line.inputLine != piece) return "piece read differs from the model";
   if (line.markAhead != (model.bodyStart > 0)) return "byte order mark taken ahead wrongly";
+  // The line as formatted: behind a byte order mark that went ahead of it.
+  std::string_view body = std::string_view(piece).substr(model.bodyStart);
   if (line.outputLine.size() > format::kOutputCapacity && !line.inTextBlock &&
-      line.outputLine != contentOf(line.inputLine)) {
+      line.outputLine != contentOf(body)) {
     return "outputLine over 255 with a prefix";
   }
   if (line.inTextBlock != model.inTextBlock) return "TEXT block differs from the model";
   if (line.dropped != (options.removeComments && !model.inTextBlock && model.comment)) {
     return "comment line dropped wrongly";
   }
-  std::string_view body = std::string_view(piece).substr(model.bodyStart);
   if (line.inTextBlock) return line.outputLine == body ? "" : "TEXT block line changed";
   std::string_view content = contentOf(body);
   std::string_view out = line.outputLine;
