@@ -258,6 +258,40 @@ TEST(Server, FormatsAndFindsAsTheModes) {
   removeFolder(folder);
 }
 
+// A key that carries its value ("jobs=3": true) is no setting: it is logged as such, and the
+// other keys apply.
+TEST(Server, KeysThatCarryAValueAreNoSettings) {
+  std::string folder = makeTempFolder();
+  std::string uri = "file://" + folder + "/a.prg";
+  Json options = {{"jobs=3", true}, {"lines=1:1", true}, {"indent=8", true}, {"indent", 4}};
+  Json open = {
+      {"textDocument",
+       {{"uri", uri}, {"languageId", "xbase"}, {"version", 1}, {"text", "IF a\nx\nENDIF\n"}}}};
+  std::string input =
+      frame(request(1, "initialize",
+                    {{"capabilities", Json::object()}, {"initializationOptions", options}})) +
+      frame(notification("textDocument/didOpen", open)) +
+      frame(request(5, "textDocument/formatting",
+                    {{"textDocument", {{"uri", uri}}},
+                     {"options", {{"tabSize", 8}, {"insertSpaces", true}}}})) +
+      kShutdown + kExit;
+  RunResult result = runProgram(folder, {"--lsp"}, input);
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<Json> messages = messagesOf(result.output);
+  std::vector<std::string> logged;
+  for (const Json& message : messages) {
+    if (message.value("method", "") == "window/logMessage") {
+      logged.push_back(message["params"]["message"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "zarvel: setting 'indent=8' left at its default: no such setting",
+                        "zarvel: setting 'jobs=3' left at its default: no such setting",
+                        "zarvel: setting 'lines=1:1' left at its default: no such setting"}));
+  EXPECT_EQ(edited("IF a\nx\nENDIF\n", answerTo(messages, 5)["result"]), "IF a\n    x\nENDIF\n");
+  removeFolder(folder);
+}
+
 // Thousands of changes in one notification, each at a line of its own and in no order, on a
 // document of some megabytes: the server formats the text they leave as --stdout does.
 TEST(Server, ManyChangesInOneNotification) {
