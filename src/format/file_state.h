@@ -118,11 +118,8 @@ struct BranchPoint {
 struct ModernState {
   OpenStructures open;
   std::array<BranchPoint, kBranchRoom> branches{};
-  int64_t branchDepth = 0;      ///< open #if lines, also beyond the room
-  int64_t shift = 0;            ///< how far the first line of a continued statement moved
-  std::array<char, 32> lead{};  ///< that line's leading blanks and tabs, when they fit
-  uint8_t leadLength = 0;
-  bool leadKept = false;
+  int64_t branchDepth = 0;  ///< open #if lines, also beyond the room
+  int64_t shift = 0;        ///< characters the first line of a continued statement moved
   bool continues = false;   ///< the next line continues a statement
   bool directive = false;   ///< the continued statement is a preprocessor line
   bool inComment = false;   ///< inside a /* */ comment
@@ -135,7 +132,7 @@ struct ModernState {
   int64_t heldLines = 0;
   int64_t heldBytes = 0;
   int64_t routineLine = 0;     ///< the line that started the latest routine or class
-  int64_t tabShift = 0;        ///< tab indentation: columns the continued statement's line moved
+  int64_t tabShift = 0;        ///< columns the first line of a continued statement moved
   int64_t leadTabs = 0;        ///< tab indentation: the tabs written before that line
   int64_t inlineDepth = 0;     ///< inside the C code of HB_INLINE: its braces open
   bool inlineComment = false;  ///< inside a /* */ comment of that C code

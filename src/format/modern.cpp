@@ -765,30 +765,45 @@ int64_t columnAfter(std::string_view line, size_t from, size_t to, int64_t colum
   return column;
 }
 
+// The leading blanks, `wanted` characters, of a line whose `content` follows its `blanks`:
+// never so many that the line grows past 255 characters in all when it was shorter.
+size_t withinCapacity(size_t wanted, size_t blanks, size_t content) {
+  if (wanted <= blanks || wanted + content <= kOutputCapacity) return wanted;
+  return std::max(blanks, content >= kOutputCapacity - 1 ? 0 : kOutputCapacity - 1 - content);
+}
+
+// A continuation line whose leading blanks, or those its statement's first line lost, hold a
+// tab keeps its offset in columns from that line, a tab going to the next multiple of the tab
+// width, written in spaces; it stays as written where that line did not move.
+void placeByColumns(const ModernState& modern, const Options& options, std::string_view line,
+                    size_t blanks, LineResult& result) {
+  if (modern.tabShift == 0) return;
+  int64_t column = columnAfter(line, 0, blanks, 0, options.layout.tabWidth) + modern.tabShift;
+  size_t wanted = column < 0 ? 0 : static_cast<size_t>(column);
+  result.contentStart = blanks;
+  result.prefix = withinCapacity(wanted, blanks, line.size() - blanks);
+}
+
 // A line that continues a statement keeps its place relative to the statement's first line:
 // its leading blanks move by the same number of characters, never below column 0, and never
-// past 255 characters in all when that would make it longer than it was. When they begin with
-// the first line's leading blanks, those are what is replaced, so that tabs keep lining up.
-// A blank line comes out empty.
+// past 255 characters in all when that would make it longer than it was. Where a tab stands in
+// its leading blanks or in those the first line lost, it keeps its columns instead (see
+// placeByColumns). A blank line comes out empty.
 void placeContinuation(const ModernState& modern, const Options& options, std::string_view line,
                        size_t blanks, LineResult& result) {
   if (isBlankFrom(line, blanks)) {
     result.contentStart = options.layout.blankLines == BlankLines::Keep ? 0 : blanks;
     return;
   }
+  if (line.substr(0, blanks).find('\t') != std::string_view::npos ||
+      modern.tabShift != modern.shift) {
+    placeByColumns(modern, options, line, blanks, result);
+    return;
+  }
   size_t content = line.size() - blanks;
   int64_t moved = static_cast<int64_t>(blanks) + modern.shift;
-  size_t wanted = moved < 0 ? 0 : static_cast<size_t>(moved);
-  if (wanted > blanks && wanted + content > kOutputCapacity) {
-    wanted = std::max(blanks, content >= kOutputCapacity - 1 ? 0 : kOutputCapacity - 1 - content);
-  }
-  size_t lead = modern.leadLength;
-  bool sameLead = modern.leadKept && blanks >= lead &&
-                  line.substr(0, lead) == std::string_view(modern.lead.data(), lead);
-  if (sameLead && wanted + lead >= blanks) {
-    result.contentStart = lead;
-    result.prefix = wanted + lead - blanks;
-  } else if (wanted <= blanks) {
+  size_t wanted = withinCapacity(moved < 0 ? 0 : static_cast<size_t>(moved), blanks, content);
+  if (wanted <= blanks) {
     result.contentStart = blanks - wanted;
   } else {
     result.prefix = wanted - blanks;
@@ -848,11 +863,7 @@ void startContinuation(ModernState& modern, const Options& options, std::string_
                        size_t start, const LineResult& placed, bool directive) {
   modern.continues = true;
   modern.directive = directive;
-  bool moved = placed.contentStart == start;
   modern.shift = static_cast<int64_t>(placed.prefix) - static_cast<int64_t>(placed.contentStart);
-  modern.leadKept = moved && start <= modern.lead.size();
-  modern.leadLength = static_cast<uint8_t>(modern.leadKept ? start : 0);
-  std::copy_n(line.data(), modern.leadLength, modern.lead.data());
   int64_t width = options.layout.tabWidth;
   int64_t before = columnAfter(line, 0, start, 0, width);
   int64_t after = columnAfter(

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/process.h"
@@ -458,6 +459,73 @@ TEST(ModernDialect, ProgramsWithTheProjectsCommands) {
     ShellResult again = runShell(folder, command + work + "/again.prg");
     EXPECT_EQ(again.out, run.out);
   }
+  removeFolder(work);
+}
+
+struct ContinuationCase {
+  const char* name;
+  const char* options;
+  const char* first;     ///< leading blanks of the statement's first line, which ends in ;
+  const char* next;      ///< leading blanks of the line that continues it
+  const char* firstOut;  ///< those of the first line as written out
+  const char* nextOut;   ///< and of the continuation
+};
+
+// A continued statement's next line moves by as many columns as its first line did, each
+// leading tab of either line counted to the next multiple of --tab-width (or of tab_width in
+// .editorconfig); where the first line does not move, the next stays as written. The output
+// is formatted already.
+TEST(ModernDialect, ContinuationsKeepTheirColumnsPastTabs) {
+  const ContinuationCase cases[] = {
+      {"a tab, then spaces under the operand", "--tab-width=4", "\t", "\t     ", "   ", "        "},
+      {"a tab, then spaces, tabs of eight", "--tab-width=8", "\t", "\t     ", "   ", "        "},
+      {"a tab, aligned in spaces at four", "--tab-width=4", "\t", "         ", "   ", "        "},
+      {"a tab, aligned in spaces at eight", "", "\t", "             ", "   ", "        "},
+      {"spaces for tabs of four read at eight", "--tab-width=8", "\t", "         ", "   ", "    "},
+      {"one tab more, at four", "--tab-width=4", "\t", "\t\t", "   ", "       "},
+      {"one tab more, at eight", "--tab-width=8", "\t", "\t\t", "   ", "           "},
+      {"spaces and a tab in both, at four", "--tab-width=4", "  \t", "  \t     ", "   ",
+       "        "},
+      {"spaces and a tab in both, at eight", "--tab-width=8", "  \t", "  \t     ", "   ",
+       "        "},
+      {"spaces, and a tab in the next, at four", "--tab-width=4", "    ", "\t  ", "   ", "     "},
+      {"spaces, and a tab in the next, at eight", "--tab-width=8", "    ", "\t  ", "   ",
+       "         "},
+      {"never left of column 0", "--tab-width=8", "\t\t\t", "\t", "   ", ""},
+      {"the first line in place", "--tab-width=4", "   ", "\t ", "   ", "\t "},
+      {"tab indentation, spaces read at four", "--indent-style=tab --tab-width=4", "    ",
+       "         ", "\t", "         "},
+      {"tab indentation, spaces read at eight", "--indent-style=tab --tab-width=8", "    ",
+       "         ", "\t", "\t     "},
+  };
+  std::string work = makeTempFolder();
+  for (const ContinuationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input =
+        std::string("FUNCTION f()\n") + c.first + "x := a + ;\n" + c.next + "b\nRETURN x\n";
+    std::string expected = std::string("FUNCTION f()\n") + c.firstOut + "x := a + ;\n" + c.nextOut +
+                           "b\n" + c.firstOut + "RETURN x\n";
+    writeFile(work + "/f.prg", input);
+    std::string command = std::string("$ZARVEL ") + c.options;
+    ShellResult run = runShell(work, command + " --stdout f.prg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    writeFile(work + "/f.prg", expected);
+    EXPECT_EQ(runShell(work, command + " --check f.prg").exitCode, 0);
+  }
+  // A routine's last RETURN that goes to the routine's column takes its next line as far.
+  writeFile(work + "/f.prg", "FUNCTION f()\n\tRETURN a + ;\n               b\n");
+  for (auto [width, next] : {std::pair{"8", "       b\n"}, std::pair{"4", "           b\n"}}) {
+    ShellResult run = runShell(work, std::string("$ZARVEL --routine-return=flush --tab-width=") +
+                                         width + " --stdout f.prg");
+    EXPECT_EQ(run.out, std::string("FUNCTION f()\nRETURN a + ;\n") + next) << width;
+  }
+  writeFile(work + "/.editorconfig", "root = true\n[*]\ntab_width = 4\n");
+  writeFile(work + "/f.prg", "FUNCTION f()\n\tx := a + ;\n         b\nRETURN x\n");
+  ShellResult run = runShell(work, "$ZARVEL --stdout f.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "FUNCTION f()\n   x := a + ;\n        b\n   RETURN x\n");
   removeFolder(work);
 }
 
