@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "e2e/shell.h"
 #include "source_gen.h"
 
 namespace zarvel::test {
@@ -375,6 +376,56 @@ TEST(Server, HeadersAsTheModes) {
     EXPECT_EQ(served.findings, checkedFindings(check.output, text));
     EXPECT_EQ(served.findings, findings);
   }
+  removeFolder(folder);
+}
+
+// A script line that waits until the server has published diagnostics `count` times in all (or
+// a while has passed, so that a server that never does cannot hang the test).
+std::string awaitPublished(int count) {
+  return "n=0; until [ \"$(grep -o textDocument/publishDiagnostics out | wc -l)\" -ge " +
+         std::to_string(count) + " ] || [ $n -ge 2000 ]; do sleep 0.01; n=$((n+1)); done\n";
+}
+
+// The running server, the header of an open document changed on disk between its messages:
+// saved in the editor, then changed by another program. Each time the header is read again and
+// the document's diagnostics are published again.
+TEST(Server, HeaderChangedOnDiskIsReadAgain) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs";
+  std::string folder = makeTempFolder();
+  writeFile(folder + "/web.ch", "");
+  writeFile(folder + "/rule.ch", "#command IF <c> THEN <s> => IF <c> ; <s> ; END\n");
+  std::string uri = "file://" + folder + "/a.prg";
+  std::string header = "file://" + folder + "/web.ch";
+  std::string text = "#include \"web.ch\"\nFUNCTION f()\nIF a THEN b()\nRETURN NIL\n";
+  Json open = {
+      {"textDocument", {{"uri", uri}, {"languageId", "xbase"}, {"version", 1}, {"text", text}}}};
+  writeFile(folder + "/open", kInitialize + frame(notification("textDocument/didOpen", open)));
+  writeFile(folder + "/save",
+            frame(notification("textDocument/didSave", {{"textDocument", {{"uri", header}}}})));
+  writeFile(folder + "/change",
+            frame(notification("workspace/didChangeWatchedFiles",
+                               {{"changes", {{{"uri", header}, {"type", 2}}}}})));
+  writeFile(folder + "/end", kShutdown + kExit);
+  std::string script = "mkfifo in\n$ZARVEL --lsp <in >out &\nexec 3>in\ncat open >&3\n" +
+                       awaitPublished(1) + "cp rule.ch web.ch\ncat save >&3\n" + awaitPublished(2) +
+                       ": >web.ch\ncat change >&3\n" + awaitPublished(3) +
+                       "cat end >&3\nexec 3>&-\nwait $!\n";
+  ShellResult run = runShell(folder, script);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> published;
+  for (const Json& message : messagesOf(readFile(folder + "/out"))) {
+    if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
+    EXPECT_EQ(message["params"]["uri"], uri);
+    std::string findings;
+    for (const Json& diagnostic : message["params"]["diagnostics"]) {
+      findings += std::to_string(diagnostic["range"]["start"]["line"].get<int>() + 1) + ": " +
+                  diagnostic["message"].get<std::string>() + ";";
+    }
+    published.push_back(findings);
+  }
+  EXPECT_EQ(published,
+            (std::vector<std::string>{"3: IF is not closed;", "", "3: IF is not closed;"}));
   removeFolder(folder);
 }
 

@@ -1,5 +1,6 @@
 #include "app/lsp/server.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -21,6 +22,9 @@ constexpr int kInternalError = -32603;
 constexpr int kNotInitialized = -32002;
 
 constexpr int kMessageWarning = 2;
+
+// The files a client that can watch them is asked to report besides .editorconfig: headers.
+constexpr const char* kHeaderFiles = "**/*.{ch,CH}";
 
 void send(Server& server, const Json& message) {
   appendFrame(server.out, bodyOf(message));
@@ -107,9 +111,25 @@ void readEditorConfig(Server& server, OpenDocument& open) {
   }
 }
 
+// Formats every document again, its headers read again, and publishes its findings.
 void refreshAll(Server& server, bool rereadEditorConfig) {
   for (auto& [uri, open] : server.documents) {
     if (rereadEditorConfig) readEditorConfig(server, open);
+    forgetHeaders(open.headers);
+    refresh(server, uri, open);
+  }
+}
+
+// Formats again every document that may include one of the files, its headers read again, and
+// publishes its findings.
+void refreshIncluding(Server& server, const std::vector<std::string>& paths) {
+  for (auto& [uri, open] : server.documents) {
+    const HeaderShelf& headers = open.headers;
+    bool includes = std::any_of(paths.begin(), paths.end(), [&headers](const std::string& path) {
+      return mayBeHeader(headers, path);
+    });
+    if (!includes) continue;
+    forgetHeaders(open.headers);
     refresh(server, uri, open);
   }
 }
@@ -159,13 +179,14 @@ void initialize(Server& server, const Json& id, const Json& params) {
   takeClientSettings(server, memberOf(&params, "initializationOptions"));
 }
 
-// Asks the client to report changes of the .editorconfig files, where it can.
+// Asks the client to report changes of the .editorconfig files and of the headers, where it can.
 void initialized(Server& server) {
   if (!server.watchFiles) return;
-  Json watcher = {{"globPattern", "**/.editorconfig"}};
-  Json registration = {{"id", "zarvel-editorconfig"},
+  Json watchers =
+      Json::array({{{"globPattern", "**/.editorconfig"}}, {{"globPattern", kHeaderFiles}}});
+  Json registration = {{"id", "zarvel-files"},
                        {"method", "workspace/didChangeWatchedFiles"},
-                       {"registerOptions", {{"watchers", Json::array({watcher})}}}};
+                       {"registerOptions", {{"watchers", std::move(watchers)}}}};
   send(server, {{"jsonrpc", "2.0"},
                 {"id", "zarvel-watch"},
                 {"method", "client/registerCapability"},
@@ -228,19 +249,32 @@ bool namesEditorConfig(std::string_view uri) {
   return uri.ends_with("/.editorconfig") || uri == ".editorconfig";
 }
 
+// A file saved or changed on disk: an .editorconfig file applies to every document again; a
+// header is read again for the documents that include it.
+void filesChanged(Server& server, const std::vector<std::string>& uris) {
+  std::vector<std::string> paths;
+  for (const std::string& uri : uris) {
+    if (namesEditorConfig(uri)) {
+      refreshAll(server, true);
+      return;
+    }
+    std::string path = pathOfUri(uri);
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  if (!paths.empty()) refreshIncluding(server, paths);
+}
+
 void didSave(Server& server, const Json& params) {
-  if (namesEditorConfig(uriOf(params))) refreshAll(server, true);
+  filesChanged(server, {uriOf(params)});
 }
 
 void didChangeWatchedFiles(Server& server, const Json& params) {
   const Json* changes = memberOf(&params, "changes");
   if (changes == nullptr || !changes->is_array()) return;
-  for (const Json& change : *changes) {
-    if (namesEditorConfig(textOf(memberOf(&change, "uri")))) {
-      refreshAll(server, true);
-      return;
-    }
-  }
+  std::vector<std::string> uris;
+  for (const Json& change : *changes)
+    uris.emplace_back(textOf(memberOf(&change, "uri")));
+  filesChanged(server, uris);
 }
 
 void didChangeConfiguration(Server& server, const Json& params) {

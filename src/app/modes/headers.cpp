@@ -29,6 +29,15 @@ bool headerIn(const std::string& folder, std::string_view name, std::string& pat
   return false;
 }
 
+// The last part of a name, in capitals.
+std::string lastPartInCapitals(std::string_view name) {
+  std::string part(name.substr(system::lastPartStart(name)));
+  for (char& c : part) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return part;
+}
+
 bool findHeader(const HeaderShelf& shelf, std::string_view name, bool angled, std::string& path) {
   if (!angled && headerIn(shelf.fileFolder, name, path)) return true;
   for (const std::string& folder : shelf.folders) {
@@ -122,6 +131,7 @@ Header* headerAt(HeaderShelf& shelf, const system::FileIdentity& identity,
 // own lines each header once in the file, for the lines of a header each header once in it.
 void includeHeader(void* context, std::string_view name, bool angled, format::RuleSet& rules) {
   auto& shelf = *static_cast<HeaderShelf*>(context);
+  shelf.names.insert(lastPartInCapitals(name));
   std::string path;
   if (!findHeader(shelf, name, angled, path)) return;
   system::FileIdentity identity = system::fileIdentity(path);
@@ -150,6 +160,18 @@ void startFile(HeaderShelf& shelf, std::string folder, std::vector<std::string> 
   shelf.fileFolder = std::move(folder);
   shelf.folders = std::move(folders);
   shelf.handed.clear();
+}
+
+bool mayBeHeader(const HeaderShelf& shelf, std::string_view path) {
+  if (shelf.names.contains(lastPartInCapitals(path))) return true;
+  system::FileIdentity identity = system::fileIdentity(path);
+  return identity.exists && shelf.read.contains(identity);
+}
+
+void forgetHeaders(HeaderShelf& shelf) {
+  shelf.read.clear();
+  shelf.handed.clear();
+  shelf.names.clear();
 }
 
 }  // namespace zarvel::app

@@ -53,6 +53,7 @@ struct HeaderShelf {
   std::map<system::FileIdentity, std::unique_ptr<Header>> read;  ///< by the file each one is
   std::set<const Header*> handed;      ///< the headers whose rules the file has taken
   std::vector<HeaderReading> reading;  ///< the headers being read, the outermost first
+  std::set<std::string> names;         ///< the last parts of the names looked for, in capitals
 };
 
 /// Largest header read, in bytes.
@@ -69,5 +70,13 @@ format::HeaderRules headerRules(HeaderShelf& shelf);
 
 /// Starts a new file in `folder`: no header has given it rules yet.
 void startFile(HeaderShelf& shelf, std::string folder, std::vector<std::string> folders);
+
+/// True when the file at `path` may be one of the headers of the shelf: a header read is that
+/// file, or the last part of its name is, in any case of its letters, that of a name an
+/// #include line looked for (found or not).
+bool mayBeHeader(const HeaderShelf& shelf, std::string_view path);
+
+/// Forgets every header read and looked for: each is read again when it is next included.
+void forgetHeaders(HeaderShelf& shelf);
 
 }  // namespace zarvel::app

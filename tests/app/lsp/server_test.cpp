@@ -275,12 +275,12 @@ TEST(Server, Settings) {
         R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
         R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
         R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J"}},
-      {"a client that can watch files is asked to watch the .editorconfig files",
+      {"a client that can watch files is asked to watch the .editorconfig files and headers",
        {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
         R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
        {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
         R"J("}}})J",
-        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-editorconfig","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"}]}}]}})J"},
+        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-files","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"},{"globPattern":"**/*.{ch,CH}"}]}}]}})J"},
        -1,
        true},
       {"initialization options",
@@ -395,6 +395,91 @@ TEST(Server, EditorConfigReadAgain) {
   std::filesystem::remove_all(folder);
 }
 #endif
+
+// The URI of a file, "file:///C:/a.prg" for a path with a drive letter.
+std::string fileUri(const std::filesystem::path& path) {
+  std::string generic = path.generic_string();
+  return (generic.starts_with('/') ? "file://" : "file:///") + generic;
+}
+
+std::string watched(const std::filesystem::path& path, int type) {
+  return R"J({"jsonrpc":"2.0","method":"workspace/didChangeWatchedFiles","params":{"changes":[{"uri":")J" +
+         fileUri(path) + R"J(","type":)J" + std::to_string(type) + "}]}}";
+}
+
+// A header saved or changed on disk (created, changed, deleted, or changed through the file a
+// link to it names) is read again, and the diagnostics of each open document that includes it
+// are published again, those of the others not; a change of the settings reads every header
+// again.
+TEST(Server, HeadersReadAgain) {
+  std::filesystem::path folder = test::scratchPath("lsp-headers");
+  std::filesystem::create_directories(folder);
+  const std::string rule = "#command IF <c> THEN <s> => IF <c> ; <s> ; END\n";
+  const std::filesystem::path web = folder / "web.ch";
+  const std::filesystem::path real = folder / "real.ch";
+  test::writeBytes(real.string(), rule);
+  bool link = false;
+#ifndef _WIN32
+  std::filesystem::create_symlink("real.ch", folder / "link.ch");
+  link = true;
+#else
+  test::writeBytes((folder / "link.ch").string(), rule);
+#endif
+  const std::string a = fileUri(folder / "a.prg");
+  const std::string b = fileUri(folder / "b.prg");
+  auto openWith = [](const std::string& uri, const std::string& header) {
+    return open(R"("#include \")" + header + R"(\"\nFUNCTION f()\nIF a THEN b()\nRETURN NIL\n")",
+                uri);
+  };
+  auto published = [](const std::string& uri, bool notClosed) {
+    return R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)J" +
+           std::string(
+               notClosed
+                   ? R"J({"message":"IF is not closed","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}},"severity":1,"source":"zarvel"})J"
+                   : "") +
+           R"J(],"uri":")J" + uri + R"J(","version":1}})J";
+  };
+  Server server;
+  startServer(server, {"--lsp"});
+  takeMessage(server, kInitialize);
+  server.out.clear();
+  auto step = [&](const char* what, const std::vector<std::string>& in,
+                  const std::vector<std::string>& out) {
+    SCOPED_TRACE(what);
+    for (const std::string& body : in)
+      takeMessage(server, body);
+    EXPECT_EQ(bodiesOf(server.out), out);
+    server.out.clear();
+  };
+  step("a includes web.ch, not there yet; b includes link.ch",
+       {openWith(a, "web.ch"), openWith(b, "link.ch")}, {published(a, true), published(b, false)});
+  test::writeBytes(web.string(), rule);
+  step("web.ch created", {watched(web, 1)}, {published(a, false)});
+  test::writeBytes(web.string(), "");
+  step("web.ch saved",
+       {R"J({"jsonrpc":"2.0","method":"textDocument/didSave","params":{"textDocument":{"uri":")J" +
+        fileUri(web) + R"J("}}})J"},
+       {published(a, true)});
+  test::writeBytes(web.string(), rule);
+  step("a header no document includes",
+       {watched(folder / "other.ch", 2), watched("/elsewhere/x.ch", 2)}, {});
+  step(
+      "the settings changed",
+      {R"J({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":{"zarvel":{}}}})J"},
+      {published(a, false), published(b, false)});
+  test::writeBytes(real.string(), "");
+  if (link) step("the file link.ch names changed", {watched(real, 2)}, {published(b, true)});
+  std::filesystem::remove(web);
+  step("web.ch deleted", {watched(web, 3)}, {published(a, true)});
+  test::writeBytes(web.string(), rule);
+  step(
+      "web.ch again, in one notification of several changes",
+      {R"J({"jsonrpc":"2.0","method":"workspace/didChangeWatchedFiles","params":{"changes":[{"uri":")J" +
+       fileUri(folder / "other.ch") + R"J(","type":2},{"uri":")J" + fileUri(web) +
+       R"J(","type":1},{"uri":")J" + fileUri(folder / "WEB.CH") + R"J(","type":2}]}})J"},
+      {published(a, false)});
+  std::filesystem::remove_all(folder);
+}
 
 TEST(Server, ContinuationsAndTheClassicDialect) {
   const std::string continued = R"("IF a\nx := 1 + ;\n2 + ;\n3\nENDIF\n")";
