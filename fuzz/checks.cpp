@@ -31,7 +31,9 @@
 // under every combination of the house-style settings, a third of them with a project's block
 // and verbatim commands and the rules of a header that every #include line names: every output
 // line equals its input line but for leading blanks and tabs, and formatting the output lines
-// again gives them back unchanged.
+// again gives them back unchanged. The style read from the lines, with a few sets of settings
+// given, is read again from the output, which a second pass leaves as it is; in the modes,
+// formatting with the style read from the file gives a fixed point.
 #include "checks.h"
 
 #include <unistd.h>
@@ -49,9 +51,11 @@
 #include "app/list_file.h"
 #include "app/modes/modes.h"
 #include "app/options.h"
+#include "app/style.h"
 #include "format/commands.h"
 #include "format/line.h"
 #include "format/output_line.h"
+#include "format/style_votes.h"
 #include "system/textfile.h"
 
 namespace zarvel::fuzz {
@@ -334,13 +338,7 @@ const format::ProjectCommands& project() {
 
 // The lines of the bytes, each whole with its newline, formatted in the modern dialect with
 // the layout, held lines kept by the caller until the core says where they go.
-std::vector<std::string> modernPass(const std::vector<std::string>& lines,
-                                    const format::Layout& layout,
-                                    const format::ProjectCommands* commands) {
-  Options options;
-  options.dialect = format::Dialect::Modern;
-  options.layout = layout;
-  options.commands = commands;
+std::vector<std::string> modernPass(const std::vector<std::string>& lines, const Options& options) {
   format::FileState state;
   std::vector<std::string> out;
   std::vector<std::pair<size_t, format::LineResult>> held;
@@ -361,6 +359,16 @@ std::vector<std::string> modernPass(const std::vector<std::string>& lines,
   }
   release(format::releaseAtEnd(state));
   return out;
+}
+
+std::vector<std::string> modernPass(const std::vector<std::string>& lines,
+                                    const format::Layout& layout,
+                                    const format::ProjectCommands* commands) {
+  Options options;
+  options.dialect = format::Dialect::Modern;
+  options.layout = layout;
+  options.commands = commands;
+  return modernPass(lines, options);
 }
 
 // Every combination of the house-style settings, with tabs of 8 and of 3 columns, lines held
@@ -462,7 +470,7 @@ std::string formatClassic(std::string_view bytes, const Options& options, app::L
 std::string formatInPlace(std::string_view bytes, const std::vector<std::string>& options) {
   std::string name = path("mode.prg");
   writeBytes(name, bytes);
-  std::vector<std::string> words = {"-i", "--force", "-q", "--indent=3"};
+  std::vector<std::string> words = {"-i", "--force", "-q"};
   words.insert(words.end(), options.begin(), options.end());
   words.push_back(name);
   app::runMode(app::parseCommandLine(words));
@@ -476,6 +484,25 @@ std::string checkOnce(std::string_view bytes, const std::string& once, const std
   if (twice != once) return what + ": formatting the output again changes it";
   if (!removes && unformatted(once, false) != unformatted(bytes, ctrlZEnds)) {
     return what + ": more than leading blanks and line ends changed";
+  }
+  return "";
+}
+
+// The modes reading the style from the file, alone and with settings that change what the
+// file shows: formatting once gives a fixed point.
+std::string checkInferredInPlace(std::string_view bytes) {
+  const std::array<std::vector<std::string>, 3> kWords = {{
+      {"--style=infer"},
+      {"--style=infer", "--case-labels=indented"},
+      {"--style=infer", "--directives=code", "--line-ends=lf"},
+  }};
+  for (const std::vector<std::string>& words : kWords) {
+    std::string once = formatInPlace(bytes, words);
+    std::string what = "-i";
+    for (const std::string& word : words)
+      what += " " + word;
+    std::string fault = checkOnce(bytes, once, formatInPlace(once, words), false, false, what);
+    if (!fault.empty()) return fault;
   }
   return "";
 }
@@ -494,7 +521,7 @@ std::string checkFixedPoints(std::string_view bytes) {
         if (!fault.empty()) return fault;
       }
       for (const char* dialect : {"classic", "modern"}) {
-        std::vector<std::string> words = {std::string("--line-ends=") + name,
+        std::vector<std::string> words = {"--indent=3", std::string("--line-ends=") + name,
                                           std::string("--dialect=") + dialect};
         if (remove) words.emplace_back("--remove-comments");
         std::string once = formatInPlace(bytes, words);
@@ -505,7 +532,7 @@ std::string checkFixedPoints(std::string_view bytes) {
       }
     }
   }
-  return "";
+  return checkInferredInPlace(bytes);
 }
 
 }  // namespace
@@ -558,6 +585,7 @@ std::string checkFilePass(std::string_view bytes) {
     }
   }
   if (fault.empty()) fault = checkModern(bytes);
+  if (fault.empty()) fault = checkInferred(bytes);
   return fault.empty() ? checkFixedPoints(whole) : fault;
 }
 
@@ -577,6 +605,64 @@ std::string checkModern(std::string_view bytes) {
     }
     if (modernPass(once, layouts[n], commands) != once)
       return which + "formatting the output again changes it";
+  }
+  return "";
+}
+
+std::string checkInferred(std::string_view bytes) {
+  using namespace format;
+  struct Given {
+    const char* what;
+    uint8_t mask;
+    void (*set)(Options&);
+  };
+  static constexpr std::array<Given, 7> kGiven = {{
+      {"nothing given", 0, [](Options&) {}},
+      {"labels indented", kGivenCaseLabels,
+       [](Options& o) { o.layout.caseLabels = CaseLabels::Indented; }},
+      {"directives as code", 0, [](Options& o) { o.layout.directives = Directives::Code; }},
+      {"flush RETURN, 2 a level", kGivenRoutineReturn | kGivenWidth,
+       [](Options& o) {
+         o.layout.routineReturn = RoutineReturn::Flush;
+         o.indentWidth = 2;
+       }},
+      {"tabs of 3 columns", kGivenIndentStyle,
+       [](Options& o) {
+         o.layout.indentStyle = IndentStyle::Tab;
+         o.layout.tabWidth = 3;
+       }},
+      {"no spaces a level", kGivenWidth, [](Options& o) { o.indentWidth = 0; }},
+      {"the project's commands, flush bodies, blank lines kept",
+       kGivenRoutineBody | kGivenBlankLines,
+       [](Options& o) {
+         o.commands = &project();
+         o.layout.routineBody = RoutineBody::Flush;
+         o.layout.blankLines = BlankLines::Keep;
+       }},
+  }};
+  std::vector<std::string> lines = linePieces(bytes, kWholeLines);
+  auto votes = std::make_unique<StyleVotes>();
+  auto inferred = [&votes](const std::vector<std::string>& text, const Options& given,
+                           uint8_t mask) {
+    *votes = startVotes(given);
+    for (const std::string& line : text)
+      voteLine(*votes, line);
+    return inferredOptions(*votes, given, mask);
+  };
+  for (const Given& given : kGiven) {
+    Options options;
+    options.dialect = Dialect::Modern;
+    options.layout.holdBack = true;
+    given.set(options);
+    Options found = inferred(lines, options, given.mask);
+    std::vector<std::string> once = modernPass(lines, found);
+    Options again = inferred(once, options, given.mask);
+    std::string which = std::string("inferred, ") + given.what + ": ";
+    if (app::styleLines(again) != app::styleLines(found)) {
+      return which + "the output shows other settings:\n" + app::styleLines(found) + "then\n" +
+             app::styleLines(again);
+    }
+    if (modernPass(once, found) != once) return which + "formatting the output again changes it";
   }
   return "";
 }

@@ -34,6 +34,12 @@ std::string checkFilePass(std::string_view bytes);
 /// change, and the second pass changes nothing.
 std::string checkModern(std::string_view bytes);
 
+/// Reads the style of the bytes' lines (as a text file gives them, whole) under a few sets of given
+/// settings, formats them with it through the core and returns a description of the first property
+/// that does not hold, or "": the output shows the same settings, and a second pass changes
+/// nothing.
+std::string checkInferred(std::string_view bytes);
+
 /// Reads the bytes as a list file and returns a description of the first property that does
 /// not hold, or "".
 std::string checkListFile(std::string_view bytes);

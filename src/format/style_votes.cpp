@@ -1,10 +1,20 @@
 #include "format/style_votes.h"
 
+#include <algorithm>
+
 #include "format/line.h"
 #include "format/modern_scan.h"
+#include "format/output_line.h"
 
 namespace zarvel::format {
 namespace {
+
+// The widest indentation a line can get from the settings read: 8 columns a level.
+constexpr int64_t kWidestLevel = 8;
+
+constexpr size_t kIndentedLabels = static_cast<size_t>(CaseLabels::Indented);
+constexpr size_t kAlignedLabels = static_cast<size_t>(CaseLabels::Aligned);
+constexpr size_t kFlush = 1;  ///< RoutineBody::Flush, RoutineReturn::Flush, BlankLines::Keep
 
 int64_t columnOf(std::string_view line, size_t blanks, int64_t tabWidth) {
   int64_t column = 0;
@@ -19,11 +29,6 @@ bool isComment(std::string_view rest) {
   return words.first.view() == "NOTE";
 }
 
-bool startsReturn(std::string_view rest) {
-  StatementWords words = wordsOf(rest, {0, rest.size(), true, false});
-  return words.first.view() == "RETURN" && !words.assigned;
-}
-
 template <size_t N>
 size_t majority(const std::array<int64_t, N>& counts, size_t fallback) {
   size_t best = fallback;
@@ -33,99 +38,185 @@ size_t majority(const std::array<int64_t, N>& counts, size_t fallback) {
   return best;
 }
 
-// A RETURN held in doubt: the last of its routine when a routine starts after it or the file
-// ends, else a line of the body like any other.
-void settleReturn(StyleVotes& votes, bool last) {
-  if (votes.pendingReturn < 0) return;
-  auto value = static_cast<size_t>(votes.pendingReturn);
-  if (last) {
-    ++votes.routineReturn[value];
-  } else {
-    ++votes.routineBody[value];
-  }
-  votes.pendingReturn = -1;
+// The level of a line in a levels' style: CaseLabels value times 2 plus RoutineBody value.
+int64_t levelIn(const ShownLine& line, size_t style) {
+  bool flush = style % 2 == kFlush;
+  return line.level[style / 2] - (flush && line.body ? 1 : 0);
 }
 
-// A code line: where it stands against the line it is nested in.
-void voteCode(StyleVotes& votes, std::string_view line, size_t blanks, int64_t column,
-              const LineResult& placed, const OpenStructures& before, int64_t labels) {
-  const FileState& state = votes.state;
-  const OpenStructures& open = state.modern.open;
-  if (blanks > 0) ++votes.indentStyle[line[0] == '\t' ? 1 : 0];
-  bool spaces = line.substr(0, blanks).find('\t') == std::string_view::npos;
-  if (votes.openerColumn >= 0 && spaces && column > votes.openerColumn &&
-      column - votes.openerColumn < static_cast<int64_t>(votes.widths.size())) {
-    ++votes.widths[static_cast<size_t>(column - votes.openerColumn)];
+// A line directly in a routine's body, with the routine's line before it.
+bool directlyInBody(const ShownLine& line, const ShownLine& routine) {
+  return line.body && routine.shows && line.level[0] == 1 && line.level[1] == 1 &&
+         routine.level[0] == 0 && routine.level[1] == 0;
+}
+
+// The held RETURN, once the next code line shows whether it ended its routine: a vote for where
+// the routine's last RETURN stands, or one for the body.
+void countHeld(const StyleVotes& votes, bool last, std::array<int64_t, 2>& returns,
+               std::array<int64_t, 2>& bodies) {
+  const ShownLine& held = votes.held;
+  if (!held.shows || !directlyInBody(held, votes.routine)) return;
+  size_t flush = held.column <= votes.routine.column ? kFlush : 0;
+  ++(last ? returns : bodies)[flush];
+}
+
+// Case labels: a line against the line that opened its structure, where one of the two ways
+// of placing labels puts them at the same level and the other does not.
+void voteLabels(StyleVotes& votes, const ShownLine& line, const ShownLine& opener) {
+  if (!opener.shows || opener.body != line.body) return;
+  int64_t indented = line.level[kIndentedLabels] - opener.level[kIndentedLabels];
+  int64_t aligned = line.level[kAlignedLabels] - opener.level[kAlignedLabels];
+  if ((indented == 0) == (aligned == 0)) return;
+  size_t same = indented == 0 ? kIndentedLabels : kAlignedLabels;
+  int64_t apart = indented == 0 ? aligned : indented;
+  int64_t columns = line.column - opener.column;
+  if (columns == 0) {
+    ++votes.caseLabels[same];
+  } else if ((columns > 0) == (apart > 0)) {
+    ++votes.caseLabels[1 - same];
   }
-  bool routine = state.modern.routineLine == state.lineNumber;
-  settleReturn(votes, routine);
-  if (routine) {
-    votes.routineColumn = column;
-  } else if (before.inRoutine && before.depth == 0) {
-    size_t flush = column <= votes.routineColumn ? 1 : 0;
-    if (startsReturn(line.substr(blanks)) && open.depth == 0) {
-      votes.pendingReturn = static_cast<int8_t>(flush);
-    } else {
-      ++votes.routineBody[flush];
-    }
+}
+
+// The indent width: a line against the line before it, in each levels' style where it stands
+// levels deeper, the columns between them as that many levels.
+void voteWidths(StyleVotes& votes, const ShownLine& line) {
+  const ShownLine& before = votes.previous;
+  if (!before.shows || !before.spaces || !line.spaces) return;
+  int64_t columns = line.column - before.column;
+  for (size_t style = 0; style < kLevelStyles; ++style) {
+    int64_t levels = levelIn(line, style) - levelIn(before, style);
+    if (levels < 1 || columns <= 0 || columns % levels != 0) continue;
+    auto width = static_cast<size_t>(columns / levels);
+    if (width < votes.widths[style].size()) ++votes.widths[style][width];
   }
-  if (labels > 0 && open.depth >= 1 && open.depth <= kModernStackRoom) {
-    int64_t opener = votes.columns[static_cast<size_t>(open.depth)];
-    if (column > opener) ++votes.caseLabels[0];
-    if (column == opener) ++votes.caseLabels[1];
+}
+
+void voteShown(StyleVotes& votes, const ShownLine& line, bool tabFirst, int64_t depth) {
+  for (size_t style = 0; style < kLevelStyles; ++style) {
+    if (line.column > 0 && levelIn(line, style) >= 1) ++votes.indentStyle[style][tabFirst ? 1 : 0];
   }
-  for (int64_t depth = before.depth + 1; depth <= std::min(open.depth, kModernStackRoom); ++depth)
-    votes.columns[static_cast<size_t>(depth)] = column;
-  votes.openerColumn = open.level > placed.level && spaces ? column : -1;
+  voteWidths(votes, line);
+  if (depth >= 1 && depth <= kModernStackRoom) {
+    voteLabels(votes, line, votes.openers[static_cast<size_t>(depth)]);
+  }
+  if (directlyInBody(line, votes.routine)) {
+    ++votes.routineBody[line.column <= votes.routine.column ? kFlush : 0];
+  }
+  votes.previous = line;
+}
+
+// A code line as it stands, and whether it shows the layout: a line that some house style
+// would indent less than in full (too long for its prefix) shows nothing.
+ShownLine shownLine(const StyleVotes& votes, std::string_view line, size_t blanks, size_t end,
+                    const LineResult& aligned, const LineResult& indented) {
+  ShownLine shown;
+  const FileState& state = votes.aligned;
+  shown.column = columnOf(line, blanks, votes.options.layout.tabWidth);
+  shown.spaces = line.substr(0, blanks).find('\t') == std::string_view::npos;
+  shown.level[kAlignedLabels] = aligned.level;
+  shown.level[kIndentedLabels] = indented.level;
+  shown.body = state.modern.open.inRoutine && state.modern.routineLine != state.lineNumber;
+  int64_t deepest = std::max(aligned.level, indented.level);
+  // Two bytes of room for the line end, which may be written otherwise.
+  auto room = static_cast<int64_t>(kOutputCapacity) - static_cast<int64_t>(end - blanks) - 2;
+  shown.shows = deepest <= room / kWidestLevel;
+  return shown;
+}
+
+// The structures the line opened start from it when it shows the layout.
+void noteOpeners(StyleVotes& votes, int64_t before, const ShownLine& line) {
+  int64_t after = std::min(votes.aligned.modern.open.depth, kModernStackRoom);
+  for (int64_t depth = std::max<int64_t>(before + 1, 1); depth <= after; ++depth)
+    votes.openers[static_cast<size_t>(depth)] = line;
 }
 
 }  // namespace
 
-StyleVotes startVotes(uint8_t tabWidth) {
+StyleVotes startVotes(const Options& given) {
   StyleVotes votes;
-  votes.options.dialect = Dialect::Modern;
-  votes.options.layout.tabWidth = tabWidth;
+  Options& options = votes.options;
+  options.dialect = Dialect::Modern;
+  options.commands = given.commands;
+  options.layout.tabWidth = given.layout.tabWidth;
+  options.layout.directives = given.layout.directives;
+  options.layout.routineReturn = RoutineReturn::Flush;
+  options.layout.holdBack = true;
   return votes;
 }
 
 void voteLine(StyleVotes& votes, std::string_view line) {
-  FileState& state = votes.state;
+  if (line.ends_with("\r\n")) {
+    // The line as the formatting reads it: CR LF is one line end.
+    votes.line.assign(line.substr(0, line.size() - 2)).push_back('\n');
+    line = votes.line;
+  }
+  FileState& state = votes.aligned;
   const ModernState& modern = state.modern;
-  bool region = state.inTextBlock || modern.inDump || modern.inComment;
+  bool region = state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0;
   bool continued = modern.continues;
-  OpenStructures before = modern.open;
-  int64_t labels = state.stats[kCases] + state.stats[kOtherwises];
-  LineResult placed = formatLine(state, votes.options, line);
-  labels = state.stats[kCases] + state.stats[kOtherwises] - labels;
-  if (region || continued) return;
-  size_t end = line.size();
-  while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
-    --end;
+  int64_t before = modern.open.depth;
+  LineResult aligned = formatLine(state, votes.options, line);
+  Options indentedOptions = votes.options;
+  indentedOptions.layout.caseLabels = CaseLabels::Indented;
+  LineResult indented = formatLine(votes.indented, indentedOptions, line);
+  if (aligned.release != Release::None && votes.held.shows) {
+    countHeld(votes, aligned.release == Release::AtRoutine, votes.routineReturn, votes.routineBody);
+    votes.held.shows = false;
+  }
+  size_t end = line.ends_with('\n') ? line.size() - 1 : line.size();
   size_t blanks = 0;
   while (blanks < end && (line[blanks] == ' ' || line[blanks] == '\t'))
     ++blanks;
   std::string_view rest = line.substr(blanks, end - blanks);
-  if (rest.empty()) {
-    if (end < line.size() || blanks > 0) ++votes.blankLines[blanks > 0 ? 1 : 0];
-    return;
+  bool code = !region && !continued && !aligned.verbatim && !rest.empty() &&
+              !rest.starts_with("#") && !rest.starts_with("/*") && !isComment(rest);
+  ShownLine shown;
+  if (code) shown = shownLine(votes, line, blanks, end, aligned, indented);
+  noteOpeners(votes, before, shown);
+  if (!region && !continued && !aligned.verbatim && rest.empty() &&
+      (end < line.size() || blanks > 0)) {
+    ++votes.blankLines[blanks > 0 ? kFlush : 0];
   }
-  if (rest.starts_with("#") || rest.starts_with("/*") || isComment(rest)) return;
-  int64_t column = columnOf(line, blanks, votes.options.layout.tabWidth);
-  voteCode(votes, line, blanks, column, placed, before, labels);
+  if (!code) return;
+  if (modern.routineLine == state.lineNumber) votes.routine = shown;
+  if (aligned.held) {
+    votes.held = shown;  // a RETURN that may end its routine
+  } else if (shown.shows) {
+    voteShown(votes, shown, blanks > 0 && line[0] == '\t', std::min(before, modern.open.depth));
+  }
 }
 
-Layout inferredLayout(const StyleVotes& votes, uint8_t& indentWidth) {
-  StyleVotes last = votes;
-  settleReturn(last, true);
-  Layout layout;
-  layout.tabWidth = votes.options.layout.tabWidth;
-  layout.caseLabels = static_cast<CaseLabels>(majority(last.caseLabels, 1));
-  layout.routineBody = static_cast<RoutineBody>(majority(last.routineBody, 0));
-  layout.routineReturn = static_cast<RoutineReturn>(majority(last.routineReturn, 0));
-  layout.blankLines = static_cast<BlankLines>(majority(last.blankLines, 0));
-  layout.indentStyle = static_cast<IndentStyle>(majority(last.indentStyle, 0));
-  indentWidth = static_cast<uint8_t>(majority(last.widths, 3));
-  return layout;
+Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t mask) {
+  std::array<int64_t, 2> returns = votes.routineReturn;
+  std::array<int64_t, 2> bodies = votes.routineBody;
+  if (releaseAtEnd(votes.aligned) != Release::None) countHeld(votes, true, returns, bodies);
+  Options options = given;
+  Layout& layout = options.layout;
+  auto read = [mask](StyleGiven setting) { return (mask & setting) == 0; };
+  if (read(kGivenBlankLines)) {
+    layout.blankLines = static_cast<BlankLines>(majority(votes.blankLines, 0));
+  }
+  // With no spaces a level, every line would stand at column 0: no column shows a setting.
+  if (read(kGivenWidth) || given.indentWidth > 0) {
+    if (read(kGivenRoutineBody)) layout.routineBody = static_cast<RoutineBody>(majority(bodies, 0));
+    if (read(kGivenCaseLabels)) {
+      layout.caseLabels = static_cast<CaseLabels>(majority(votes.caseLabels, kAlignedLabels));
+    }
+    if (read(kGivenRoutineReturn)) {
+      layout.routineReturn = layout.routineBody == RoutineBody::Flush
+                                 ? RoutineReturn::Flush
+                                 : static_cast<RoutineReturn>(majority(returns, 0));
+    }
+  }
+  size_t style =
+      static_cast<size_t>(layout.caseLabels) * 2 + static_cast<size_t>(layout.routineBody);
+  if (read(kGivenIndentStyle)) {
+    layout.indentStyle = static_cast<IndentStyle>(majority(votes.indentStyle[style], 0));
+  }
+  if (read(kGivenWidth) && layout.indentStyle == IndentStyle::Space) {
+    options.indentWidth = static_cast<uint8_t>(majority(votes.widths[style], 3));
+  }
+  return options;
 }
 
 }  // namespace zarvel::format

@@ -1,42 +1,76 @@
 // The house style a file shows: each setting counted over the lines that show it, as the
-// modern dialect reads the file.
+// modern dialect reads the file. A line shows a setting only where the formatting places it
+// by that setting, and it is measured against the levels each house style would give it, so
+// that the output formatted with what the votes found shows the same settings again.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "format/file_state.h"
 
 namespace zarvel::format {
 
+/// A code line that shows the layout: where it stands, and the level it would stand at.
+struct ShownLine {
+  bool shows = false;              ///< false: no such line, or one that shows nothing
+  int64_t column = 0;              ///< its column, tabs to the next multiple of the tab width
+  bool spaces = true;              ///< its leading blanks hold no tab
+  std::array<int64_t, 2> level{};  ///< by CaseLabels, with routine bodies one level in
+  bool body = false;               ///< it lies in a routine's body: one level less when flush
+};
+
+/// The house styles that place lines at different levels: case labels times routine bodies.
+constexpr size_t kLevelStyles = 4;
+
 /// The lines of one file counted so far, by what they show. A setting's count is indexed by its
-/// value; widths by the number of columns.
+/// value; widths by the number of columns; the counts that depend on the levels also by the
+/// levels' style, CaseLabels value times 2 plus RoutineBody value.
 struct StyleVotes {
-  FileState state;  ///< the file as the modern dialect reads it
-  Options options;  ///< the modern defaults with the tab width of the file
+  FileState aligned;   ///< the file as read with case labels at their structure's column
+  FileState indented;  ///< and with them one level inside it
+  Options options;     ///< how the file is read: RETURN held as where flush, no lines cut
   std::array<int64_t, 2> caseLabels{};
   std::array<int64_t, 2> routineBody{};
   std::array<int64_t, 2> routineReturn{};
   std::array<int64_t, 2> blankLines{};
-  std::array<int64_t, 2> indentStyle{};
-  std::array<int64_t, 9> widths{};
-  std::array<int64_t, kModernStackRoom + 1> columns{};  ///< column of each open structure's line
-  int64_t openerColumn = -1;  ///< the last code line's column when the level went in after it
-  int64_t routineColumn = 0;
-  int8_t pendingReturn = -1;  ///< a RETURN at the body's level that may end its routine: its
-                              ///< RoutineReturn value
+  std::array<std::array<int64_t, 2>, kLevelStyles> indentStyle{};
+  std::array<std::array<int64_t, 9>, kLevelStyles> widths{};
+  ShownLine previous;  ///< the latest line that shows the layout
+  ShownLine routine;   ///< the line that started the routine
+  ShownLine held;      ///< a RETURN held back that may end its routine
+  std::array<ShownLine, kModernStackRoom + 1> openers{};  ///< the line that opened each depth
+  std::string line;  ///< the line being counted, when its line end is CR LF
 };
 
-/// Votes starting a file whose tabs are `tabWidth` columns apart.
-StyleVotes startVotes(uint8_t tabWidth);
+/// The settings that inference reads, one bit each in the mask of those given instead.
+enum StyleGiven : uint8_t {
+  kGivenCaseLabels = 1,
+  kGivenRoutineBody = 2,
+  kGivenRoutineReturn = 4,
+  kGivenBlankLines = 8,
+  kGivenIndentStyle = 16,
+  kGivenWidth = 32,
+};
+
+/// Votes starting a file read with the tab width, the placing of preprocessor lines and the
+/// project's commands of `given`.
+StyleVotes startVotes(const Options& given);
 
 /// Counts one line of the file, its line end (LF or CR LF) included or not.
 void voteLine(StyleVotes& votes, std::string_view line);
 
-/// What the lines counted show: each setting by the majority of the lines that show it, ties
-/// and settings no line shows at the modern defaults; the indent width in `indentWidth`.
-/// Preprocessor lines show nothing: `layout.directives` is the default.
-Layout inferredLayout(const StyleVotes& votes, uint8_t& indentWidth);
+/*
+** inferredOptions: `given` with each setting that `mask` does not mark as the lines counted
+** show it, by the majority of the lines that show it, ties and settings no line shows at the
+** modern defaults. Where nothing can show a setting it stays as given: with an indent width of
+** 0 given, the settings read from columns; with tabs, the indent width. With routine bodies
+** flush, the closing RETURN stands where they do and is flush too. Formatting the lines with
+** the options found gives lines from which the same options are found again.
+*/
+/// The options of the file: those given, the settings that no bit of `mask` marks as inferred.
+Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t mask);
 
 }  // namespace zarvel::format

@@ -194,6 +194,45 @@ TEST(HouseStyles, AReturnThatGoesOnEndsItsRoutine) {
   removeFolder(work);
 }
 
+// The style read from a file is read again from the output, which is formatted again as it is:
+// lines measured by the levels they would stand at, what preprocessor lines placed as code do
+// to a RETURN, and the settings that nothing shows.
+TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
+  struct Case {
+    const char* words;
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"--case-labels=indented", "DO CASE\n   x()\nENDCASE\n", "DO CASE\n      x()\nENDCASE\n"},
+      {"--directives=code",
+       "FUNCTION f\n   x()\nRETURN 1\n#define X\nFUNCTION g\n   y()\nRETURN 2\n",
+       "FUNCTION f\n   x()\n   RETURN 1\n   #define X\nFUNCTION g\n   y()\nRETURN 2\n"},
+      {"", "FUNCTION f\n\tIF a\n\t\tx()\n\tENDIF\n  y()\n",
+       "FUNCTION f\n\tIF a\n\t\tx()\n\tENDIF\n\ty()\n"},
+      {"", "PROCEDURE p\nx()\n   RETURN\n", "PROCEDURE p\nx()\nRETURN\n"},
+      {"--indent=0", "FUNCTION f\n  x()\n   RETURN 1\n", "FUNCTION f\nx()\nRETURN 1\n"},
+  };
+  std::string work = makeTempFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.words) + " " + c.input);
+    std::string words = std::string(" --style=infer ") + c.words + " ";
+    writeFile(work + "/a.prg", c.input);
+    ShellResult run = runShell(work, "$ZARVEL --stdout" + words + "a.prg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_EQ(run.err, "");
+    writeFile(work + "/b.prg", run.out);
+    ShellResult again = runShell(work, "$ZARVEL --check" + words + "b.prg");
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(again.out, "");
+    std::string style = runShell(work, "$ZARVEL --show-style" + words + "a.prg").out;
+    EXPECT_EQ(runShell(work, "$ZARVEL --show-style" + words + "b.prg").out,
+              "[b.prg]" + style.substr(style.find('\n')));
+  }
+  removeFolder(work);
+}
+
 TEST(HouseStyles, TheClassicDialectTakesNone) {
   if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();

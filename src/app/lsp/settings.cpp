@@ -48,12 +48,12 @@ Settings fromLine(const CommandLine& line, std::vector<std::string> words) {
 }
 
 // The votes of the lines of the text, up to a Ctrl-Z.
-format::StyleVotes votesOf(std::string_view text, uint8_t tabWidth) {
-  format::StyleVotes votes = format::startVotes(tabWidth);
+std::unique_ptr<format::StyleVotes> votesOf(std::string_view text, const format::Options& given) {
+  auto votes = std::make_unique<format::StyleVotes>(format::startVotes(given));
   text = text.substr(0, std::min(text.find('\x1a'), text.size()));
   while (!text.empty()) {
     size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-    format::voteLine(votes, text.substr(0, end));
+    format::voteLine(*votes, text.substr(0, end));
     text.remove_prefix(end);
   }
   return votes;
@@ -94,7 +94,7 @@ format::Options optionsFor(const Settings& settings, const EditorSettings& edito
                            std::string_view text) {
   FileOptions file = fileOptionsFor(settings.line, editor);
   if (file.infer && file.options.dialect == format::Dialect::Modern) {
-    takeInferred(file, votesOf(text, file.options.layout.tabWidth));
+    takeInferred(file, *votesOf(text, file.options));
   }
   file.options.removeComments = false;
   return file.options;

@@ -1,5 +1,6 @@
 #include "app/modes/file_options.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -80,15 +81,18 @@ FileOptions fileOptionsFor(const CommandLine& line, const EditorSettings& settin
 }
 
 void takeInferred(FileOptions& file, const format::StyleVotes& votes) {
-  uint8_t width = 3;
-  format::Layout found = format::inferredLayout(votes, width);
-  format::Layout& layout = file.options.layout;
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    auto setting = static_cast<Setting>(i);
-    if ((file.layoutFixed & settingBit(setting)) != 0) continue;
-    takeSettingValue(layout, setting, settingValue(found, setting));
+  constexpr std::array<std::pair<Setting, format::StyleGiven>, 5> kGiven = {{
+      {Setting::CaseLabels, format::kGivenCaseLabels},
+      {Setting::RoutineBody, format::kGivenRoutineBody},
+      {Setting::RoutineReturn, format::kGivenRoutineReturn},
+      {Setting::BlankLines, format::kGivenBlankLines},
+      {Setting::IndentStyle, format::kGivenIndentStyle},
+  }};
+  uint8_t mask = file.widthFixed ? format::kGivenWidth : 0;
+  for (const auto& [setting, given] : kGiven) {
+    if ((file.layoutFixed & settingBit(setting)) != 0) mask |= given;
   }
-  if (!file.widthFixed) file.options.indentWidth = width;
+  file.options = format::inferredOptions(votes, file.options, mask);
 }
 
 }  // namespace zarvel::app

@@ -42,7 +42,7 @@ void settleCommands(format::Options& options, format::ProjectCommands& commands,
                     const CommandLine& line, const EditorSettings& settings, std::string_view path);
 
 /// Takes each house-style setting, and the indent width, that nothing fixes from the votes of
-/// the file's lines.
+/// the file's lines (counted from startVotes(file.options)), as inferredOptions finds them.
 void takeInferred(FileOptions& file, const format::StyleVotes& votes);
 
 }  // namespace zarvel::app

@@ -544,15 +544,18 @@ bool voteFile(format::StyleVotes& votes, const std::string& path) {
 // --style=infer: each setting that no option or .editorconfig fixes, as the file shows it. A
 // regular file is read through first; any other input is held ahead, up to kInferHold bytes.
 void inferStyle(FileWork& work) {
-  format::StyleVotes votes = format::startVotes(work.options.layout.tabWidth);
+  auto votes = std::make_unique<format::StyleVotes>(format::startVotes(work.options));
   SourceLines& source = work.run.source;
   if (work.source.path.empty() || system::fileKind(work.source.path) != system::FileKind::Regular) {
-    voteBytes(votes, holdAhead(source, kInferHold));
-  } else if (!voteFile(votes, work.source.path)) {
+    voteBytes(*votes, holdAhead(source, kInferHold));
+  } else if (!voteFile(*votes, work.source.path)) {
     return;
   }
+  // The lines are formatted from the start again: they take their headers' rules again.
+  HeaderShelf& shelf = work.run.headers;
+  startFile(shelf, shelf.fileFolder, shelf.folders);
   FileOptions file{work.options, work.layoutFixed, work.widthFixed, work.infer};
-  takeInferred(file, votes);
+  takeInferred(file, *votes);
   work.options = file.options;
 }
 
