@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks the manual page, builds the packages with CPack, checks the Debian package, unpacks it
-# into a scratch root and runs the installed program once on the bundled example. With a
-# Windows cross toolchain in the tree, also builds the .zip and checks what it holds.
+# into a scratch root and runs the installed program once on the bundled example, then
+# cross-builds the Windows .zip with mingw-w64 and checks what it holds. It installs every tool
+# it needs itself, and fails when one cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash scripts/install-deps.sh cmake ninja-build g++ dpkg-dev groff-base man-db bsdextrautils lintian unzip
+bash scripts/install-deps.sh cmake ninja-build g++ pkg-config libeditorconfig-dev nlohmann-json3-dev \
+  dpkg-dev groff-base man-db bsdextrautils lintian unzip mingw-w64 g++-mingw-w64-x86-64-posix
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,16 +98,11 @@ diff "$work/picture.txt" "$work/terminal.txt" ||
   fail "the console picture of the manual differs from a run on a terminal (above)"
 echo "ci-package: $deb checked and run from a scratch root"
 
-# The Windows .zip, once a cross toolchain file for mingw-w64 is in the tree (or named by
+# The Windows .zip, cross-built with the tree's mingw-w64 toolchain file (or the one named by
 # ZARVEL_WINDOWS_TOOLCHAIN).
-toolchain=${ZARVEL_WINDOWS_TOOLCHAIN:-$(find . \( -name '.git' -o -name 'build*' \) -prune -o \
-  -iname '*mingw*.cmake' -print | sort | head -n 1)}
-if [[ -z $toolchain ]] || ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
-  echo "ci-package: no mingw-w64 toolchain file in the tree; the Windows .zip is not built"
-  exit 0
-fi
-toolchain=$(realpath "$toolchain")
-bash scripts/install-deps.sh nlohmann-json3-dev
+toolchain=$(realpath "${ZARVEL_WINDOWS_TOOLCHAIN:-cmake/mingw-w64.cmake}")
+[[ -f $toolchain ]] || fail "no toolchain file $toolchain"
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "no mingw-w64 cross compiler"
 bash scripts/windows-deps.sh
 cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARVEL_WINDOWS_DEPS="$PWD/build-win/deps/prefix" >/dev/null
@@ -114,6 +111,7 @@ rm -f build-package-windows/zarvel-*.zip
 (cd build-package-windows && cpack >/dev/null)
 zip=$(echo build-package-windows/zarvel-*.zip)
 [[ -f $zip ]] || fail "cpack made no .zip"
+unzip -l "$zip"
 unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
 printf '%s\n' LICENSE README.md examples/ examples/INVOICE.PRG licences/ \
   licences/EditorConfig-LICENSE.txt licences/PCRE2-LICENCE.txt zarvel.exe zarvel.txt |
