@@ -91,13 +91,18 @@ TEST(Answers, BreakQuestionTakesNoBytePastItsKey) {
   };
   // Standard input goes on descriptor 3 first: a command started in the background of a
   // script would read /dev/null.
-  // After a no the writer comes once the question is on the console.
+  // After a no the writer comes once the question is on the console. Each wait gives up after
+  // 30 seconds, saying what never came, and ends the program.
   const std::string start =
       "exec 3<&0; mkfifo f.PRG; $ZARVEL f <&3 >console & pid=$!; "
-      "until [ \"$(cat /proc/$pid/wchan 2>/dev/null)\" = wait_for_partner ]; do sleep 0.01; done; "
+      "awaited() { n=0; until eval \"$1\"; do n=$((n + 1)); if [ $n -ge 3000 ]; then "
+      "echo \"never: $2\"; kill -KILL $pid; exit 1; fi; sleep 0.01; done; }; "
+      "awaited '[ \"$(cat /proc/$pid/wchan 2>/dev/null)\" = wait_for_partner ]' "
+      "'the program waiting for the writer of f.PRG'; "
       "kill -INT $pid; ";
   const std::string feedInput =
-      "until grep -q Abort console; do sleep 0.01; done; cat source > f.PRG; ";
+      "awaited 'grep -q Abort console' 'the break question on the console'; "
+      "cat source > f.PRG; ";
   const std::string end = "wait $pid; echo \"rc=$?\"; cat <&3";
   for (const BreakCase& c : cases) {
     std::string inner = start + (c.exitCode == 0 ? feedInput : "") + end;

@@ -1,6 +1,7 @@
 #include "e2e/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,10 @@ bool testingWindowsBuild() {
 
 namespace {
 
+// The longest one run of the program may take: the slowest, a large file under the sanitizers
+// or wine, takes some seconds.
+constexpr int kRunSeconds = 240;
+
 // Runs the child through pipes: input from a file, standard output collected.
 template <typename Exec>
 RunResult runPiped(const std::string& folder, const std::string& input, Exec exec) {
@@ -77,6 +83,7 @@ RunResult runPiped(const std::string& folder, const std::string& input, Exec exe
   if (pipe(out) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);  // a group of its own, so that a run that hangs is killed whole
     int in = open(inputPath.c_str(), O_RDONLY);
     dup2(in, 0);
     dup2(out[1], 1);
@@ -86,10 +93,24 @@ RunResult runPiped(const std::string& folder, const std::string& input, Exec exe
   }
   close(out[1]);
   RunResult result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
   char buffer[65536];
-  ssize_t got;
-  while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{out[0], POLLIN, 0};
+    int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      ADD_FAILURE() << "the program ran longer than " << kRunSeconds << " seconds and was killed";
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      break;
+    }
+    ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) break;
     result.output.append(buffer, static_cast<size_t>(got));
+  }
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
