@@ -367,7 +367,9 @@ TEST(Ci, WalkedNamesCarryNoLeadingDot) {
   EXPECT_EQ(
       below.out,
       "sub/b.prg:3: error: ENDDO doesn't match IF in line 1\nsub/b.prg: would be re-indented\n");
-  ShellResult diff = runShell(work, "$ZARVEL --diff . >d.patch; head -2 d.patch");
+  ShellResult diff =
+      runShell(work, "$ZARVEL --diff . >d.patch; status=$?; head -2 d.patch; exit $status");
+  EXPECT_EQ(diff.exitCode, 4);
   EXPECT_EQ(diff.out, "--- a.prg\n+++ a.prg\n");
   EXPECT_EQ(diff.err, "sub/b.prg:3: error: ENDDO doesn't match IF in line 1\n");
   struct Tool {
@@ -376,8 +378,8 @@ TEST(Ci, WalkedNamesCarryNoLeadingDot) {
   };
   for (const Tool& tool :
        {Tool{"git", "git apply -p0 ../d.patch"}, Tool{"patch", "patch -p0 --quiet <../d.patch"}}) {
-    if (!haveCommand(tool.name)) continue;
     SCOPED_TRACE(tool.name);
+    ASSERT_TRUE(haveCommand(tool.name)) << "the tests need " << tool.name;
     ShellResult apply = runShell(work, std::string("rm -rf copy && mkdir copy && cp -r a.prg sub "
                                                    "copy/ && cd copy && ") +
                                            tool.apply);

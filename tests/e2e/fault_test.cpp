@@ -20,6 +20,7 @@
 
 #include "e2e/console_text.h"
 #include "e2e/process.h"
+#include "e2e/shell.h"
 
 namespace zarvel::test {
 namespace {
@@ -351,8 +352,9 @@ TEST(Faults, NameOf5000CharactersOnTheCommandLine) {
   EXPECT_TRUE(fs::is_empty(work.path));
 }
 
-// A list line of 5,000 characters is cut into names of 127: the first is processed, the
-// second does not exist and ends the run.
+// A list line of 5,000 characters is one name, which no file system takes: it is not cut into
+// names of 127, so the file named by its first 127 characters is left alone and the run ends
+// with code 1.
 TEST(Faults, NameOf5000CharactersInAListFile) {
   Folder work;
   std::string line;
@@ -362,7 +364,6 @@ TEST(Faults, NameOf5000CharactersInAListFile) {
   std::string first(127, 'a');
   writeFile(work / (first + ".PRG"), kSource);
   RunResult run = runProgram(work.path, {"@long"}, "");
-  // The line is one name, which no file system takes: nothing is cut into other names.
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, kBanner + kInputOpen);
   EXPECT_FALSE(fileExists(work / (first + ".OUT")));
@@ -619,13 +620,12 @@ TEST(RealCode, ShellLoopReadsEveryName) {
   writeFile(work / "b.PRG", "ENDDO\n");
   writeFile(work / "c.PRG", kSource);
   writeFile(work / "names", "a\nb\nc\n");
-  const std::string loop = "while read f; do '" ZARVEL_BINARY "' \"$f\" >/dev/null; done";
+  const std::string loop = "while read f; do $ZARVEL \"$f\" >/dev/null; done";
   for (const std::string& feed : {"printf 'a\\nb\\nc\\n' | " + loop, loop + " < names"}) {
     SCOPED_TRACE(feed);
     for (const char* out : {"a.OUT", "b.OUT", "c.OUT"})
       fs::remove(work / out);
-    std::string command = "cd '" + work.path + "' && " + feed;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runShell(work.path, feed).exitCode, 0);
     EXPECT_EQ(readFile(work / "a.OUT"), "IF x\r\n");
     EXPECT_EQ(readFile(work / "b.OUT"), "ENDDO\r\n");
     EXPECT_EQ(readFile(work / "c.OUT"), kSourceOut);
