@@ -156,8 +156,6 @@ TEST(ModernDialect, HeadersGiveTheirRules) {
        kFormattedWithHeader},
   };
   for (const HeaderCase& c : cases) {
-    if (testingWindowsBuild() && c.files.size() > 1 && c.files[0].first == ".editorconfig")
-      continue;
     SCOPED_TRACE(c.what);
     std::string work = makeTempFolder();
     mkdir((work + "/s").c_str(), 0755);
@@ -400,25 +398,20 @@ TEST(ModernDialect, ProjectSettingsOfTheModernDialectOnly) {
   ShellResult run = runShell(work, "$ZARVEL --stdout --dialect=classic a.prg");
   EXPECT_EQ(run.out, "FUNCTION f\nMENU m\nx()\nENDMENU\n");
   run = runShell(work, "$ZARVEL --stdout a.prg");
-  if (!testingWindowsBuild()) {
-    EXPECT_EQ(run.out, "FUNCTION f\n   MENU m\n      x()\n   ENDMENU\n");
-  }
+  EXPECT_EQ(run.out, "FUNCTION f\n   MENU m\n      x()\n   ENDMENU\n");
   run = runShell(work, "$ZARVEL --stdout --block-commands= a.prg");
   EXPECT_EQ(run.out, "FUNCTION f\n   MENU m\n   x()\n   ENDMENU\n");
-  if (!testingWindowsBuild()) {
-    writeFile(work + "/.editorconfig", "root = true\n[*]\nzarvel_dialect = classic\n");
-    run = runShell(work, "$ZARVEL --stdout --block-commands=MENU:ENDMENU a.prg");
-    EXPECT_EQ(run.exitCode, 64);
-    EXPECT_EQ(
-        run.err,
-        "zarvel: a.prg: '--block-commands=MENU:ENDMENU' is not taken by the classic dialect\n");
-    writeFile(work + "/.editorconfig", "root = true\n[*]\nzarvel_block_commands = MENU\n");
-    run = runShell(work, "$ZARVEL --stdout a.prg b.prg");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "zarvel: " + work +
-                           "/.editorconfig: bad value 'MENU' for zarvel_block_commands "
-                           "(OPEN:CLOSE,..., each one or two words); the default is used\n");
-  }
+  writeFile(work + "/.editorconfig", "root = true\n[*]\nzarvel_dialect = classic\n");
+  run = runShell(work, "$ZARVEL --stdout --block-commands=MENU:ENDMENU a.prg");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err,
+            "zarvel: a.prg: '--block-commands=MENU:ENDMENU' is not taken by the classic dialect\n");
+  writeFile(work + "/.editorconfig", "root = true\n[*]\nzarvel_block_commands = MENU\n");
+  run = runShell(work, "$ZARVEL --stdout a.prg b.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "zarvel: " + shownPath(work + "/.editorconfig") +
+                         ": bad value 'MENU' for zarvel_block_commands "
+                         "(OPEN:CLOSE,..., each one or two words); the default is used\n");
   removeFolder(work);
 }
 

@@ -131,6 +131,10 @@ std::string windowsPath(const std::string& path) {
 
 }  // namespace
 
+std::string shownPath(const std::string& path) {
+  return testingWindowsBuild() ? windowsPath(path) : path;
+}
+
 RunResult runProgram(const std::string& folder, const std::vector<std::string>& words,
                      const std::string& input) {
   return runPiped(folder, input, [&] { execProgram(folder, words); });

@@ -22,6 +22,10 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
 /// True when the program under test is the Windows build (run under wine).
 bool testingWindowsBuild();
 
+/// The absolute path as the program under test writes it: under wine, the Windows form of the
+/// same file (drive Z:, backslashes); otherwise as it is.
+std::string shownPath(const std::string& path);
+
 /// Runs the Windows build in `folder` on a raw command line, the program's name followed by
 /// `tail` exactly as typed, feeding `input` to its standard input. The line goes through a
 /// batch file, so `tail` must hold none of % ^ & | < > outside double quotes.

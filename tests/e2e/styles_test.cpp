@@ -73,12 +73,10 @@ TEST_P(HouseStyle, InferredSpeltOutAndShown) {
             "[again.prg]\n" + style);
   ShellResult again = runShell(work, "$ZARVEL --check --style=infer again.prg");
   EXPECT_EQ(again.exitCode, 0) << again.out;
-  if (!testingWindowsBuild()) {
-    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + style);
-    EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
-    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nzarvel_style = infer\n");
-    EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
-  }
+  writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + style);
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
+  writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nzarvel_style = infer\n");
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout " + name).out, expected);
   removeFolder(work);
 }
 
@@ -136,7 +134,6 @@ TEST(HouseStyles, SettingsThatCannotBeTaken) {
 }
 
 TEST(HouseStyles, EditorConfigValuesThatCannotBeTakenAreNamedOnce) {
-  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();
   fs::create_directories(work + "/s/t");
   writeFile(work + "/s/.editorconfig",
@@ -149,8 +146,8 @@ TEST(HouseStyles, EditorConfigValuesThatCannotBeTakenAreNamedOnce) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
             std::string("DO CASE\nCASE a\n   x\nENDCASE\n") + "DO CASE\nCASE a\n   x\nENDCASE\n");
-  std::string top = work + "/s/.editorconfig";
-  std::string near = work + "/s/t/.editorconfig";
+  std::string top = shownPath(work + "/s/.editorconfig");
+  std::string near = shownPath(work + "/s/t/.editorconfig");
   EXPECT_EQ(run.err, "zarvel: " + top +
                          ": bad value '100' for indent_size (0 to 8 or tab); the default is used\n"
                          "zarvel: " +
@@ -234,7 +231,6 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
 }
 
 TEST(HouseStyles, TheClassicDialectTakesNone) {
-  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();
   writeFile(work + "/.editorconfig",
             "root = true\n[*.prg]\nzarvel_dialect = classic\nzarvel_case_labels = sideways\n"

@@ -343,17 +343,21 @@ TEST(Server, AMillionLines) {
           R"J(","range":{"end":{"character":0,"line":999999},"start":{"character":0,"line":999999}}}]})J");
 }
 
-#ifdef _WIN32
-TEST(Server, EditorConfigReadAgain) {
-  GTEST_SKIP() << "the Windows build reads no .editorconfig files";
+// The text as it stands inside a JSON string (the backslashes of a Windows path doubled).
+std::string jsonText(const std::string& text) {
+  std::string quoted = nlohmann::json(text).dump();
+  return quoted.substr(1, quoted.size() - 2);
 }
-#else
+
 TEST(Server, EditorConfigReadAgain) {
   std::filesystem::path folder = test::scratchPath("lsp-editorconfig");
   std::filesystem::create_directories(folder / "src");
   test::writeBytes((folder / ".editorconfig").string(),
                    "root = true\n[*]\nindent_size = 2\nzarvel_case_labels = sideways\n");
-  std::string uri = "file://" + (folder / "src" / "a%20b.prg").string();
+  // file:///C:/... on Windows, file:///tmp/... elsewhere.
+  std::string generic = folder.generic_string();
+  std::string uri =
+      (generic.starts_with('/') ? "file://" : "file:///") + generic + "/src/a%20b.prg";
   std::string doc = R"J({"textDocument":{"uri":")J" + uri + R"J("}})J";
   const std::string noDiagnostics =
       R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":")J" +
@@ -385,16 +389,17 @@ TEST(Server, EditorConfigReadAgain) {
   const std::string untitled =
       R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
   const std::string warning =
-      R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: )J" +
-      (folder / ".editorconfig").string() +
-      R"J(: bad value 'sideways' for zarvel_case_labels (indented or aligned); the default is used","type":2}})J";
+      R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":")J" +
+      jsonText("zarvel: " + (folder / ".editorconfig").string() +
+               ": bad value 'sideways' for zarvel_case_labels (indented or aligned); the "
+               "default is used") +
+      R"J(","type":2}})J";
   const std::vector<std::string> expected = {warning,       noDiagnostics, untitled,  edit(1, 2),
                                              edit(2, 3),    noDiagnostics, untitled,  edit(3, 5),
                                              noDiagnostics, untitled,      edit(4, 1)};
   EXPECT_EQ(got, expected);
   std::filesystem::remove_all(folder);
 }
-#endif
 
 // The URI of a file, "file:///C:/a.prg" for a path with a drive letter.
 std::string fileUri(const std::filesystem::path& path) {
