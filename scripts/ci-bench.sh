@@ -3,6 +3,8 @@
 # building and running. It asserts no time; bench/run.sh is the whole-run benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --build
+bash scripts/install-deps.sh libbenchmark-dev
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_BENCH=ON \
   -DZARVEL_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)"

@@ -9,7 +9,8 @@ root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${ZARVEL_FUZZ_SECONDS:-60}
 
-bash scripts/install-deps.sh clang valgrind
+bash scripts/install-deps.sh --build
+bash scripts/install-deps.sh clang libgtest-dev valgrind
 
 work=$(mktemp -d)
 # The file pass target writes its scratch files for every input: keep them in memory.
@@ -62,12 +63,16 @@ done
 
 # The tests of work on several threads, built with ThreadSanitizer: a data race ends the program
 # with the sanitizer's own exit code, which no run of one thread gives, and fails the test. The
-# run under a limit of one process cannot start the sanitizer's own thread and is left out.
+# run under a limit of one process cannot start the sanitizer's own thread and is left out. Each
+# suite is a run of its own that fails when it matches no test, so that a renamed suite cannot
+# leave the step green with nothing run.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DZARVEL_TESTS=ON >/dev/null
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --output-on-failure \
-  -R 'Workers|Chunks' -E 'ChunksWithoutThreads'
+for suite in Workers ChunksOnAFullDisk ChunksOnABadStretch Inputs/Chunks Inputs/StdoutChunks; do
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --no-tests=error \
+    --output-on-failure -R "^$suite\\." -E 'ChunksWithoutThreads'
+done
 
 # --- Memcheck ---
 

@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-bash scripts/install-deps.sh cmake ninja-build g++ libgtest-dev googletest nlohmann-json3-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
+# What the build and the end-to-end tests need (git and patch among them), then the cross
+# compilers and wine.
+bash scripts/install-deps.sh
+bash scripts/install-deps.sh mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
 
 # The EditorConfig library and PCRE2, cross-built from Debian's source packages.
 bash scripts/windows-deps.sh
@@ -24,13 +27,25 @@ cmake --build build-win-host -j "$jobs" --target zarvel_e2e_tests
 export WINEDEBUG=-all
 export WINEPREFIX="$PWD/build-win/wineprefix"
 export WINEDLLOVERRIDES="mscoree=;mshtml="
-# The first start of a fresh prefix takes a while; do it once, and keep one wine server for
-# all the runs of the tests.
+# The first start of a fresh prefix takes a while; do it once. One wine server stays up for the
+# whole run and is killed at its end. Its services (services.exe, explorer.exe and the rest) are
+# started here, with their output on /dev/null: started by a test, they would hold that test's
+# output open for as long as they run, and the test runner waiting on it with them.
 wineboot --init
 wineserver --wait
-wineserver --persistent=60
-trap 'wineserver --kill || true' EXIT
+logs=$(mktemp -d)
+trap 'wineserver --kill || true; rm -rf "$logs"' EXIT
+wineserver --persistent </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
-ctest --test-dir build-win --output-on-failure
+ctest --test-dir build-win --no-tests=error --output-on-failure
+cp build-win/Testing/Temporary/LastTest.log "$logs/unit.log"
+status=0
 ZARVEL_TEST_RUNNER=wine ZARVEL_TEST_BINARY="$PWD/build-win/zarvel.exe" \
-  build-win-host/tests/zarvel_e2e_tests --gtest_brief=1
+  timeout --kill-after=30 3600 build-win-host/tests/zarvel_e2e_tests >"$logs/e2e.log" 2>&1 ||
+  status=$?
+grep -v -E '^\[ +(RUN|OK) +\]' "$logs/e2e.log" || true
+((status == 124)) && echo "ci-windows: the end-to-end tests did not end within an hour" >&2
+bash scripts/skipped-tests.sh "Windows unit tests" "$logs/unit.log"
+bash scripts/skipped-tests.sh "Windows end-to-end tests" "$logs/e2e.log"
+exit "$status"

@@ -13,3 +13,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVEL_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
+
+# ctest names a skipped test without its reason: every skip, with the reason it gave.
+bash scripts/skipped-tests.sh "Tests" build/Testing/Temporary/LastTest.log
+bash scripts/skipped-tests.sh "Tests under the sanitizers" build-asan/Testing/Temporary/LastTest.log
