@@ -1,5 +1,5 @@
-// Workers: every job handed over runs once, the lane's in the order handed over, and a set
-// without threads runs them in the caller.
+// Workers: every job handed over runs once, the lane's in the order handed over, on threads
+// beside the caller, and a set without threads runs them in the caller.
 #include "system/workers.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +112,28 @@ TEST(Workers, WithoutThreadsAJobHasRunWhenHandedOver) {
   EXPECT_EQ(runs.load(), 1);
   EXPECT_EQ(jobsFinished(*workers), 1u);
   stopWorkers(workers);
+}
+
+// The thread a job ran on.
+void noteThread(void* context) {
+  *static_cast<std::thread::id*>(context) = std::this_thread::get_id();
+}
+
+// Started workers are threads of their own on every platform: the jobs handed to them, in the
+// lane or not, run beside the caller, never in it.
+TEST(Workers, JobsRunOnThreadsBesideTheCaller) {
+  Workers* workers = startWorkers(2);
+  std::thread::id any;
+  std::thread::id inLane;
+  handOver(*workers, {noteThread, &any});
+  handOverInOrder(*workers, {noteThread, &inLane});
+  while (jobsFinished(*workers) < 2)
+    waitForJobs(*workers, jobsFinished(*workers));
+  stopWorkers(workers);
+  EXPECT_NE(any, std::thread::id());
+  EXPECT_NE(any, std::this_thread::get_id());
+  EXPECT_NE(inLane, std::thread::id());
+  EXPECT_NE(inLane, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -172,4 +172,11 @@ EntryKind entryKind(const char* name);
 /// when it names no file. Where links are not followed (Windows) it is the name itself.
 bool resolvedPath(const char* name, std::string& resolved);
 
+/// Processors the program may run on; at least 1.
+int64_t processorCount();
+
+/// Runs start(context), which starts threads, so that none of those threads takes a signal
+/// (POSIX; on Windows the break key reaches the program on a thread of its own anyway).
+void startThreadsWithoutSignals(void (*start)(void* context), void* context);
+
 }  // namespace zarvel::system::platform

@@ -10,12 +10,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform.h"
-#include "system/workers.h"
 
 namespace zarvel::system::platform {
 namespace {
@@ -80,6 +80,11 @@ BOOL WINAPI onControl(DWORD type) {
 HANDLE handleOf(intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
+
+// A read at an offset moves the position of a synchronous handle, which it then puts back:
+// the reads and moves of files on disk take turns, so that workers reading pieces of a file
+// at their offsets and the caller reading it on never see each other's positions.
+std::mutex diskReads;
 
 intptr_t numberOf(HANDLE handle) {
   return reinterpret_cast<intptr_t>(handle);
@@ -473,6 +478,9 @@ FileIdentity fileIdentity(const char* name) {
 int64_t readFile(intptr_t handle, char* buffer, size_t n) {
   DWORD got = 0;
   DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 30));
+  // A pipe or a console may wait for its writer: only the reads of a disk file take turns.
+  std::unique_lock<std::mutex> turn(diskReads, std::defer_lock);
+  if (GetFileType(handleOf(handle)) == FILE_TYPE_DISK) turn.lock();
   if (ReadFile(handleOf(handle), buffer, room, &got, nullptr)) return got;
   DWORD error = GetLastError();
   return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
@@ -487,6 +495,7 @@ int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
   DWORD got = 0;
   DWORD room = static_cast<DWORD>(std::min<size_t>(n, 1 << 30));
   // A synchronous handle moves its position with an OVERLAPPED read: put it back.
+  std::lock_guard<std::mutex> turn(diskReads);
   LARGE_INTEGER zero{};
   LARGE_INTEGER position{};
   if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT)) return -1;
@@ -498,6 +507,7 @@ int64_t readFileAt(intptr_t handle, char* buffer, size_t n, int64_t offset) {
 }
 
 bool seekFile(intptr_t handle, int64_t offset) {
+  std::lock_guard<std::mutex> turn(diskReads);
   LARGE_INTEGER to{};
   to.QuadPart = offset;
   return SetFilePointerEx(handleOf(handle), to, nullptr, FILE_BEGIN) != 0;
@@ -665,40 +675,14 @@ bool resolvedPath(const char* name, std::string& resolved) {
   return true;
 }
 
-}  // namespace zarvel::system::platform
-
-// Workers: this build starts no threads; a job runs in the caller as it is handed over.
-namespace zarvel::system {
-
-struct Workers {
-  uint64_t finished = 0;
-};
-
 int64_t processorCount() {
-  return 1;
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
 }
 
-Workers* startWorkers(int64_t) {
-  return new Workers;
+void startThreadsWithoutSignals(void (*start)(void* context), void* context) {
+  start(context);
 }
 
-void handOver(Workers& workers, Job job) {
-  job.run(job.context);
-  ++workers.finished;
-}
-
-void handOverInOrder(Workers& workers, Job job) {
-  handOver(workers, job);
-}
-
-uint64_t jobsFinished(Workers& workers) {
-  return workers.finished;
-}
-
-void waitForJobs(Workers&, uint64_t) {}
-
-void stopWorkers(Workers* workers) {
-  delete workers;
-}
-
-}  // namespace zarvel::system
+}  // namespace zarvel::system::platform
