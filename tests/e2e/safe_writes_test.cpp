@@ -224,12 +224,12 @@ bool foldsCase(const std::string& folder) {
 }
 
 // On a folder that folds case, the output name of another case than the input is the input
-// itself: refused, nothing touched.
+// itself: refused, nothing touched. Under wine every folder folds case for the Windows build.
 TEST(SafeWrites, OutputOfAnotherCaseOnAFolderThatFoldsCase) {
   Folder work;
-  if (!foldsCase(work.path)) {
+  if (!testingWindowsBuild() && !foldsCase(work.path)) {
     GTEST_SKIP() << "no folder that folds case can be made here (no vfat, no ext4 casefold); "
-                    "the Windows build under wine meets it (windows_cases)";
+                    "the Windows build meets one under wine";
   }
   writeFile(work / "x.out", kSource);
   RunResult run = runProgram(work.path, {"x.out"}, "");
