@@ -18,6 +18,6 @@ skips=$(awk '
 if [[ -z $skips ]]; then
   echo "$title: no test skipped"
 else
-  echo "$title: $(grep -c . <<<"$skips") tests skipped:"
+  echo "$title: skipped $(grep -c . <<<"$skips"), each with its reason:"
   echo "$skips"
 fi
