@@ -603,9 +603,11 @@ TEST(Modes, UnwritableStandardOutputEndsWithCode3) {
 TEST(Modes, BreakEndsTheRunAtOnce) {
   if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal";
   std::string work = makeTempFolder();
-  PtySession session = startScriptInPty(work, "echo ready; exec $ZARVEL --stdout -");
-  ASSERT_TRUE(waitFor(session, "ready"));
+  PtySession session = startScriptInPty(work, "exec $ZARVEL --stdout -");
+  ASSERT_TRUE(waitForInputWait(session)) << "the program never waited for its input";
+  int64_t before = bytesRead(session);
   typeKeys(session, "IF a\r");
+  ASSERT_TRUE(waitForInputWait(session, before + 5)) << "the program never took the line";
   typeKeys(session, "\x03");
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_NE(session.seen.find("zarvel: aborted"), std::string::npos) << session.seen;

@@ -326,9 +326,6 @@ PtySession startScriptInPty(const std::string& folder, const std::string& script
 }
 
 void typeKeys(PtySession& session, const std::string& keys) {
-  // A person's reaction time: the program has switched the terminal to its key mode by then,
-  // so a key is never echoed by the terminal's own line mode in the moment before.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   [[maybe_unused]] ssize_t put = write(session.master, keys.data(), keys.size());
 }
 
@@ -346,7 +343,51 @@ bool readSome(PtySession& session, int milliseconds) {
   return true;
 }
 
+// Polls the condition every few milliseconds, reading what the terminal shows meanwhile, until
+// it holds or the seconds pass.
+template <typename Condition>
+bool pollUntil(PtySession& session, double seconds, Condition holds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!readSome(session, 2)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 }  // namespace
+
+bool waitForKeyMode(PtySession& session, double seconds) {
+  return pollUntil(session, seconds, [&] {
+    termios mode{};
+    // The master reports the mode of its terminal, which the program sets on its side.
+    return tcgetattr(session.master, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) == 0;
+  });
+}
+
+void typeAnswerKeys(PtySession& session, const std::string& keys) {
+  if (!waitForKeyMode(session)) ADD_FAILURE() << "the terminal never went into key mode";
+  typeKeys(session, keys);
+}
+
+int64_t bytesRead(const PtySession& session) {
+  std::string io = readFile("/proc/" + std::to_string(session.pid) + "/io");
+  return io.starts_with("rchar: ") ? std::atoll(io.c_str() + 7) : -1;
+}
+
+bool waitForInputWait(PtySession& session, int64_t read, double seconds) {
+  const std::string process = "/proc/" + std::to_string(session.pid);
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::canonical(programUnderTest(), error);
+  return pollUntil(session, seconds, [&] {
+    // The shell before it waits too: the process must run the program by now.
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(process + "/exe", ignored) != program) return false;
+    if (bytesRead(session) < read) return false;
+    std::string wchan = readFile(process + "/wchan");
+    return wchan == "do_sys_poll" || wchan.starts_with("poll_schedule_timeout");
+  });
+}
 
 bool waitFor(PtySession& session, const std::string& text, size_t from, double seconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

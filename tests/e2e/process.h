@@ -2,6 +2,7 @@
 // pseudo-terminal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,27 @@ PtySession startInPty(const std::string& folder, const std::vector<std::string>&
 /// the environment variable ZARVEL.
 PtySession startScriptInPty(const std::string& folder, const std::string& script);
 
-/// Types the bytes at the terminal, after a pause of a person's reaction time.
+/// Types the bytes at the terminal at once: a line for a line read or a shell (the terminal
+/// holds it until it is read), or the break key.
 void typeKeys(PtySession& session, const std::string& keys);
+
+/// Waits until the terminal is in the program's key mode (no line editing, no echo), as while
+/// it waits for a key, or the seconds pass; true when it is. Under wine the terminal is in that
+/// mode from the start.
+bool waitForKeyMode(PtySession& session, double seconds = 10);
+
+/// Types keys that answer a wait for a key once the terminal is in key mode: typed before the
+/// program has switched to it, a key would be echoed and held by the terminal's line mode.
+/// Fails the test when the terminal never gets there.
+void typeAnswerKeys(PtySession& session, const std::string& keys);
+
+/// The bytes the session's process has read so far (its rchar on Linux), -1 when unknown.
+int64_t bytesRead(const PtySession& session);
+
+/// Waits until the session's process runs the program (a script has exec'd it), has read at
+/// least `read` bytes and waits in poll for more input, or the seconds pass; true when it does.
+/// Linux builds only.
+bool waitForInputWait(PtySession& session, int64_t read = 0, double seconds = 10);
 
 /// Reads what the terminal shows until `text` has appeared after position `from` of `seen`, or
 /// the seconds pass; true when it appeared.

@@ -27,22 +27,34 @@ size_t count(const std::string& text, const std::string& part) {
   return found;
 }
 
-// Types the keys once `text` has appeared after what was seen so far.
-void answer(PtySession& session, const std::string& text, const std::string& keys) {
+// What the program reads after a prompt: a key, in its key mode, or a line, which the
+// terminal edits and holds until it is read.
+enum class Read { Key, Line };
+constexpr Read kLine = Read::Line;
+
+// Types the keys once `text` has appeared after what was seen so far: the answer to a key wait
+// once the terminal is in key mode.
+void answer(PtySession& session, const std::string& text, const std::string& keys,
+            Read read = Read::Key) {
   size_t from = session.seen.size();
   ASSERT_TRUE(waitFor(session, text, from)) << "never saw [" << text << "] in:\n" << session.seen;
-  typeKeys(session, keys);
+  if (read == Read::Line) {
+    typeKeys(session, keys);
+  } else {
+    typeAnswerKeys(session, keys);
+  }
 }
 
 // One step of a dialogue: what the terminal must show, then the keys typed.
 struct Step {
   std::string shown;
   std::string keys;
+  Read read = Read::Key;
 };
 
 void play(PtySession& session, const std::vector<Step>& steps) {
   for (const Step& step : steps)
-    answer(session, step.shown, step.keys);
+    answer(session, step.shown, step.keys, step.read);
 }
 
 TEST(Terminal, EnterAtFirstPromptEnds) {
@@ -58,8 +70,8 @@ TEST(Terminal, AnswersKeysWithoutEchoAndShowsTheBoxGlyphs) {
   std::string work = makeTempFolder();
   writeFile(work + "/main.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  play(session, {{"Input file (ENTER to quit): ", "main\r"},
-                 {"Output file (ENTER for MAIN.OUT): ", "\r"},
+  play(session, {{"Input file (ENTER to quit): ", "main\r", kLine},
+                 {"Output file (ENTER for MAIN.OUT): ", "\r", kLine},
                  {"Indent output file (ENTER for YES): ", "xn"},  // x: neither taken nor shown
                  {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
@@ -89,8 +101,8 @@ TEST(Terminal, TypedNamesMayHoldAnyLetter) {
   std::string work = makeTempFolder();
   writeFile(work + "/na\xC3\xAFve.PRG", kBalanced);  // naïve
   PtySession session = startInPty(work, {});
-  play(session, {{"Input file (ENTER to quit): ", "na\xC3\xAFve\r"},
-                 {"Output file (ENTER for NA\xC3\xAFVE.OUT): ", "\r"},
+  play(session, {{"Input file (ENTER to quit): ", "na\xC3\xAFve\r", kLine},
+                 {"Output file (ENTER for NA\xC3\xAFVE.OUT): ", "\r", kLine},
                  {"Indent output file (ENTER for YES): ", "\r"},
                  {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
@@ -104,13 +116,13 @@ TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   ASSERT_TRUE(waitFor(session, "Input file (ENTER to quit): "));
   typeKeys(session, "\x03");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? "));
-  typeKeys(session, "\x03");  // while the question is shown: nothing happens
-  typeKeys(session, "n");
+  typeAnswerKeys(session, "\x03");  // while the question is shown: nothing happens
+  typeAnswerKeys(session, "n");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
   size_t resumed = session.seen.size();
   typeKeys(session, "\x03");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? ", resumed));
-  typeKeys(session, "y");
+  typeAnswerKeys(session, "y");
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_EQ(count(session.seen, "Abort ZARVEL? "), 2u) << session.seen;
   EXPECT_EQ(count(session.seen, "ZARVEL aborted by user"), 1u) << session.seen;
@@ -121,8 +133,8 @@ TEST(Terminal, BreakWhileWaitingForAKeyGoesOnWaiting) {
   std::string work = makeTempFolder();
   writeFile(work + "/k.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  play(session, {{"Input file (ENTER to quit): ", "k\r"},
-                 {"Output file (ENTER for K.OUT): ", "\r"},
+  play(session, {{"Input file (ENTER to quit): ", "k\r", kLine},
+                 {"Output file (ENTER for K.OUT): ", "\r", kLine},
                  {"Indent output file (ENTER for YES): ", "\x03"},
                  {"Abort ZARVEL? ", "N"},
                  {"N", "n"},
@@ -137,11 +149,11 @@ TEST(Terminal, BreakDropsTheLineBeingTyped) {
   std::string work = makeTempFolder();
   writeFile(work + "/in.PRG", kBalanced);
   PtySession session = startInPty(work, {});
-  play(session, {{"Input file (ENTER to quit): ", "ma"},
-                 {"ma", "\x03"},
+  play(session, {{"Input file (ENTER to quit): ", "ma", kLine},
+                 {"ma", "\x03", kLine},
                  {"Abort ZARVEL? ", "n"},
-                 {"n", "in\r"},
-                 {"Output file (ENTER for IN.OUT): ", "\r"},
+                 {"n", "in\r", kLine},
+                 {"Output file (ENTER for IN.OUT): ", "\r", kLine},
                  {"Indent output file (ENTER for YES): ", "\r"},
                  {"Remove comments (ENTER for NO): ", "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
@@ -180,11 +192,11 @@ struct Folder {
 TEST_F(PosixTerminal, PromptsTakeAnswersAndDropOtherKeys) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  play(session, {{kInputPrompt, "main.prg\r"},
-                 {"\rOutput file (ENTER for MAIN.OUT): ", "\r"},
+  play(session, {{kInputPrompt, "main.prg\r", kLine},
+                 {"\rOutput file (ENTER for MAIN.OUT): ", "\r", kLine},
                  {kIndentPrompt, "x7 q\x1b"}});
   size_t afterPrompt = session.seen.size();
-  typeKeys(session, "N");
+  typeAnswerKeys(session, "N");
   answer(session, kCommentPrompt, "a\r");
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_TRUE(session.seen.substr(afterPrompt)
@@ -198,8 +210,8 @@ TEST_F(PosixTerminal, PromptsTakeAnswersAndDropOtherKeys) {
 TEST_F(PosixTerminal, DefaultsAtBothOptionsIndentAndKeepComments) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  play(session, {{kInputPrompt, "main.prg\r"},
-                 {"\rOutput file (ENTER for MAIN.OUT): ", "res\r"},
+  play(session, {{kInputPrompt, "main.prg\r", kLine},
+                 {"\rOutput file (ENTER for MAIN.OUT): ", "res\r", kLine},
                  {kIndentPrompt, "\r"},
                  {kCommentPrompt, "y"}});
   EXPECT_EQ(waitForExit(session), 0);
@@ -211,10 +223,10 @@ TEST_F(PosixTerminal, DefaultsAtBothOptionsIndentAndKeepComments) {
 TEST_F(PosixTerminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  play(session, {{kInputPrompt, "\x03"},
+  play(session, {{kInputPrompt, "\x03", kLine},
                  {kQuestion, "n"},
-                 {"n" + kLineEnd, "main.prg\r"},
-                 {"\rOutput file", "\r"},
+                 {"n" + kLineEnd, "main.prg\r", kLine},
+                 {"\rOutput file", "\r", kLine},
                  {kIndentPrompt, "\r"},
                  {kCommentPrompt, "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
@@ -227,12 +239,11 @@ TEST_F(PosixTerminal, BreakAtInputPromptThenNoWaitsForTheSameAnswer) {
 TEST_F(PosixTerminal, BreakAtOptionPromptNestsTheQuestion) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  play(session, {{kInputPrompt, "main.prg\r"},
-                 {"\rOutput file", "\r"},
+  play(session, {{kInputPrompt, "main.prg\r", kLine},
+                 {"\rOutput file", "\r", kLine},
                  {kIndentPrompt, "\x03"},
                  {kQuestion, "\x03"}});
-  usleep(200 * 1000);
-  typeKeys(session, "q\r");
+  typeAnswerKeys(session, "q\r");
   play(session, {{kLineEnd, "n"}, {kCommentPrompt, "\r"}});
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(count(session.seen, "Abort ZARVEL?"), 1u);
@@ -243,7 +254,7 @@ TEST_F(PosixTerminal, BreakAtOptionPromptNestsTheQuestion) {
 TEST_F(PosixTerminal, YesAtTheQuestionEndsWithCodeSix) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
-  play(session, {{kInputPrompt, "\x03"}, {kQuestion, "Y"}});
+  play(session, {{kInputPrompt, "\x03", kLine}, {kQuestion, "Y"}});
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_TRUE(session.seen.ends_with(kQuestion + "Y\rZARVEL aborted by user")) << session.seen;
   EXPECT_FALSE(fileExists(folder.path + "/main.OUT"));
@@ -270,6 +281,17 @@ bool waitDraining(PtySession& session, const std::string& text, int fd, std::str
     if (waitFor(session, text, 0, 0.02)) return true;
   }
   return false;
+}
+
+// Takes what the program writes into the pipe until it closes it, reading the terminal
+// meanwhile; false when the pipe is still open after 60 seconds.
+bool drainToTheEnd(PtySession& session, int fd, std::string& bytes) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (drain(fd, bytes)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    waitFor(session, "TOTAL LINES", 0, 0.01);
+  }
+  return true;
 }
 
 // A program of some megabytes whose output goes into a FIFO that the test reads: the pass stalls
@@ -306,9 +328,8 @@ void breakThenNo(int loops, const std::string& lines) {
   ASSERT_TRUE(waitDraining(session, "\u2510", pass.fifo, written));
   typeKeys(session, "\x03");
   ASSERT_TRUE(waitDraining(session, kQuestion, pass.fifo, written)) << session.seen;
-  typeKeys(session, "n");
-  while (drain(pass.fifo, written))
-    waitFor(session, "TOTAL LINES", 0, 0.01);
+  typeAnswerKeys(session, "n");
+  EXPECT_TRUE(drainToTheEnd(session, pass.fifo, written)) << "the output was never closed";
   EXPECT_EQ(waitForExit(session), 0);
   EXPECT_EQ(written.size(), pass.expected.size());
   EXPECT_TRUE(written == pass.expected);
@@ -334,9 +355,8 @@ TEST_F(PosixTerminal, BreakDuringFilePassThenYesKeepsWhatWasWritten) {
   ASSERT_TRUE(waitDraining(session, "\u2510", pass.fifo, written));
   typeKeys(session, "\x03");
   ASSERT_TRUE(waitDraining(session, kQuestion, pass.fifo, written));
-  typeKeys(session, "y");
-  while (drain(pass.fifo, written))
-    waitFor(session, "aborted", 0, 0.01);
+  typeAnswerKeys(session, "y");
+  EXPECT_TRUE(drainToTheEnd(session, pass.fifo, written)) << "the output was never closed";
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_TRUE(session.seen.ends_with(kQuestion + "y\rZARVEL aborted by user"));
   EXPECT_LT(written.size(), pass.expected.size());
@@ -352,7 +372,7 @@ TEST_F(PosixTerminal, ReportWaitsForAKeyAndTerminalModeIsRestored) {
       folder.path, "stty -a > before; \"$ZARVEL\" bad; echo \"rc=$?\"; stty -a > after");
   ASSERT_TRUE(waitFor(session, "TOTAL LINES"));
   EXPECT_FALSE(waitFor(session, "rc=", 0, 0.5)) << "the report waits for a key";
-  typeKeys(session, "z");
+  typeAnswerKeys(session, "z");
   ASSERT_TRUE(waitFor(session, "rc=0"));
   waitForExit(session);
   EXPECT_NE(session.seen.find("ENDDO in line 2 doesn't match IF in line 1..."), std::string::npos);
@@ -364,8 +384,8 @@ TEST_F(PosixTerminal, TerminalModeRestoredAfterAbortAtAnOptionPrompt) {
   Folder folder;
   PtySession session = startScriptInPty(
       folder.path, "trap : INT; stty -a > before; \"$ZARVEL\"; echo \"rc=$?\"; stty -a > after");
-  play(session, {{kInputPrompt, "main.prg\r"},
-                 {"\rOutput file", "\r"},
+  play(session, {{kInputPrompt, "main.prg\r", kLine},
+                 {"\rOutput file", "\r", kLine},
                  {kIndentPrompt, "\x03"},
                  {kQuestion, "y"}});
   ASSERT_TRUE(waitFor(session, "rc=6"));
@@ -383,9 +403,10 @@ TEST_F(PosixTerminal, TerminalModeRestoredAfterASignalAtAKeyWait) {
     std::string words;
     std::vector<Step> steps;  ///< to reach the wait
   };
-  const std::vector<Step> toOption = {{kInputPrompt, "main.prg\r"}, {"\rOutput file", "\r"}};
+  const std::vector<Step> toOption = {{kInputPrompt, "main.prg\r", kLine},
+                                      {"\rOutput file", "\r", kLine}};
   const std::vector<Step> toReport = {};
-  const std::vector<Step> toQuestion = {{kInputPrompt, "\x03"}};
+  const std::vector<Step> toQuestion = {{kInputPrompt, "\x03", kLine}};
   const Case cases[] = {
       {"SIGTERM at an option", SIGTERM, "", toOption},
       {"SIGHUP at an option", SIGHUP, "", toOption},
@@ -406,7 +427,7 @@ TEST_F(PosixTerminal, TerminalModeRestoredAfterASignalAtAKeyWait) {
                                           c.words + "; echo \"rc=$?\"; stty -a > after");
     play(session, c.steps);
     ASSERT_TRUE(waitFor(session, waits[at++])) << session.seen;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForKeyMode(session)) << "the wait for a key never began";
     kill(-session.pid, c.signal);
     ASSERT_TRUE(waitFor(session, "rc=" + std::to_string(128 + c.signal))) << session.seen;
     waitForExit(session);
@@ -425,12 +446,12 @@ TEST_F(PosixTerminal, StopAndContinueAtTheReportsWait) {
       "set -m; stty -a > before; \"$ZARVEL\" bad; stty -a > stopped; echo stopped; read go; "
       "fg; echo \"rc=$?\"; stty -a > after");
   ASSERT_TRUE(waitFor(session, "TOTAL LINES"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitForKeyMode(session)) << "the report's wait never began";
   typeKeys(session, "\x1a");
   ASSERT_TRUE(waitFor(session, "stopped\r\n")) << session.seen;
   EXPECT_EQ(folder.file("before"), folder.file("stopped"));
   typeKeys(session, "\r");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(waitForKeyMode(session)) << "the key mode was not set again after fg";
   size_t from = session.seen.size();
   typeKeys(session, "z");
   ASSERT_TRUE(waitFor(session, "rc=0", from)) << session.seen;
@@ -456,7 +477,7 @@ TEST_F(PosixTerminal, ControlBytesOfNamesShowAsQuestionMarks) {
   }
   {
     PtySession session = startInPty(folder.path, {});
-    play(session, {{kInputPrompt, "@jobs\x16\x7f\r"}});
+    play(session, {{kInputPrompt, "@jobs\x16\x7f\r", kLine}});
     EXPECT_TRUE(waitFor(session, "Output file (ENTER for JOBS?.OUT): ")) << session.seen;
     typeKeys(session, "\x03");
     play(session, {{kQuestion, "y"}});
