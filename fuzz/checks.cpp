@@ -34,6 +34,9 @@
 // again gives them back unchanged. The style read from the lines, with a few sets of settings
 // given, is read again from the output, which a second pass leaves as it is; in the modes,
 // formatting with the style read from the file gives a fixed point.
+//
+// The language server takes arbitrary bytes from its client, in pieces of 1 to 64 bytes: every
+// answer it writes is a whole frame of valid JSON, and nothing throws.
 #include "checks.h"
 
 #include <unistd.h>
@@ -45,10 +48,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/classic/file_pass.h"
 #include "app/list_file.h"
+#include "app/lsp/framing.h"
+#include "app/lsp/server.h"
 #include "app/modes/modes.h"
 #include "app/options.h"
 #include "app/style.h"
@@ -686,6 +692,60 @@ std::string checkListFile(std::string_view bytes) {
     if (names.names[i] != expected[i]) return "name " + std::to_string(i + 1) + " differs";
   }
   return "";
+}
+
+namespace {
+
+// The server starts initialized with a document open when the first byte is odd, so that the
+// requests about documents are reached at once.
+constexpr std::string_view kOpening =
+    R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"capabilities":{}}})";
+constexpr std::string_view kDocument =
+    R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"untitled:f","version":1,"text":"FUNCTION f()\n IF a\nCLASS b\n   TEXT\n/* c\n"}}})";
+
+// "" when the bytes are whole frames of valid JSON.
+std::string checkAnswers(const std::string& out) {
+  app::lsp::Framer framer;
+  app::lsp::feed(framer, out);
+  std::string body;
+  std::string fault;
+  for (app::lsp::Frame frame = nextFrame(framer, body, fault); frame != app::lsp::Frame::More;
+       frame = nextFrame(framer, body, fault)) {
+    if (frame != app::lsp::Frame::Message || !nlohmann::json::accept(body)) {
+      return "an answer is no frame of JSON";
+    }
+  }
+  return app::lsp::holdsPart(framer) ? "an answer is cut off" : "";
+}
+
+}  // namespace
+
+std::string checkLspServer(std::string_view bytes) {
+  app::lsp::Server server;
+  app::lsp::startServer(server, {"--lsp", "--dialect=modern"});
+  if (!bytes.empty() && (bytes[0] & 1) != 0) {
+    app::lsp::takeMessage(server, kOpening);
+    app::lsp::takeMessage(server, kDocument);
+  }
+  app::lsp::Framer framer;
+  std::string body;
+  std::string fault;
+  // Pieces of 1 to 64 bytes, the sizes taken from the bytes themselves.
+  for (size_t at = 0; at < bytes.size() && !server.exited;) {
+    size_t piece = 1 + static_cast<unsigned char>(bytes[at]) % 64;
+    piece = std::min(piece, bytes.size() - at);
+    app::lsp::feed(framer, bytes.substr(at, piece));
+    at += piece;
+    for (app::lsp::Frame frame = nextFrame(framer, body, fault);
+         frame != app::lsp::Frame::More && !server.exited; frame = nextFrame(framer, body, fault)) {
+      if (frame == app::lsp::Frame::Message) {
+        app::lsp::takeMessage(server, body);
+      } else {
+        app::lsp::takeFault(server, fault);
+      }
+    }
+  }
+  return checkAnswers(server.out);
 }
 
 }  // namespace zarvel::fuzz

@@ -44,4 +44,9 @@ std::string checkInferred(std::string_view bytes);
 /// not hold, or "".
 std::string checkListFile(std::string_view bytes);
 
+/// Feeds the bytes to a language server as what its client sends, in pieces of 1 to 64 bytes,
+/// and returns a description of the first property that does not hold, or "": every answer is
+/// a whole frame of valid JSON.
+std::string checkLspServer(std::string_view bytes);
+
 }  // namespace zarvel::fuzz

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "checks.h"
@@ -71,6 +72,49 @@ TEST_F(FuzzChecks, SeedCorpusOfListFiles) {
     std::string bytes = test::readBytes(file);
     EXPECT_EQ(quietly([&] { return checkListFile(bytes); }), "") << file;
   }
+}
+
+TEST_F(FuzzChecks, SeedCorpusOfTheServer) {
+  std::vector<std::string> files = corpus("lsp_server");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    std::string bytes = test::readBytes(file);
+    EXPECT_EQ(checkLspServer(bytes), "") << file;
+  }
+}
+
+// Every fuzz target's seed corpus is replayed above: a corpus of a new target fails here until
+// it is.
+TEST(FuzzCorpora, EachIsReplayed) {
+  std::vector<std::string> targets;
+  for (const auto& entry : std::filesystem::directory_iterator(ZARVEL_FUZZ_CORPUS))
+    targets.push_back(entry.path().filename().string());
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets, (std::vector<std::string>{"file_pass", "list_file", "lsp_server"}));
+}
+
+// The server's answers to the edges of what its client may send: frames cut anywhere, bodies
+// that are no JSON, a body far longer than its header says, and an exit in the middle.
+TEST(FuzzChecksOfTheServer, EdgesOfWhatAClientSends) {
+  const std::string initialize =
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})";
+  auto frame = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string cases[] = {
+      "",
+      "\x01",
+      frame(initialize),
+      frame(initialize).substr(0, 30),
+      frame("{not json"),
+      "Content-Length: 3\r\n\r\n{\"jsonrpc\":\"2.0\"}",
+      "Content-Length: 99999999999999999999\r\n\r\n{}",
+      frame(initialize) + frame(R"({"jsonrpc":"2.0","method":"exit"})") + frame(initialize),
+      "\x01" + frame(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting",)"
+                     R"("params":{"textDocument":{"uri":"untitled:f"}}})"),
+  };
+  for (const std::string& bytes : cases)
+    EXPECT_EQ(checkLspServer(bytes), "") << bytes;
 }
 
 // The model of line pieces is what the checks judge the program by.
