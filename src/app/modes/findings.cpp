@@ -199,11 +199,6 @@ FindingText findingText(const Finding& finding) {
   return {0, kRuleMoreNotClosed, std::to_string(finding.count) + " more structures are not closed"};
 }
 
-std::string findingLine(std::string_view name, const Finding& finding) {
-  FindingText text = findingText(finding);
-  return placeOf(name, text.line) + text.message + "\n";
-}
-
 std::string githubLine(std::string_view name, const FindingText& finding) {
   std::string text = std::string("::") +
                      (kFindingRules[finding.rule].warning ? "warning" : "error") +
@@ -225,12 +220,6 @@ void reportChange(FindingLines& lines) {
       put(lines, std::string(lines.name) + ": would be re-indented\n");
       break;
   }
-}
-
-std::string unbalancedLine(std::string_view name, const FileStats& stats, uint32_t namedKinds) {
-  std::string counts = unexplainedCounts(stats, namedKinds, false);
-  return placeOf(name, 0) + "non-balanced control structures" + (counts.empty() ? "" : " ") +
-         counts + "\n";
 }
 
 FindingSink findingSink(FindingLines& lines) {

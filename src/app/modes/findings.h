@@ -66,20 +66,12 @@ FindingText findingText(const format::Finding& finding);
 /// its setting writes it.
 std::string openerName(const format::Finding& finding);
 
-/// The finding line of one core finding, with its line end.
-std::string findingLine(std::string_view name, const format::Finding& finding);
-
 /// The finding as a GitHub workflow command ("::error file=NAME,line=N::MESSAGE", escaped as
 /// GitHub reads it; no line for a finding without one), with its line end.
 std::string githubLine(std::string_view name, const FindingText& finding);
 
 /// Says, in the format of the lines, that the file would be re-indented (not a finding).
 void reportChange(FindingLines& lines);
-
-/// The line for counts that do not balance, naming the counts that differ and that no line
-/// explained (`namedKinds` as in FindingLines), with its line end.
-std::string unbalancedLine(std::string_view name, const format::FileStats& stats,
-                           uint32_t namedKinds = 0);
 
 /// The sink that prints each core finding of a file as its line.
 format::FindingSink findingSink(FindingLines& lines);

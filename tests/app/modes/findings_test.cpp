@@ -1,3 +1,5 @@
+// The finding lines as the modes print them: each core finding through the modes' sink, and the
+// verdict's line at the end of a file, read back from standard output.
 #include "app/modes/findings.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace zarvel::app {
 namespace {
 
 using format::Finding;
 using format::StructureKind;
+
+// What the lines of file "name" print on standard output for the core's findings, then for the
+// end of the file of that state.
+std::string printed(std::string_view name, const std::vector<Finding>& findings,
+                    const format::FileState& state = {}) {
+  return test::captureStdout([&] {
+    FindingLines lines;
+    lines.name = name;
+    lines.toStandardError = false;
+    format::FindingSink sink = findingSink(lines);
+    for (const Finding& finding : findings)
+      sink.report(sink.context, finding);
+    finishFindings(lines, state, format::Dialect::Classic);
+  });
+}
 
 TEST(Findings, LinesInGnuForm) {
   struct Case {
@@ -47,7 +66,7 @@ TEST(Findings, LinesInGnuForm) {
        "m.prg: error: 36 more structures are not closed\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(findingLine("m.prg", c.finding), c.line);
+    EXPECT_EQ(printed("m.prg", {c.finding}), c.line);
 }
 
 TEST(Findings, GithubCommandsEscapeAsGithubReadsThem) {
@@ -78,18 +97,20 @@ TEST(Findings, GithubCommandsEscapeAsGithubReadsThem) {
 }
 
 TEST(Findings, UnbalancedLineNamesTheCountsThatDiffer) {
-  format::FileStats stats;
-  stats[format::kIfs] = 1;
-  stats[format::kEndIfs] = 1;
-  stats[format::kElses] = 2;
-  EXPECT_EQ(unbalancedLine("<stdin>", stats),
+  format::FileState state;
+  state.stats[format::kIfs] = 1;
+  state.stats[format::kEndIfs] = 1;
+  state.stats[format::kElses] = 2;
+  EXPECT_EQ(printed("<stdin>", {}, state),
             "<stdin>: error: non-balanced control structures (ELSEs 2, IFs 1)\n");
-  stats[format::kTexts] = 1;
-  stats[format::kFors] = 2;
-  stats[format::kNexts] = 3;
-  EXPECT_EQ(unbalancedLine("a", stats),
+  state.stats[format::kTexts] = 1;
+  state.stats[format::kFors] = 2;
+  state.stats[format::kNexts] = 3;
+  EXPECT_EQ(printed("a", {}, state),
             "a: error: non-balanced control structures (ELSEs 2, IFs 1, TEXTs 1, ENDTEXTs 0, "
             "FORs 2, NEXTs 3)\n");
+  state.stats = {};
+  EXPECT_EQ(printed("a", {}, state), "") << "counts that balance give no line";
 }
 
 // The verdict's line names the counts that no other line explained, and comes whenever the
@@ -113,31 +134,18 @@ TEST(Findings, UnbalancedLineNamesWhatNoOtherLineNamed) {
       {{"IF x", "ENDIF"}, ""},
   };
   for (const Case& c : cases) {
-    format::FileState state;
-    format::Options options;
-    FindingLines lines;
-    lines.name = "a";
-    lines.quiet = true;
-    std::string said;
-    format::FindingSink sink{[](void* context, const format::Finding& f) {
-                               *static_cast<std::string*>(context) += findingLine("a", f);
-                             },
-                             &said};
-    for (const char* line : c.lines)
-      format::formatLine(state, options, std::string_view(line), sink);
-    format::finishFile(state, sink);
-    FindingLines counted;
-    counted.name = "a";
-    counted.quiet = true;
-    format::FindingSink countingSink = findingSink(counted);
-    format::FileState again;
-    for (const char* line : c.lines)
-      format::formatLine(again, options, std::string_view(line), countingSink);
-    format::finishFile(again, countingSink);
-    size_t before = static_cast<size_t>(counted.count);
-    finishFindings(counted, again, format::Dialect::Classic);
-    if (static_cast<size_t>(counted.count) > before)
-      said += unbalancedLine("a", again.stats, counted.namedKinds);
+    std::string said = test::captureStdout([&] {
+      format::FileState state;
+      format::Options options;
+      FindingLines lines;
+      lines.name = "a";
+      lines.toStandardError = false;
+      format::FindingSink sink = findingSink(lines);
+      for (const char* line : c.lines)
+        format::formatLine(state, options, std::string_view(line), sink);
+      format::finishFile(state, sink);
+      finishFindings(lines, state, format::Dialect::Classic);
+    });
     EXPECT_EQ(said, c.expected) << c.lines.front();
   }
 }
