@@ -390,7 +390,8 @@ TEST(ChunksOnABadStretch, EndAsOneThreadAtOnce) {
 // Where no thread may be started (a user at the limit of its processes), the chunks are
 // worked on the main thread, to the same bytes.
 TEST(ChunksWithoutThreads, GiveTheBytesOfOneThread) {
-  if (testingWindowsBuild() || !haveCommand("prlimit")) GTEST_SKIP() << "needs prlimit";
+  if (testingWindowsBuild()) GTEST_SKIP() << "limits the processes of a POSIX user (prlimit)";
+  ASSERT_TRUE(haveCommand("prlimit")) << "the tests need prlimit (util-linux)";
   // The limit binds no one with the rights of root.
   UnprivilegedProgram program = unprivilegedProgram();
   if (program.path.empty()) GTEST_SKIP() << program.reason;
