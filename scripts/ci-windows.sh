@@ -27,12 +27,14 @@ cmake --build build-win-host -j "$jobs" --target zarvel_e2e_tests
 export WINEDEBUG=-all
 export WINEPREFIX="$PWD/build-win/wineprefix"
 export WINEDLLOVERRIDES="mscoree=;mshtml="
+# A server that an earlier run left up for the prefix would never end: it goes first.
+wineserver --kill 2>/dev/null || true
 # The first start of a fresh prefix takes a while; do it once. One wine server stays up for the
 # whole run and is killed at its end. Its services (services.exe, explorer.exe and the rest) are
 # started here, with their output on /dev/null: started by a test, they would hold that test's
 # output open for as long as they run, and the test runner waiting on it with them.
 wineboot --init
-wineserver --wait
+timeout 600 wineserver --wait
 logs=$(mktemp -d)
 trap 'wineserver --kill || true; rm -rf "$logs"' EXIT
 wineserver --persistent </dev/null >/dev/null 2>&1
