@@ -1,10 +1,12 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <utility>
 
+#include "app/near_words.h"
 #include "app/project_settings.h"
 #include "app/style.h"
 
@@ -278,18 +280,51 @@ bool takeShortInclude(Parse& parse, std::string_view word) {
   return true;
 }
 
-bool needsValue(std::string_view word) {
-  for (std::string_view name : {"--indent", "--line-ends", "--dialect", "--jobs", "--stdin-name",
-                                "--style", "--tab-width", "--verbatim-commands", "--block-commands",
-                                "--include-dir", "--findings-format", "--exclude", "--lines"}) {
-    if (word == name) return true;
-  }
+// The long options that take a value, but the house-style settings.
+constexpr std::array<std::string_view, 13> kValued = {
+    "--indent",         "--line-ends",   "--dialect",         "--jobs",
+    "--stdin-name",     "--style",       "--tab-width",       "--verbatim-commands",
+    "--block-commands", "--include-dir", "--findings-format", "--exclude",
+    "--lines"};
+
+// The long options that take none.
+constexpr std::array<std::string_view, 13> kFlags = {
+    // the modes and the server
+    "--check", "--diff", "--stdout", "--in-place", "--show-style", "--lsp",
+    // the others
+    "--no-indent", "--remove-comments", "--quiet", "--force", "--force-exclude", "--help",
+    "--version"};
+
+bool settingOption(std::string_view name) {
   for (size_t i = 0; i < kSettingCount; ++i) {
-    if (word.starts_with("--") && word.substr(2) == optionName(static_cast<Setting>(i))) {
+    if (name.starts_with("--") && name.substr(2) == optionName(static_cast<Setting>(i))) {
       return true;
     }
   }
   return false;
+}
+
+bool needsValue(std::string_view word) {
+  return std::find(kValued.begin(), kValued.end(), word) != kValued.end() || settingOption(word);
+}
+
+// An unknown option: with the one long option near its name, if any, and its value where that
+// option takes one.
+std::string unknownOption(std::string_view word) {
+  std::string problem = "unknown option '" + std::string(word) + "'";
+  if (!word.starts_with("--")) return problem;
+  std::vector<std::string> settings;
+  for (size_t i = 0; i < kSettingCount; ++i)
+    settings.push_back("--" + std::string(optionName(static_cast<Setting>(i))));
+  std::vector<std::string_view> known(kFlags.begin(), kFlags.end());
+  known.insert(known.end(), kValued.begin(), kValued.end());
+  known.insert(known.end(), settings.begin(), settings.end());
+  size_t equals = std::min(word.find('='), word.size());
+  std::string_view near = nearWord(word.substr(0, equals), known);
+  if (near.empty()) return problem;
+  std::string suggestion(near);
+  if (needsValue(near)) suggestion += word.substr(equals);
+  return problem + "; did you mean '" + suggestion + "'?";
 }
 
 void takeOption(Parse& parse, std::string_view word) {
@@ -302,7 +337,7 @@ void takeOption(Parse& parse, std::string_view word) {
          "option '" + std::string(word) + "' needs a value: " + std::string(word) + "=VALUE");
     return;
   }
-  fail(parse, "unknown option '" + std::string(word) + "'");
+  fail(parse, unknownOption(word));
 }
 
 void checkNames(CommandLine& line, Parse& parse) {

@@ -1,6 +1,7 @@
 #include "system/files.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -74,6 +75,18 @@ void closeRawInput(RawInput& input) {
 bool isDirectory(std::string_view name) {
   std::string path;
   return platformName(name, path) && platform::isDirectory(path.c_str());
+}
+
+bool nameMissing(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return true;
+  std::error_code error;
+  try {
+    return std::filesystem::status(pathOf(name), error).type() ==
+               std::filesystem::file_type::not_found &&
+           error == std::errc::no_such_file_or_directory;
+  } catch (const std::exception&) {
+    return false;  // a name the platform cannot hold
+  }
 }
 
 FileKind fileKind(std::string_view name) {

@@ -47,6 +47,11 @@ void closeRawInput(RawInput& input);
 /// True when the name is that of a directory.
 bool isDirectory(std::string_view name);
 
+/// True when the platform says that no file of the name exists (a dangling symbolic link
+/// included); false where it exists or the platform cannot tell, as when a folder of the path
+/// cannot be searched or is no folder.
+bool nameMissing(std::string_view name);
+
 /// What a name stands for, symbolic links followed: no file, a regular file, a folder, or a
 /// file of another kind (a FIFO, a device, a socket), which may block or never end when read.
 enum class FileKind { None, Regular, Folder, Other };

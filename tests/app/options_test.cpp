@@ -89,6 +89,14 @@ struct BadCase {
 TEST(Options, UsageErrors) {
   const std::vector<BadCase> cases = {
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--chekc"}, "unknown option '--chekc'; did you mean '--check'?"},
+      {{"--indnet=2"}, "unknown option '--indnet=2'; did you mean '--indent=2'?"},
+      {{"--quiet=1"}, "unknown option '--quiet=1'"},
+      {{"--quite=1"}, "unknown option '--quite=1'; did you mean '--quiet'?"},
+      {{"--lsd"}, "unknown option '--lsd'; did you mean '--lsp'?"},
+      {{"--dif"}, "unknown option '--dif'; did you mean '--diff'?"},
+      {{"--xyz"}, "unknown option '--xyz'"},
+      {{"-chek"}, "unknown option '-chek'"},
       {{"-x.prg"}, "unknown option '-x.prg'"},
       {{"--check", "--diff"},
        "only one of --check, --diff, --stdout and -i can be given, not also --diff"},

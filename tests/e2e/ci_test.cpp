@@ -233,23 +233,23 @@ TEST(Ci, SarifOnlyWithCheck) {
   removeFolder(work);
 }
 
-// --check and --diff report a file they cannot read and check the others; the first error's
-// code ends the run. The other modes stop at it.
+// --check, --diff and -i report a file they cannot read and go on with the others; the first
+// error's code ends the run. --stdout stops at it.
 TEST(Ci, UnreadableFileAmongManyIsReportedAndTheOthersChecked) {
   std::string work = folderWith({{"a.prg", kUntidy}, {"c.prg", kUntidy}, {"t.prg", kTidy}});
   ShellResult check = runShell(work, "$ZARVEL --check a.prg b.prg c.prg d.prg");
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_EQ(check.out, "a.prg: would be re-indented\nc.prg: would be re-indented\n");
   EXPECT_EQ(check.err,
-            "zarvel: Couldn't open input file: b.prg\n"
-            "zarvel: Couldn't open input file: d.prg\n"
+            "zarvel: b.prg: No such file or directory\n"
+            "zarvel: d.prg: No such file or directory\n"
             "zarvel: 2 files would be re-indented\n");
   ShellResult tidy = runShell(work, "$ZARVEL --check b.prg t.prg");
   EXPECT_EQ(tidy.exitCode, 1);
   ShellResult diff = runShell(work, "$ZARVEL --diff b.prg a.prg");
   EXPECT_EQ(diff.exitCode, 1);
   EXPECT_TRUE(diff.out.starts_with("--- a.prg\n+++ a.prg\n")) << diff.out;
-  EXPECT_EQ(diff.err, "zarvel: Couldn't open input file: b.prg\n");
+  EXPECT_EQ(diff.err, "zarvel: b.prg: No such file or directory\n");
   ShellResult stdout = runShell(work, "$ZARVEL --stdout b.prg a.prg");
   EXPECT_EQ(stdout.exitCode, 1);
   EXPECT_EQ(stdout.out, "");
@@ -273,6 +273,117 @@ TEST(Ci, FileThatFailsToReadAmongManyIsReportedAndTheOthersChecked) {
     EXPECT_NE(run.out.find("a.prg"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("c.prg"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("b.prg"), std::string::npos) << run.out;
+  }
+  ShellResult rewrite = runShell(work, std::string("LD_PRELOAD=") + ZARVEL_READ_FAULT +
+                                           " ZARVEL_FAIL_READ_NAME=b.prg ZARVEL_FAIL_READ_AFTER=4 "
+                                           "ASAN_OPTIONS=verify_asan_link_order=0 $ZARVEL "
+                                           "-i a.prg b.prg c.prg");
+  EXPECT_EQ(rewrite.exitCode, 1);
+  EXPECT_EQ(rewrite.err, "zarvel: Error reading input file: b.prg\nzarvel: 2 files re-indented\n");
+  EXPECT_EQ(readFile(work + "/a.prg"), kTidy);
+  EXPECT_EQ(readFile(work + "/b.prg"), kUntidy);
+  EXPECT_EQ(readFile(work + "/c.prg"), kTidy);
+  removeFolder(work);
+}
+
+// -i goes on past a file it cannot read or rewrite, and ends with the first error's code.
+TEST(Ci, InPlaceGoesOnPastAFileItCannotTake) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs";
+  std::string work = folderWith({{"a.prg", kUntidy}, {"c.prg", kUntidy}});
+  // A name under a file names no missing file: it is one that cannot be opened.
+  ShellResult run = runShell(work, "mkfifo f.prg; $ZARVEL -i a.prg nosuch f.prg a.prg/b c.prg");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "zarvel: nosuch: No such file or directory\n"
+            "zarvel: Couldn't open output file: f.prg\n"
+            "zarvel: Couldn't open input file: a.prg/b.PRG\n"
+            "zarvel: 2 files re-indented\n");
+  EXPECT_EQ(readFile(work + "/a.prg"), kTidy);
+  EXPECT_EQ(readFile(work + "/c.prg"), kTidy);
+  ShellResult fifoFirst = runShell(work, "$ZARVEL -i f.prg nosuch a.prg");
+  EXPECT_EQ(fifoFirst.exitCode, 2);
+  removeFolder(work);
+}
+
+// -i ends with what it did: the files re-indented, and those that would change but keep their
+// text because of findings; a part that is zero is left out, -q prints none.
+TEST(Ci, InPlaceEndsWithASummary) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string words;
+    int exitCode;
+    std::string summary;
+  };
+  const std::string heldOne = "left as it is because of findings (--force rewrites it)\n";
+  const std::string heldMany = "left as they are because of findings (--force rewrites them)\n";
+  const std::vector<Case> cases = {
+      {{{"a.prg", kTidy}}, "-i a.prg", 0, ""},
+      {{{"a.prg", kUntidy}}, "-i a.prg", 0, "zarvel: 1 file re-indented\n"},
+      {{{"a.prg", kUntidy}, {"b.prg", kUntidy}, {"t.prg", kTidy}},
+       "-i a.prg b.prg t.prg",
+       0,
+       "zarvel: 2 files re-indented\n"},
+      {{{"a.prg", "IF a\nx\n"}}, "-i a.prg", 4, "zarvel: 1 file " + heldOne},
+      {{{"a.prg", "IF a\nx\n"}, {"b.prg", "ENDIF\n  x\n"}},
+       "-i a.prg b.prg",
+       4,
+       "zarvel: 2 files " + heldMany},
+      {{{"a.prg", kUntidy}, {"b.prg", "IF a\nx\n"}, {"m.prg", kMessy}},
+       "-i a.prg b.prg m.prg",
+       4,
+       "zarvel: 1 file re-indented; 1 " + heldOne},
+      {{{"a.prg", kUntidy}, {"b.prg", kUntidy}, {"c.prg", "IF a\nx\n"}, {"d.prg", "IF a\nx\n"}},
+       "-i a.prg b.prg c.prg d.prg",
+       4,
+       "zarvel: 2 files re-indented; 2 " + heldMany},
+      {{{"a.prg", kUntidy}, {"b.prg", "IF a\nx\n"}},
+       "-i --force a.prg b.prg",
+       4,
+       "zarvel: 2 files re-indented\n"},
+      {{{"a.prg", kUntidy}, {"b.prg", "IF a\nx\n"}}, "-i -q a.prg b.prg", 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string work = folderWith(c.files);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "");
+    // The findings come first, the summary last.
+    size_t summary = run.err.rfind("zarvel: ");
+    EXPECT_EQ(summary == std::string::npos ? "" : run.err.substr(summary), c.summary) << run.err;
+    removeFolder(work);
+  }
+}
+
+// A folder that holds no program file to take says so on standard error, and the run passes:
+// a mistyped path in CI is seen.
+TEST(Ci, AFolderWithNothingToCheckSaysSo) {
+  std::string work = folderWith({{"empty/.keep", ""},
+                                 {"docs/notes.txt", "x\n"},
+                                 {"src/a.prg", kTidy},
+                                 {"src/gen/b.prg", kTidy}});
+  struct Case {
+    std::string words;
+    int exitCode;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"--check empty", 0, "zarvel: no files to check under empty\n"},
+      {"--check docs src", 0, "zarvel: no files to check under docs\n"},
+      {"--check --exclude='*.prg' ./src/", 0, "zarvel: no files to check under ./src/\n"},
+      {"--diff empty", 0, "zarvel: no files to check under empty\n"},
+      {"-i empty", 0, "zarvel: no files to check under empty\n"},
+      {"--check -q empty", 0, ""},
+      {"--check src", 0, ""},
+      {"--check --force-exclude --exclude=docs docs", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
   }
   removeFolder(work);
 }
@@ -340,7 +451,7 @@ TEST(Ci, ForceExcludeLeavesNamedFilesOut) {
       {"--force-exclude --exclude=gen/ src/gen/c.prg src/a.prg src/lib/gen/e.prg", a},
       {"--force-exclude --exclude=/src/gen ./src/gen/c.prg src/lib/gen/e.prg", e},
       {"--force-exclude --exclude='src/*/' src/gen/c.prg src/a.prg src/lib/gen/e.prg", a},
-      {"--force-exclude --exclude=a.prg src/A src/gen/c", c},
+      {"--force-exclude --exclude='a.*' src/a src/gen/c.prg", c},
       {"--force-exclude --exclude=lib src src/lib", a + c},
       {"--force-exclude --exclude=src src", ""},
       {"--force-exclude --exclude=src - <src/a.prg", "<stdin>: would be re-indented\n"},

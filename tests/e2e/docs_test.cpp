@@ -150,5 +150,23 @@ TEST(Docs, HelpListsEachOptionInItsSection) {
   }
 }
 
+// Every long option of --help, its last letter left out, is an unknown option that names it:
+// the options the program suggests are those it tells of.
+TEST(Docs, AMistypedOptionNamesTheOneItIsNear) {
+  std::string work = makeTempFolder();
+  for (const std::string& option : toldByHelp().options) {
+    if (!option.starts_with("--")) continue;
+    std::string name = option.ends_with('=') ? option.substr(0, option.size() - 1) : option;
+    std::string typed = name.substr(0, name.size() - 1);
+    SCOPED_TRACE(typed);
+    ShellResult run = runShell(work, "$ZARVEL " + typed + " a.prg");
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zarvel: unknown option '" + typed + "'; did you mean '" + name +
+                           "'?\nTry 'zarvel --help'.\n");
+  }
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test

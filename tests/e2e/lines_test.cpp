@@ -46,7 +46,7 @@ std::vector<LinesCase> linesCases() {
        "--- a.prg\n+++ a.prg\n@@ -2,6 +2,6 @@\n   x\n y\r\n IF b\n- z\n+      z\n  ENDIF\n"
        " ENDIF\n",
        "", file},
-      {"in place", file, "-i --lines=2:2 a.prg", 0, "", "",
+      {"in place", file, "-i --lines=2:2 a.prg", 0, "", "zarvel: 1 file re-indented\n",
        "IF a\n   x\ny\r\nIF b\n z\n ENDIF\nENDIF\n"},
       {"a continuation line whose first line lies outside stays", modern,
        "--dialect=modern --stdout --lines=3:5 a.prg", 0,

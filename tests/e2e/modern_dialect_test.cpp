@@ -33,7 +33,7 @@ TEST(ModernDialect, TextPragmaKeepsAnEmbeddedKey) {
   ShellResult run = runShell(work, "$ZARVEL -i --dialect=modern key.prg");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "zarvel: 1 file re-indented\n");
   EXPECT_EQ(readFile(work + "/key.prg"), expected);
   run = runShell(work, "$ZARVEL --check --dialect=modern key.prg");
   EXPECT_EQ(run.exitCode, 0);
@@ -371,7 +371,9 @@ TEST(ModernDialect, RulesInForceAreBounded) {
                            (c.findingLine == 0 ? "" : "; 1 finding in 1 file") + "\n");
     run = runShell(work, "$ZARVEL -i a.prg");
     EXPECT_EQ(run.exitCode, c.findingLine == 0 ? 0 : 4);
-    EXPECT_EQ(run.err, finding);
+    EXPECT_EQ(run.err, finding + (c.findingLine == 0 ? "zarvel: 1 file re-indented\n"
+                                                     : "zarvel: 1 file left as it is because of "
+                                                       "findings (--force rewrites it)\n"));
     EXPECT_EQ(readFile(work + "/a.prg"), c.findingLine == 0 ? expected : program(c.head));
     removeFolder(work);
   }
@@ -519,6 +521,44 @@ TEST(ModernDialect, ContinuationsKeepTheirColumnsPastTabs) {
   ShellResult run = runShell(work, "$ZARVEL --stdout f.prg");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "FUNCTION f()\n   x := a + ;\n        b\n   RETURN x\n");
+  removeFolder(work);
+}
+
+// An ENDTEXT that closes no TEXT, as where the project's own command opened the text, gets a
+// hint once in the run: how such a command is declared. Declared, the text is copied whole.
+TEST(ModernDialect, AnEndTextThatClosesNoTextGetsAHintOnce) {
+  std::string work = makeTempFolder();
+  const std::string page = "TEMPLATE cHtml\n<p>\nENDTEXT\n";
+  writeFile(work + "/t.prg", page);
+  writeFile(work + "/u.prg", page);
+  writeFile(work + "/v.prg", "TEXT\nx\nENDTEXT\nENDTEXT\n");
+  const std::string found = ": error: non-balanced control structures (TEXTs 0, ENDTEXTs 1)\n";
+  const std::string hint =
+      ": hint: ENDTEXT closes no TEXT; declare the project's command that opens the text with "
+      "--verbatim-commands=WORD (or zarvel_verbatim_commands in .editorconfig)\n";
+  struct Case {
+    std::string words;
+    int exitCode;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"--check t.prg u.prg", 4, "t.prg" + found + "u.prg" + found,
+       "zarvel: t.prg:3" + hint + "zarvel: 2 findings in 2 files\n"},
+      {"--check v.prg t.prg", 4,
+       "v.prg: error: non-balanced control structures (TEXTs 1, ENDTEXTs 2)\nt.prg" + found,
+       "zarvel: v.prg:4" + hint + "zarvel: 2 findings in 2 files\n"},
+      {"--stdout -q t.prg", 4, page, ""},
+      {"--check --dialect=classic t.prg", 4, "t.prg" + found, "zarvel: 1 finding in 1 file\n"},
+      {"--check --verbatim-commands=TEMPLATE t.prg u.prg", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ShellResult run = runShell(work, "$ZARVEL " + c.words);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
   removeFolder(work);
 }
 

@@ -54,7 +54,8 @@ std::vector<ModeCase> modeCases() {
        "", kMessy},
       {"check completes the name", "main.PRG", kUntidy, "--check main", "", 4,
        "main.PRG: would be re-indented\n", "zarvel: 1 file would be re-indented\n", kUntidy},
-      {"in place finds the name in any case", "main.prg", kUntidy, "-i main", "", 0, "", "", kTidy},
+      {"in place finds the name in any case", "main.prg", kUntidy, "-i main", "", 0, "",
+       "zarvel: 1 file re-indented\n", kTidy},
       {"a byte order mark goes ahead of the first line, which is read after it", "a.prg",
        std::string("\xEF\xBB\xBF") + kUntidy, "--stdout a.prg", "", 0,
        std::string("\xEF\xBB\xBF") + kTidy, "", std::string("\xEF\xBB\xBF") + kUntidy},
@@ -95,11 +96,16 @@ std::vector<ModeCase> modeCases() {
        "a.prg:1: error: IF is not closed\n", "IF a\nx"},
       {"stdout TEXT block", "a.prg", "IF a\nTEXT\n  kept\nENDTEXT\nENDIF\n", "--stdout a.prg", "",
        0, "IF a\n   TEXT\n  kept\n   ENDTEXT\nENDIF\n", "", "IF a\nTEXT\n  kept\nENDTEXT\nENDIF\n"},
-      {"in place", "a.prg", kUntidyDos, "-i a.prg", "", 0, "", "", kTidyDos},
+      {"in place", "a.prg", kUntidyDos, "-i a.prg", "", 0, "", "zarvel: 1 file re-indented\n",
+       kTidyDos},
       {"in place keeps the tail", "a.prg", std::string(kUntidy) + "\x1a\x01\x02",
-       "--in-place a.prg", "", 0, "", "", std::string(kTidy) + "\x1a\x01\x02"},
+       "--in-place a.prg", "", 0, "", "zarvel: 1 file re-indented\n",
+       std::string(kTidy) + "\x1a\x01\x02"},
       {"in place leaves a file with findings", "a.prg", kMessy, "-i a.prg", "", 4, "",
-       messyFound("a.prg"), kMessy},
+       messyFound("a.prg") +
+           "zarvel: 1 file left as it is because of findings (--force rewrites it)\n",
+       kMessy},
+      {"in place of a tidy file", "a.prg", kTidy, "-i a.prg", "", 0, "", "", kTidy},
       {"in place forced", "a.prg", kMessy, "-i --force -q a.prg", "", 4, "", "", messyIndented},
       {"diff", "a.prg", kUntidy, "--diff a.prg", "", 4,
        "--- a.prg\n+++ a.prg\n@@ -1,3 +1,3 @@\n IF a\n-x = 1\n+   x = 1\n ENDIF\n", "", kUntidy},
@@ -109,7 +115,9 @@ std::vector<ModeCase> modeCases() {
        "\\ No newline at end of file\n",
        "", "IF a\nx\nENDIF"},
       {"missing input", "a.prg", kTidy, "--check b.prg", "", 1, "",
-       "zarvel: Couldn't open input file: b.prg\n", kTidy},
+       "zarvel: b.prg: No such file or directory\n", kTidy},
+      {"missing input, .PRG added", "a.prg", kTidy, "--check nosuchdir", "", 1, "",
+       "zarvel: nosuchdir: No such file or directory\n", kTidy},
       {"missing list file", "a.prg", kTidy, "--check @jobs", "", 9, "",
        "zarvel: Couldn't open .CLP file: jobs.CLP\n", kTidy},
       {"a long line keeps its place", "a.prg", "IF a\n" + std::string(300, 'x') + "\nENDIF\n",
@@ -299,7 +307,10 @@ TEST(Modes, SettingsFileThatIsNoRegularFile) {
       ShellResult run = runShell(work, c.setUp + " 2>/dev/null; timeout 10 $ZARVEL " + words);
       bool check = std::string_view(words).starts_with("--check");
       EXPECT_EQ(run.exitCode, check ? 4 : 0) << run.err;
-      EXPECT_EQ(run.err, check ? "zarvel: 1 file would be re-indented\n" : "");
+      bool inPlace = std::string_view(words).starts_with("-i");
+      EXPECT_EQ(run.err, check     ? "zarvel: 1 file would be re-indented\n"
+                         : inPlace ? "zarvel: 1 file re-indented\n"
+                                   : "");
     }
     EXPECT_EQ(readFile(work + "/s/a.prg"), kTidy);
     removeFolder(work);

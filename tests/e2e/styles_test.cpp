@@ -230,6 +230,36 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
   removeFolder(work);
 }
 
+// EditorConfig values are taken in any case; a zarvel_ property of no such name is named once
+// in the run with its file, and with the one it is near, if any.
+TEST(HouseStyles, EditorConfigWordsInAnyCaseAndUnknownPropertiesNamed) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
+  std::string work = makeTempFolder();
+  writeFile(work + "/.editorconfig",
+            "root = true\n[*.prg]\nzarvel_style = Infer\nzarvel_dialect = Modern\n"
+            "zarvel_routine_body = FLUSH\nend_of_line = CRLF\nZarvel_Sytle = fixed\n"
+            "zarvel_colour = red\n");
+  writeFile(work + "/a.prg", "FUNCTION f\nDO CASE\n  CASE a\n    x\nENDCASE\n");
+  writeFile(work + "/b.prg", "FUNCTION f\r\nDO CASE\r\n    CASE a\r\n        x\r\nENDCASE\r\n");
+  ShellResult run = runShell(work, "$ZARVEL --show-style a.prg b.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string settings =
+      "zarvel_dialect = modern\nzarvel_case_labels = indented\nzarvel_routine_body = flush\n"
+      "zarvel_routine_return = flush\nzarvel_directives = keep\nzarvel_blank_lines = empty\n"
+      "indent_style = space\n";
+  EXPECT_EQ(run.out, "[a.prg]\n" + settings + "indent_size = 2\ntab_width = 8\n[b.prg]\n" +
+                         settings + "indent_size = 4\ntab_width = 8\n");
+  std::string file = work + "/.editorconfig";
+  EXPECT_EQ(run.err, "zarvel: " + file +
+                         ": unknown property 'zarvel_sytle' left out; did you mean "
+                         "'zarvel_style'?\n"
+                         "zarvel: " +
+                         file + ": unknown property 'zarvel_colour' left out\n");
+  ShellResult check = runShell(work, "$ZARVEL --check -q a.prg b.prg 2>/dev/null");
+  EXPECT_EQ(check.out, "a.prg: would be re-indented\n");  // CR LF taken as crlf
+  removeFolder(work);
+}
+
 TEST(HouseStyles, TheClassicDialectTakesNone) {
   std::string work = makeTempFolder();
   writeFile(work + "/.editorconfig",

@@ -1,11 +1,13 @@
 #include "app/modes/editorconfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "app/near_words.h"
 #include "app/project_settings.h"
 #include "app/style.h"
 #include "system/files.h"
@@ -42,57 +44,91 @@ bool takeStyleSetting(EditorSettings& settings, std::string_view name, std::stri
   return false;
 }
 
-void takeDialectSetting(EditorSettings& settings, std::string_view value) {
+// The word of a value in lower case: EditorConfig values are taken in any case.
+std::string lowerWord(std::string_view value) {
+  std::string word(value);
+  for (char& c : word)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return word;
+}
+
+// The zarvel_ properties, the house-style ones among them.
+std::vector<std::string_view> ownProperties() {
+  std::vector<std::string_view> names = {"zarvel_dialect", "zarvel_style",
+                                         "zarvel_verbatim_commands", "zarvel_block_commands",
+                                         "zarvel_include_path"};
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    std::string_view name = propertyName(static_cast<Setting>(i));
+    if (name.starts_with("zarvel_")) names.push_back(name);
+  }
+  return names;
+}
+
+// A zarvel_ property of no such name: a problem, with the one it is near.
+void takeUnknown(EditorSettings& settings, std::string_view name, std::string_view value) {
+  std::vector<std::string_view> names = ownProperties();
+  if (std::find(names.begin(), names.end(), name) != names.end()) return;
+  settings.problems.push_back(
+      {std::string(name), std::string(value), std::string(nearWord(name, names)), false, true});
+}
+
+void takeDialectSetting(EditorSettings& settings, std::string_view value,
+                        std::string_view written) {
   if (value == "classic" || value == "modern") {
     settings.dialectGiven = true;
     settings.dialect = value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
   } else {
-    problem(settings, "zarvel_dialect", value, "classic or modern", false);
+    problem(settings, "zarvel_dialect", written, "classic or modern", false);
   }
 }
 
+// The words of a value are taken in any case; the project's commands and the include path are
+// kept as written.
 [[maybe_unused]] void takeSetting(EditorSettings& settings, std::string_view name,
-                                  std::string_view value) {
+                                  std::string_view written) {
   unsigned width = 0;
   format::ProjectCommands checked;
-  if (value == "unset" || takeStyleSetting(settings, name, value)) return;
+  if (name.starts_with("zarvel_")) takeUnknown(settings, name, written);
+  std::string value = lowerWord(written);
+  if (value == "unset" || takeStyleSetting(settings, name, written)) return;
   if (name == "indent_size") {
     if (value == "tab") return;
-    if (!number(value, 0, 8, width)) return problem(settings, name, value, "0 to 8 or tab", false);
+    if (!number(value, 0, 8, width))
+      return problem(settings, name, written, "0 to 8 or tab", false);
     settings.widthGiven = true;
     settings.indentWidth = static_cast<uint8_t>(width);
   } else if (name == "tab_width") {
-    if (!number(value, 1, 16, width)) return problem(settings, name, value, "1 to 16", true);
+    if (!number(value, 1, 16, width)) return problem(settings, name, written, "1 to 16", true);
     settings.tabWidthGiven = true;
     settings.layout.tabWidth = static_cast<uint8_t>(width);
   } else if (name == "end_of_line") {
     if (value != "lf" && value != "crlf")
-      return problem(settings, name, value, "lf or crlf", false);
+      return problem(settings, name, written, "lf or crlf", false);
     settings.endsGiven = true;
     settings.crlf = value == "crlf";
   } else if (name == "zarvel_dialect") {
-    takeDialectSetting(settings, value);
+    takeDialectSetting(settings, value, written);
   } else if (name == "zarvel_style") {
     if (value != "infer" && value != "fixed") {
-      return problem(settings, name, value, "infer or fixed", true);
+      return problem(settings, name, written, "infer or fixed", true);
     }
     settings.styleGiven = true;
     settings.infer = value == "infer";
   } else if (name == "zarvel_verbatim_commands") {
-    if (!takeVerbatimCommands(value, checked)) {
-      return problem(settings, name, value, "WORD,...", true);
+    if (!takeVerbatimCommands(written, checked)) {
+      return problem(settings, name, written, "WORD,...", true);
     }
     settings.verbatimGiven = true;
-    settings.verbatimCommands = value;
+    settings.verbatimCommands = written;
   } else if (name == "zarvel_block_commands") {
-    if (!takeBlockCommands(value, checked)) {
-      return problem(settings, name, value, "OPEN:CLOSE,..., each one or two words", true);
+    if (!takeBlockCommands(written, checked)) {
+      return problem(settings, name, written, "OPEN:CLOSE,..., each one or two words", true);
     }
     settings.blocksGiven = true;
-    settings.blockCommands = value;
+    settings.blockCommands = written;
   } else if (name == "zarvel_include_path") {
     settings.includeGiven = true;
-    settings.includePath = value;
+    settings.includePath = written;
   }
 }
 
@@ -228,6 +264,11 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
 
 std::string problemLine(std::string_view path, const EditorProblem& problem) {
   std::string file = configFileSetting(path, problem.name, problem.value);
+  if (problem.unknown) {
+    std::string line = "zarvel: " + file + ": unknown property '" + problem.name + "' left out";
+    if (!problem.words.empty()) line += "; did you mean '" + problem.words + "'?";
+    return line + "\n";
+  }
   return "zarvel: " + file + ": bad value '" + problem.value + "' for " + problem.name + " (" +
          problem.words + "); the default is used\n";
 }

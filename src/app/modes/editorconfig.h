@@ -10,12 +10,13 @@
 
 namespace zarvel::app {
 
-/// A property whose value the program cannot take.
+/// A property whose value the program cannot take, or a zarvel_ property it does not know.
 struct EditorProblem {
   std::string name;
   std::string value;
-  std::string words;   ///< the values it takes
-  bool style = false;  ///< a house-style property, which the classic dialect does not read
+  std::string words;     ///< the values it takes; for an unknown property, the one it is near
+  bool style = false;    ///< a house-style property, which the classic dialect does not read
+  bool unknown = false;  ///< a zarvel_ property of no such name
 };
 
 /// What the .editorconfig files say about a file, as far as the program uses it.
@@ -46,9 +47,10 @@ struct EditorSettings {
 ** root = true, through the EditorConfig library. Takes indent_size (0 to 8, or tab),
 ** end_of_line (lf or crlf), tab_width (1 to 16), indent_style, zarvel_dialect, zarvel_style and
 ** the zarvel_ house-style properties, and the project's commands and include path as written
-** (zarvel_verbatim_commands, zarvel_block_commands, zarvel_include_path); any other value of these
-*(but "unset") is a problem, and
-** the setting stays unset. Files that cannot be read leave the settings unset. Only regular
+** (zarvel_verbatim_commands, zarvel_block_commands, zarvel_include_path). Words are taken in any
+** case; any other value of these (but "unset") is a problem, and the setting stays unset; so is
+** a zarvel_ property of another name. Files that cannot be read leave the settings unset. Only
+*regular
 ** files are read: when one of those files is anything else (a FIFO, a device, a folder), none
 ** of them is, and the settings stay unset. Builds without the library (the Windows build) give
 ** none.
@@ -57,7 +59,8 @@ struct EditorSettings {
 EditorSettings editorSettingsFor(std::string_view path);
 
 /// The line that names a problem of the .editorconfig files that apply to `path`, with its
-/// line end: "zarvel: FILE: bad value 'V' for NAME (WORDS); the default is used".
+/// line end: "zarvel: FILE: bad value 'V' for NAME (WORDS); the default is used", or
+/// "zarvel: FILE: unknown property 'NAME' left out" with "; did you mean 'NEAR'?" when one is near.
 std::string problemLine(std::string_view path, const EditorProblem& problem);
 
 /// The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for

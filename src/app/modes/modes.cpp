@@ -34,10 +34,12 @@ namespace {
 // Result bytes are written out once this many are held.
 constexpr size_t kOutBlock = 256 * 1024;
 
-// One input of the run: its path (empty for standard input) and its name in the messages.
+// One input of the run: its path (empty for standard input), its name in the messages, and
+// its name as given, before ".PRG" was added to it or its case found.
 struct Source {
   std::string path;
   std::string name;
+  std::string given;
 };
 
 // What the run has found so far.
@@ -53,6 +55,9 @@ struct RunState {
   int64_t changedFiles = 0;
   int64_t findings = 0;
   int64_t filesWithFindings = 0;
+  int64_t rewritten = 0;    ///< -i: files re-indented
+  int64_t heldBack = 0;     ///< -i: files that would change, left as they are for findings
+  bool textHinted = false;  ///< the hint for an ENDTEXT that closes no TEXT was given
   SarifLog sarif;
 };
 
@@ -93,6 +98,7 @@ struct FileWork {
   bool widthFixed = false;  ///< the indent width is fixed
   int64_t lineNumber = 0;
   bool statementTaken = true;  ///< --lines: the current statement's first line may change
+  int64_t strayEndText = 0;    ///< the first line with an ENDTEXT that closes no TEXT, or 0
 };
 
 void printError(ExitCode code, std::string_view name) {
@@ -388,6 +394,15 @@ ExitCode formatInChunks(ChunkedLines& chunks, format::FileState& state, int64_t 
   return kExitOk;
 }
 
+// Notes the first line at which more ENDTEXTs than TEXTs were met in the modern dialect, the
+// one that takes the project's commands.
+void noteStrayEndText(FileWork& work, const format::FileState& state) {
+  if (work.strayEndText == 0 && work.options.dialect == format::Dialect::Modern &&
+      state.stats[format::kEndTexts] > state.stats[format::kTexts]) {
+    work.strayEndText = state.lineNumber;
+  }
+}
+
 // The line loop; kExitAborted when the break key ends the run, kExitStdoutWrite at the first
 // write that standard output refused.
 ExitCode formatLines(FileWork& work, FindingLines& findings) {
@@ -417,6 +432,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     std::string_view text = line.text.substr(markLength);
     bool taken = lineTaken(work, state);
     format::LineResult placed = format::formatLine(state, work.options, text, sink);
+    noteStrayEndText(work, state);
     releaseHeld(work, placed.release);
     if (placed.held) {
       holdLine(work, line, placed, markLength, taken);
@@ -472,8 +488,11 @@ ExitCode finishWork(FileWork& work, FindingLines& findings) {
       if (work.writeFailed) return kExitOutputWrite;
       if (!work.changed || (hasFinding && !line.force)) {
         system::abandonOutput(*work.replacement);
+        work.run.heldBack += work.changed ? 1 : 0;
       } else if (!system::commitOutput(*work.replacement)) {
         return kExitOutputWrite;
+      } else {
+        ++work.run.rewritten;
       }
       break;
     case Mode::ShowStyle:
@@ -571,12 +590,33 @@ void showStyle(FileWork& work) {
   putOut(work.run, text);
 }
 
+// True when neither the name as given nor the name opened stands for a file.
+bool missing(const Source& source) {
+  return !source.path.empty() && system::nameMissing(source.path) &&
+         system::nameMissing(source.given);
+}
+
+// Once in the run, where a file of the modern dialect has an ENDTEXT that closes no TEXT: the
+// hint that the project's own command that opened the block is to be declared.
+void hintStrayEndText(RunState& run, const FileWork& work) {
+  if (work.strayEndText == 0 || run.textHinted || run.line.quiet) return;
+  run.textHinted = true;
+  system::writeStandardError(
+      "zarvel: " + work.source.name + ":" + std::to_string(work.strayEndText) +
+      ": hint: ENDTEXT closes no TEXT; declare the project's command that opens the text "
+      "with --verbatim-commands=WORD (or zarvel_verbatim_commands in .editorconfig)\n");
+}
+
 ExitCode processSource(RunState& run, const Source& source) {
   FileWork work(run, source);
   ExitCode code = settle(work);
   if (code != kExitOk) return code;
   work.hunks.name = source.name;
   code = openSource(run, source, work);
+  if (code == kExitInputOpen && missing(source)) {
+    system::writeStandardError("zarvel: " + source.given + ": No such file or directory\n");
+    return code;
+  }
   if (code != kExitOk) return failed(code, source.name);
   if (work.infer && work.options.dialect == format::Dialect::Modern) inferStyle(work);
   if (run.line.mode == Mode::ShowStyle) {
@@ -599,6 +639,7 @@ ExitCode processSource(RunState& run, const Source& source) {
   if (code == kExitOk && standardOutputFailed(work, findings)) code = kExitStdoutWrite;
   system::abandonOutput(*work.replacement);
   if (code != kExitOk) return failed(code, source.name);
+  hintStrayEndText(run, work);
   if (work.changed) run.anyChange = true;
   if (findings.count > 0) run.anyFinding = true;
   run.changedFiles += work.changed ? 1 : 0;
@@ -625,7 +666,7 @@ void addWalked(const CommandLine& line, std::string_view folder, std::vector<std
     std::string_view name = path;
     while (name.starts_with("./") && name.size() > 2)
       name.remove_prefix(2);
-    sources.push_back({path, std::string(name)});
+    sources.push_back({path, std::string(name), path});
   }
 }
 
@@ -639,7 +680,7 @@ bool forcedOut(const CommandLine& line, std::string_view path, bool isFolder) {
 // "@list" the names it holds, any other name the file, completed with ".PRG".
 ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
   if (line.names.empty()) {
-    sources.push_back({"", line.stdinName});
+    sources.push_back({"", line.stdinName, line.stdinName});
     return kExitOk;
   }
   FileList list;
@@ -656,21 +697,25 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
   for (const std::string& name : list.names) {
     std::vector<std::string> found;
     if (name == kStandardInput) {
-      sources.push_back({"", line.stdinName});
+      sources.push_back({"", line.stdinName, line.stdinName});
     } else if (system::isDirectory(name)) {
       if (forcedOut(line, name, true)) continue;
       if (!system::programFilesUnder(name, found)) {
         printError(kExitInputOpen, name);
         return kExitInputOpen;
       }
+      size_t before = sources.size();
       addWalked(line, name, found, sources);
+      if (sources.size() == before && !line.quiet) {
+        system::writeStandardError("zarvel: no files to check under " + name + "\n");
+      }
     } else {
       std::string path = completeInputName(name);
       std::string anyCase;
       if (path.find('\0') == std::string::npos && system::findNameAnyCase(path, anyCase)) {
         path = anyCase;
       }
-      if (!forcedOut(line, path, false)) sources.push_back({path, path});
+      if (!forcedOut(line, path, false)) sources.push_back({path, path, name});
     }
   }
   return kExitOk;
@@ -697,6 +742,32 @@ void finishCheck(RunState& run) {
   system::writeStandardError(summary + "\n");
 }
 
+// The end of -i: the summary on standard error (unless -q), e.g. "zarvel: 2 files
+// re-indented; 1 left as it is because of findings (--force rewrites it)", a part that is zero
+// left out.
+void finishInPlace(const RunState& run) {
+  if (run.line.quiet || (run.rewritten == 0 && run.heldBack == 0)) return;
+  std::string summary = "zarvel: ";
+  if (run.rewritten > 0) summary += counted(run.rewritten, "file", "files") + " re-indented";
+  if (run.heldBack > 0) {
+    bool one = run.heldBack == 1;
+    summary += run.rewritten > 0 ? "; " + std::to_string(run.heldBack)
+                                 : counted(run.heldBack, "file", "files");
+    summary += one ? " left as it is because of findings (--force rewrites it)"
+                   : " left as they are because of findings (--force rewrites them)";
+  }
+  system::writeStandardError(summary + "\n");
+}
+
+// The per-file errors that the run goes on past, counting the first: --check and --diff go on
+// past a file that cannot be read; -i past one that cannot be read or rewritten.
+bool goesOnPast(Mode mode, ExitCode code) {
+  bool unreadable = code == kExitInputOpen || code == kExitInputRead;
+  if (mode == Mode::Check || mode == Mode::Diff) return unreadable;
+  return mode == Mode::InPlace &&
+         (unreadable || code == kExitOutputOpen || code == kExitOutputWrite);
+}
+
 // A break ends the run at once: the loops see the muted console between two lines; the break
 // key stays ignored while the run winds down and cleans up.
 void onModeBreak() {
@@ -721,12 +792,11 @@ ExitCode runMode(const CommandLine& line) {
   ExitCode firstError = kExitOk;
   for (const Source& source : sources) {
     code = processSource(run, source);
-    // --check and --diff go on past a file that cannot be read; the first such error counts.
-    bool unreadable = code == kExitInputOpen || code == kExitInputRead;
-    if (code != kExitOk && !(changeCounts && unreadable)) return code;
+    if (code != kExitOk && !goesOnPast(line.mode, code)) return code;
     if (firstError == kExitOk) firstError = code;
   }
   if (line.mode == Mode::Check) finishCheck(run);
+  if (line.mode == Mode::InPlace) finishInPlace(run);
   if (run.outputFailed) return failed(kExitStdoutWrite, "");
   if (firstError != kExitOk) return firstError;
   if (run.anyFinding || (changeCounts && run.anyChange)) return kExitFindings;
