@@ -145,11 +145,6 @@ StyleVotes startVotes(const Options& given) {
 }
 
 void voteLine(StyleVotes& votes, std::string_view line) {
-  if (line.ends_with("\r\n")) {
-    // The line as the formatting reads it: CR LF is one line end.
-    votes.line.assign(line.substr(0, line.size() - 2)).push_back('\n');
-    line = votes.line;
-  }
   FileState& state = votes.aligned;
   const ModernState& modern = state.modern;
   bool region = state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0;

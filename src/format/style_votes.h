@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "format/file_state.h"
@@ -42,7 +41,6 @@ struct StyleVotes {
   ShownLine routine;   ///< the line that started the routine
   ShownLine held;      ///< a RETURN held back that may end its routine
   std::array<ShownLine, kModernStackRoom + 1> openers{};  ///< the line that opened each depth
-  std::string line;  ///< the line being counted, when its line end is CR LF
 };
 
 /// The settings that inference reads, one bit each in the mask of those given instead.
@@ -59,7 +57,7 @@ enum StyleGiven : uint8_t {
 /// project's commands of `given`.
 StyleVotes startVotes(const Options& given);
 
-/// Counts one line of the file, its line end (LF or CR LF) included or not.
+/// Counts one line of the file as the formatting is given it, its newline included or not.
 void voteLine(StyleVotes& votes, std::string_view line);
 
 /*

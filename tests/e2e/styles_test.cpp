@@ -209,6 +209,8 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
        "FUNCTION f\n\tIF a\n\t\tx()\n\tENDIF\n\ty()\n"},
       {"", "PROCEDURE p\nx()\n   RETURN\n", "PROCEDURE p\nx()\nRETURN\n"},
       {"--indent=0", "FUNCTION f\n  x()\n   RETURN 1\n", "FUNCTION f\nx()\nRETURN 1\n"},
+      // Where lines end in LF alone, the CRs before a LF are line end: the line is empty.
+      {"", "FUNCTION f\n   x()\n\r\r\n  ", "FUNCTION f\n   x()\n\n"},
   };
   std::string work = makeTempFolder();
   for (const Case& c : cases) {
@@ -219,6 +221,7 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, c.output);
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(runShell(work, "$ZARVEL --stdout" + words + "- <a.prg").out, c.output);
     writeFile(work + "/b.prg", run.out);
     ShellResult again = runShell(work, "$ZARVEL --check" + words + "b.prg");
     EXPECT_EQ(again.exitCode, 0) << again.out;

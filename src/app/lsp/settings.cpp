@@ -6,6 +6,7 @@
 #include "app/modes/file_options.h"
 #include "app/options.h"
 #include "format/style_votes.h"
+#include "system/textfile.h"
 
 namespace zarvel::app::lsp {
 namespace {
@@ -47,14 +48,28 @@ Settings fromLine(const CommandLine& line, std::vector<std::string> words) {
   return {std::move(words), line};
 }
 
-// The votes of the lines of the text, up to a Ctrl-Z.
+// The votes of the lines of the text, up to a Ctrl-Z, each as the analysis formats it: a byte
+// order mark behind the first line's blanks is none of it, a CR before a LF is line end, and
+// so are all the CRs before a LF where the first line ends in LF alone.
 std::unique_ptr<format::StyleVotes> votesOf(std::string_view text, const format::Options& given) {
   auto votes = std::make_unique<format::StyleVotes>(format::startVotes(given));
   text = text.substr(0, std::min(text.find('\x1a'), text.size()));
-  while (!text.empty()) {
+  std::string line;
+  bool crlf = true;
+  for (bool first = true; !text.empty(); first = false) {
     size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-    format::voteLine(*votes, text.substr(0, end));
+    std::string_view piece = text.substr(0, end);
     text.remove_prefix(end);
+    if (first) {
+      piece.remove_prefix(system::markAfterBlanks(piece));
+      crlf = !piece.ends_with('\n') || piece.ends_with("\r\n");
+    }
+    if (piece.ends_with("\r\n")) {
+      size_t returns = system::lineEndReturns(piece.data(), piece.size() - 1, !crlf);
+      line.assign(piece.substr(0, piece.size() - 1 - returns)).push_back('\n');
+      piece = line;
+    }
+    format::voteLine(*votes, piece);
   }
   return votes;
 }

@@ -538,24 +538,57 @@ ExitCode failed(ExitCode code, std::string_view name) {
 // the settings to be read from.
 constexpr size_t kInferHold = 8 * 1024 * 1024;
 
-// Counts the lines of the bytes, up to a Ctrl-Z.
-void voteBytes(format::StyleVotes& votes, std::string_view bytes) {
+// How the formatting takes the lines' ends: where lines end in LF alone, every CR in a row just
+// before a LF is line end; with --line-ends=keep the first line tells.
+struct EndReading {
+  bool keep = false;
+  bool crlf = true;
+  bool returnRunEnds = false;
+};
+
+EndReading startReading(const FileWork& work) {
+  return {work.ends == LineEnds::Keep, work.crlf, work.ends == LineEnds::Lf};
+}
+
+// Counts one line as the formatting takes it: a byte order mark behind the first line's blanks
+// is none of it; then reads the ends of the lines after it as the formatting does.
+void voteTaken(format::StyleVotes& votes, EndReading& reading, std::string_view text,
+               size_t returns, bool first) {
+  if (first && reading.keep) reading.crlf = !text.ends_with('\n') || returns > 0;
+  reading.returnRunEnds = !reading.crlf;
+  format::voteLine(votes, text.substr(first ? system::markAfterBlanks(text) : 0));
+}
+
+// Counts the lines of the bytes, up to a Ctrl-Z, each as the source's lines give it to the
+// core: its line end a LF, with the carriage returns before it that are line end dropped.
+void voteBytes(format::StyleVotes& votes, std::string_view bytes, EndReading reading) {
   bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
-  while (!bytes.empty()) {
-    size_t end = std::min(bytes.find('\n'), bytes.size() - 1) + 1;
-    format::voteLine(votes, bytes.substr(0, end));
-    bytes.remove_prefix(end);
+  std::string line;
+  for (bool first = true; !bytes.empty(); first = false) {
+    size_t feed = bytes.find('\n');
+    if (feed == std::string_view::npos) {
+      voteTaken(votes, reading, bytes, 0, first);
+      return;
+    }
+    size_t returns = system::lineEndReturns(bytes.data(), feed, reading.returnRunEnds);
+    line.assign(bytes.substr(0, feed - returns)).push_back('\n');
+    voteTaken(votes, reading, line, returns, first);
+    bytes.remove_prefix(feed + 1);
   }
 }
 
-// Reads a regular file once through for its votes; false when it cannot be read.
-bool voteFile(format::StyleVotes& votes, const std::string& path) {
+// Reads a regular file once through for its votes, its lines as the formatting takes them;
+// false when it cannot be read.
+bool voteFile(format::StyleVotes& votes, const std::string& path, EndReading reading) {
   auto lines = std::make_unique<SourceLines>();
   if (!system::openRawInput(lines->input, path)) return false;
   beginSource(*lines);
   SourceLine line;
-  while (nextLine(*lines, line))
-    format::voteLine(votes, line.text);
+  for (bool first = true;; first = false) {
+    lines->returnRunEnds = reading.returnRunEnds;
+    if (!nextLine(*lines, line)) break;
+    voteTaken(votes, reading, line.text, line.returns, first);
+  }
   system::closeRawInput(lines->input);
   return !lines->failed;
 }
@@ -566,8 +599,8 @@ void inferStyle(FileWork& work) {
   auto votes = std::make_unique<format::StyleVotes>(format::startVotes(work.options));
   SourceLines& source = work.run.source;
   if (work.source.path.empty() || system::fileKind(work.source.path) != system::FileKind::Regular) {
-    voteBytes(*votes, holdAhead(source, kInferHold));
-  } else if (!voteFile(*votes, work.source.path)) {
+    voteBytes(*votes, holdAhead(source, kInferHold), startReading(work));
+  } else if (!voteFile(*votes, work.source.path, startReading(work))) {
     return;
   }
   // The lines are formatted from the start again: they take their headers' rules again.
