@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace zarvel::app {
 namespace {
@@ -26,6 +28,22 @@ bool takeSide(std::string_view side, std::string& written, std::vector<std::stri
   size_t last = side.find_last_not_of(" \t");
   written = std::string(side.substr(first, last - first + 1));
   return true;
+}
+
+// A folder named from the current folder, as a path relative to `base` (itself named so);
+// absolute where it is, or where no relative path leads to it.
+std::string folderFrom(const std::string& folder, std::string_view base) {
+  namespace fs = std::filesystem;
+  fs::path path(std::u8string(folder.begin(), folder.end()));
+  fs::path from = fs::path(std::u8string(base.begin(), base.end())).lexically_normal();
+  std::error_code error;
+  if (!path.is_absolute() && from.is_absolute()) path = fs::absolute(path, error);
+  if (!path.is_absolute()) {
+    fs::path relative = path.lexically_normal().lexically_relative(from.empty() ? "." : from);
+    path = relative.empty() ? fs::absolute(path, error) : relative;
+  }
+  std::u8string text = path.lexically_normal().generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -72,6 +90,28 @@ std::vector<std::string> includeFolders(std::string_view value, std::string_view
                                                : std::string(base) + "/" + std::string(item));
   }
   return folders;
+}
+
+std::string commandLines(const format::ProjectCommands& commands,
+                         const std::vector<std::string>& folders, std::string_view base) {
+  std::string lines = "zarvel_verbatim_commands =";
+  for (size_t i = 0; i < commands.verbatim.size(); ++i) {
+    lines += i == 0 ? ' ' : ',';
+    lines += commands.verbatim[i];
+  }
+  lines += "\nzarvel_block_commands =";
+  for (size_t i = 0; i < commands.blocks.size(); ++i) {
+    lines += i == 0 ? ' ' : ',';
+    lines += commands.blocks[i].open;
+    lines += ':';
+    lines += commands.blocks[i].close;
+  }
+  lines += "\nzarvel_include_path =";
+  for (size_t i = 0; i < folders.size(); ++i) {
+    lines += i == 0 ? ' ' : ';';
+    lines += folderFrom(folders[i], base);
+  }
+  return lines + "\n";
 }
 
 }  // namespace zarvel::app

@@ -23,4 +23,16 @@ bool takeBlockCommands(std::string_view value, format::ProjectCommands& commands
 /// formatted file's folder) unless absolute; empty parts are left out.
 std::vector<std::string> includeFolders(std::string_view value, std::string_view base);
 
+/*
+** commandLines: the project's commands in force and the include folders as .editorconfig
+** lines, each "name = value" with LF: zarvel_verbatim_commands (WORD,...),
+** zarvel_block_commands (OPEN:CLOSE,..., as written) and zarvel_include_path (the folders in
+** the order they are searched, ";"-separated, each relative to `base`, the file's folder, as
+** the property reads them, or absolute), a value left empty where there is none. The lines read
+** again as .editorconfig properties of the file give the same commands and folders.
+*/
+/// The project's commands and include folders as .editorconfig lines.
+std::string commandLines(const format::ProjectCommands& commands,
+                         const std::vector<std::string>& folders, std::string_view base);
+
 }  // namespace zarvel::app

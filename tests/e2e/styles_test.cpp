@@ -2,6 +2,7 @@
 // program with --style=infer, with its settings spelt out as options and in .editorconfig, and
 // --show-style; the settings' bad values and the dialects that take them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -49,6 +50,10 @@ std::string optionsOf(const std::string& lines) {
   return options;
 }
 
+// The lines --show-style ends with where no project command or include folder is set.
+constexpr char kNoCommands[] =
+    "zarvel_verbatim_commands =\nzarvel_block_commands =\nzarvel_include_path =\n";
+
 class HouseStyle : public testing::TestWithParam<std::string> {};
 
 TEST_P(HouseStyle, InferredSpeltOutAndShown) {
@@ -63,14 +68,14 @@ TEST_P(HouseStyle, InferredSpeltOutAndShown) {
   EXPECT_EQ(inferred.err, "");
   EXPECT_EQ(runShell(work, "$ZARVEL --stdout" + optionsOf(style) + " " + name).out, expected);
   EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer " + name).out,
-            "[" + name + "]\n" + style);
+            "[" + name + "]\n" + style + kNoCommands);
   EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer - <" + name).out,
-            "[<stdin>]\n" + style);
+            "[<stdin>]\n" + style + kNoCommands);
   EXPECT_EQ(runShell(work, "$ZARVEL --stdout --style=infer - <" + name).out, expected);
   // The output keeps its settings and is formatted again as it is.
   writeFile(work + "/again.prg", expected);
   EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer again.prg").out,
-            "[again.prg]\n" + style);
+            "[again.prg]\n" + style + kNoCommands);
   ShellResult again = runShell(work, "$ZARVEL --check --style=infer again.prg");
   EXPECT_EQ(again.exitCode, 0) << again.out;
   writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + style);
@@ -233,6 +238,80 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
   removeFolder(work);
 }
 
+struct ShownCase {
+  const char* title;
+  std::string settings;  // the lines of the .editorconfig beside src/, under [*.prg]
+  std::string options;
+  std::string shown;  // what --show-style prints after the house style and indent_size
+};
+
+// --show-style prints every setting in force as the run uses it: the tab width EditorConfig
+// takes from indent_size where no tab_width is set, the project's commands, the include folders
+// from the file's folder (as zarvel_include_path reads them) and a line end written on every
+// line. Its lines, as the file's .editorconfig, give the same settings again.
+TEST(HouseStyles, ShowStyleShowsEverySettingInForce) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
+  const std::string style =
+      "zarvel_dialect = modern\nzarvel_case_labels = aligned\nzarvel_routine_body = indented\n"
+      "zarvel_routine_return = body\nzarvel_directives = keep\nzarvel_blank_lines = empty\n"
+      "indent_style = space\n";
+  const std::vector<ShownCase> cases = {
+      {"the defaults", "", "", "indent_size = 3\ntab_width = 8\n" + std::string(kNoCommands)},
+      {"tab_width follows indent_size", "indent_size = 2\n", "",
+       "indent_size = 2\ntab_width = 2\n" + std::string(kNoCommands)},
+      {"an option's indent leaves the tab width", "", "--indent=2",
+       "indent_size = 2\ntab_width = 8\n" + std::string(kNoCommands)},
+      {"tab_width set, and an option over it", "indent_size = 2\ntab_width = 4\n", "--tab-width=6",
+       "indent_size = 2\ntab_width = 6\n" + std::string(kNoCommands)},
+      {"the project's commands and folders",
+       "zarvel_verbatim_commands = Html, sql\n"
+       "zarvel_block_commands = BeginForm:EndForm, BEGIN MENU : END MENU\n"
+       "zarvel_include_path = inc;/opt/x/include\nend_of_line = crlf\n",
+       "",
+       "indent_size = 3\ntab_width = 8\nzarvel_verbatim_commands = HTML,SQL\n"
+       "zarvel_block_commands = BeginForm:EndForm,BEGIN MENU:END MENU\n"
+       "zarvel_include_path = inc;/opt/x/include\nend_of_line = crlf\n"},
+      {"options over them; folders from the current folder",
+       "zarvel_verbatim_commands = Html\nzarvel_include_path = inc\nend_of_line = crlf\n",
+       "--verbatim-commands=Dump -I hdr -I src/own --line-ends=lf",
+       "indent_size = 3\ntab_width = 8\nzarvel_verbatim_commands = DUMP\n"
+       "zarvel_block_commands =\nzarvel_include_path = ../hdr;own\nend_of_line = lf\n"},
+  };
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    mkdir((work + "/src").c_str(), 0755);
+    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + c.settings);
+    writeFile(work + "/src/a.prg", "x\n");
+    ShellResult shown = runShell(work, "$ZARVEL --show-style " + c.options + " src/a.prg");
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out, "[src/a.prg]\n" + style + c.shown);
+    writeFile(work + "/.editorconfig", "root = true\n" + shown.out);
+    ShellResult again = runShell(work, "$ZARVEL --show-style src/a.prg");
+    EXPECT_EQ(again.out, shown.out);
+    EXPECT_EQ(again.err, "");
+    removeFolder(work);
+  }
+}
+
+// The tab width shown is the one the run measures tabs with: a continuation under tab
+// indentation keeps its offset in columns of that width.
+TEST(HouseStyles, TheTabWidthShownIsTheOneUsed) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
+  std::string work = makeTempFolder();
+  writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nindent_style = tab\nindent_size = 3\n");
+  writeFile(work + "/a.prg", "IF a\nIF b\n\tx := Max( 1, ;\n           2 )\nENDIF\nENDIF\n");
+  EXPECT_NE(runShell(work, "$ZARVEL --show-style a.prg").out.find("\ntab_width = 3\n"),
+            std::string::npos);
+  ShellResult run = runShell(work, "$ZARVEL --stdout a.prg");
+  EXPECT_EQ(run.out, "IF a\n\tIF b\n\t\tx := Max( 1, ;\n\t\t        2 )\n\tENDIF\nENDIF\n");
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout --tab-width=3 a.prg").out, run.out);
+  EXPECT_EQ(runShell(work, "$ZARVEL --stdout --tab-width=8 a.prg").out,
+            "IF a\n\tIF b\n\t\tx := Max( 1, ;\n\t\t   2 )\n\tENDIF\nENDIF\n");
+  removeFolder(work);
+}
+
 // EditorConfig values are taken in any case; a zarvel_ property of no such name is named once
 // in the run with its file, and with the one it is near, if any.
 TEST(HouseStyles, EditorConfigWordsInAnyCaseAndUnknownPropertiesNamed) {
@@ -250,8 +329,9 @@ TEST(HouseStyles, EditorConfigWordsInAnyCaseAndUnknownPropertiesNamed) {
       "zarvel_dialect = modern\nzarvel_case_labels = indented\nzarvel_routine_body = flush\n"
       "zarvel_routine_return = flush\nzarvel_directives = keep\nzarvel_blank_lines = empty\n"
       "indent_style = space\n";
-  EXPECT_EQ(run.out, "[a.prg]\n" + settings + "indent_size = 2\ntab_width = 8\n[b.prg]\n" +
-                         settings + "indent_size = 4\ntab_width = 8\n");
+  EXPECT_EQ(run.out, "[a.prg]\n" + settings + "indent_size = 2\ntab_width = 8\n" + kNoCommands +
+                         "end_of_line = crlf\n[b.prg]\n" + settings +
+                         "indent_size = 4\ntab_width = 8\n" + kNoCommands + "end_of_line = crlf\n");
   std::string file = work + "/.editorconfig";
   EXPECT_EQ(run.err, "zarvel: " + file +
                          ": unknown property 'zarvel_sytle' left out; did you mean "

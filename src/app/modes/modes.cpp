@@ -611,14 +611,19 @@ void inferStyle(FileWork& work) {
   work.options = file.options;
 }
 
-// --show-style: the settings in force for the file, as .editorconfig lines under its name.
+// --show-style: the settings in force for the file, as .editorconfig lines under its name; the
+// line end when one is written on every line.
 void showStyle(FileWork& work) {
   std::string text = "[" + work.source.name + "]\n";
   if (work.options.dialect == format::Dialect::Classic) {
     text += "zarvel_dialect = classic\nindent_size = " + std::to_string(work.options.indentWidth) +
             "\n";
   } else {
-    text += "zarvel_dialect = modern\n" + styleLines(work.options);
+    text += "zarvel_dialect = modern\n" + styleLines(work.options) +
+            commandLines(work.commands, work.run.headers.folders, work.run.headers.fileFolder);
+  }
+  if (work.ends != LineEnds::Keep) {
+    text += std::string("end_of_line = ") + (work.ends == LineEnds::Crlf ? "crlf" : "lf") + "\n";
   }
   putOut(work.run, text);
 }
