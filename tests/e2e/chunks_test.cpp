@@ -233,6 +233,8 @@ const std::vector<StdoutCase> kStdoutCases = {
     {"nested, mixed ends, comments removed", [] { return nestedSource(32, 2); },
      "--remove-comments"},
     {"nested, text pragmas", [] { return nestedSource(35, 2, true); }, ""},
+    {"nested, mixed ends, each line's end kept", [] { return nestedSource(36, 2); },
+     "--line-ends=keep"},
     {"generated oddities, CR LF written", [] { return generated(33, false); }, "--line-ends=crlf"},
     {"many lines longer than the line head, LF written",
      [] { return longLines(34, 2, 12'000'000); }, "--line-ends=lf"},
@@ -250,6 +252,19 @@ const std::vector<StdoutCase> kStdoutCases = {
      ""},
 };
 
+// The text with the blanks and tabs that begin each line left out.
+std::string withoutLeadingBlanks(std::string_view text) {
+  std::string rest;
+  rest.reserve(text.size());
+  bool lineStart = true;
+  for (char c : text) {
+    if (lineStart && (c == ' ' || c == '\t')) continue;
+    lineStart = c == '\n';
+    rest += c;
+  }
+  return rest;
+}
+
 class StdoutChunks : public ::testing::TestWithParam<size_t> {};
 
 // The result on standard output, the findings on standard error, their order when both go to
@@ -258,13 +273,19 @@ TEST_P(StdoutChunks, GiveTheBytesOfOneThread) {
   const StdoutCase& c = kStdoutCases[GetParam()];
   SCOPED_TRACE(c.name);
   std::string folder = makeTempFolder();
-  writeFile(folder + "/BIG.PRG", c.input());
+  const std::string input = c.input();
+  writeFile(folder + "/BIG.PRG", input);
   std::string command = zarvelCommand() + " --stdout --dialect=classic " + c.options + " ";
   ShellResult one = runShell(folder, command + "-j1 BIG.PRG");
   ShellResult many = runShell(folder, command + "-j4 BIG.PRG");
   EXPECT_EQ(many.exitCode, one.exitCode);
   EXPECT_GT(one.out.size(), 1000u);
   EXPECT_TRUE(many.out == one.out) << "standard output differs";
+  if (std::string_view(c.options) == "--line-ends=keep") {
+    // Only the leading blanks change: every line keeps its own line end.
+    EXPECT_TRUE(withoutLeadingBlanks(many.out) == withoutLeadingBlanks(input))
+        << "more than leading blanks changed";
+  }
   EXPECT_TRUE(many.err == one.err) << "standard error differs";
   ShellResult oneJoined = runShell(folder, command + "-j1 BIG.PRG 2>&1");
   ShellResult manyJoined = runShell(folder, command + "-j4 BIG.PRG 2>&1");

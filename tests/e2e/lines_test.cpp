@@ -28,8 +28,8 @@ std::vector<LinesCase> linesCases() {
   const std::string modern = "FUNCTION f\nx := a + ;\n  b + ;\n  c\nRETURN x\n";
   const std::string held = "FUNCTION a\nx\n   // about b\nFUNCTION b\ny\n";
   return {
-      {"one range", file, "--stdout --lines=2:3 a.prg", 0,
-       "IF a\n   x\n   y\nIF b\n z\n ENDIF\nENDIF\n", "", file},
+      {"one range; a line keeps its own line end", file, "--stdout --lines=2:3 a.prg", 0,
+       "IF a\n   x\n   y\r\nIF b\n z\n ENDIF\nENDIF\n", "", file},
       {"ranges repeat; lines outside keep their bytes and line ends", file,
        "--stdout --lines=5:5 --lines=3:3 --line-ends=crlf a.prg", 0,
        "IF a\n  x\n   y\r\nIF b\n      z\r\n ENDIF\nENDIF\n", "", file},

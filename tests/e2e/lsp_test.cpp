@@ -218,6 +218,8 @@ TEST(Server, FormatsAndFindsAsTheModes) {
       " \xEF\xBB\xBF",
       " \xEF\xBB\xBF\n",
       "\t\xEF\xBB\xBF\r\n  x\r\n",
+      "IF a\nx\r\nDO WHILE b\r\r\ny\n  ENDDO\r\nENDIF",
+      "IF a\r\nx\n  y\r\r\nENDIF\n",
   };
   for (bool crlf : {false, true}) {
     bench::SourceOptions options{7, 60000, crlf, true};

@@ -421,6 +421,58 @@ TEST(Modes, ClassicModeTakesTheOptions) {
   }
 }
 
+// With kept line ends (the modes' default) each line keeps its own line end, a run of CRs
+// before its LF included, as the language server keeps it: only leading blanks and tabs change,
+// in --stdout, -i and --diff, and a second run changes nothing. The classic run's kept line end
+// is its first line's, written on every line.
+TEST(Modes, KeptLineEndsAreEachLinesOwn) {
+  struct Case {
+    const char* title;
+    std::string content;
+    std::string output;   // of the modes
+    std::string classic;  // of the classic run with --line-ends=keep
+  };
+  const std::vector<Case> cases = {
+      {"LF first, CR LF here and there, no last line end",
+       "IF a\nx\r\nDO WHILE b\r\ny\n  ENDDO\r\nENDIF",
+       "IF a\n   x\r\n   DO WHILE b\r\n      y\n   ENDDO\r\nENDIF",
+       "IF a\n   x\n   DO WHILE b\n      y\n   ENDDO\nENDIF"},
+      {"LF first, runs of CRs before LF", "a\nIF b\r\r\nx\r\nENDIF\r\r\n",
+       "a\nIF b\r\r\n   x\r\nENDIF\r\r\n", "a\nIF b\n   x\nENDIF\n"},
+      {"CR LF first, LF alone later", "IF a\r\nx\n  y\r\r\nENDIF\n",
+       "IF a\r\n   x\n   y\r\r\nENDIF\n", "IF a\r\n   x\r\n   y\r\r\nENDIF\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    writeFile(work + "/a.prg", c.content);
+    writeFile(work + "/b.prg", c.content);
+    for (const char* options : {"", "--line-ends=keep "}) {
+      ShellResult once = runShell(work, "$ZARVEL -q --stdout " + std::string(options) + "a.prg");
+      EXPECT_EQ(once.out, c.output) << options;
+    }
+    writeFile(work + "/once.prg", c.output);
+    EXPECT_EQ(runShell(work, "$ZARVEL -q --stdout once.prg").out, c.output);
+    runShell(work, "$ZARVEL -q --diff a.prg >d.patch; patch -s -p0 <d.patch");
+    EXPECT_EQ(readFile(work + "/a.prg"), c.output);
+    ShellResult inPlace = runShell(work, "$ZARVEL -q -i b.prg");
+    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
+    EXPECT_EQ(readFile(work + "/b.prg"), c.output);
+    writeFile(work + "/c.prg", c.content);
+    ShellResult classic = runShell(work, "$ZARVEL --line-ends=keep c.prg");
+    EXPECT_EQ(classic.exitCode, 0);
+    EXPECT_EQ(readFile(work + "/c.OUT"), c.classic);
+    removeFolder(work);
+  }
+  // The diff shows the lines whose leading blanks change and nothing of the line ends.
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", "IF a\r\nx\nENDIF\r\n");
+  ShellResult diff = runShell(work, "$ZARVEL -q --diff a.prg");
+  EXPECT_EQ(diff.exitCode, 4);
+  EXPECT_EQ(diff.out, "--- a.prg\n+++ a.prg\n@@ -1,3 +1,3 @@\n IF a\r\n-x\n+   x\n ENDIF\r\n");
+  removeFolder(work);
+}
+
 // What is written reads back as it was read: a run of CRs just before a LF is one line end
 // wherever LF alone is written, and a byte order mark behind the leading blanks of the first
 // line written goes ahead of it as the file's own. Each output, in the modes and in the
@@ -438,8 +490,6 @@ TEST(Modes, OutputsComeBackUnchangedFromASecondRun) {
       {"CR CR LF to LF", "x\r\r\n", "--line-ends=lf", "x\n"},
       {"the CRs are no part of the words", "IF a\r\r\nx\r\r\r\nENDIF\r\r\n", "--line-ends=lf",
        "IF a\n   x\nENDIF\n"},
-      {"kept LF ends from the first line", "a\nIF b\r\r\nx\r\nENDIF\r\r\n", "--line-ends=keep",
-       "a\nIF b\n   x\nENDIF\n"},
       {"kept CR LF ends keep the other CRs as text", "a\r\r\nx\r\n", "--line-ends=keep",
        "a\r\r\nx\r\n"},
       {"CR LF ends keep the other CRs as text", "IF a\r\r\nx\r\nENDIF\r\r\n",

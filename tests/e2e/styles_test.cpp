@@ -214,8 +214,9 @@ TEST(HouseStyles, TheStyleReadIsAFixedPoint) {
        "FUNCTION f\n\tIF a\n\t\tx()\n\tENDIF\n\ty()\n"},
       {"", "PROCEDURE p\nx()\n   RETURN\n", "PROCEDURE p\nx()\nRETURN\n"},
       {"--indent=0", "FUNCTION f\n  x()\n   RETURN 1\n", "FUNCTION f\nx()\nRETURN 1\n"},
-      // Where lines end in LF alone, the CRs before a LF are line end: the line is empty.
-      {"", "FUNCTION f\n   x()\n\r\r\n  ", "FUNCTION f\n   x()\n\n"},
+      // Where lines end in LF alone, the CRs before a LF are line end: the line is empty, and
+      // keeps its own line end.
+      {"", "FUNCTION f\n   x()\n\r\r\n  ", "FUNCTION f\n   x()\n\r\r\n"},
   };
   std::string work = makeTempFolder();
   for (const Case& c : cases) {

@@ -281,9 +281,10 @@ void scanJob(void* context) {
 }
 
 // Appends the output line the core placed: its prefix, then its content, the line feed as CR LF
-// unless the output keeps line feeds alone.
+// unless the output keeps line feeds alone, or with kept line ends after the line's own
+// `returns` carriage returns.
 void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& placed,
-                bool lineFeedEnds) {
+                const ChunkIo& io, size_t returns) {
   // The usual short prefix in one fixed step, then the content over the spaces past it in
   // whole steps: the room and the chunk's bytes both have padding behind them.
   char* out = chunk.output.get() + chunk.outputUsed;
@@ -291,9 +292,11 @@ void appendLine(Chunk& chunk, std::string_view line, const format::LineResult& p
   std::string_view content = line.substr(placed.contentStart);
   system::copyPadded(out + placed.prefix, content.data(), content.size());
   size_t length = placed.prefix + content.size();
-  if (!lineFeedEnds && content.ends_with('\n')) {
-    out[length - 1] = '\r';
-    out[length++] = '\n';
+  if (content.ends_with('\n')) {
+    size_t cr = io.keepLineEnds ? returns : io.lineFeedEnds ? 0 : 1;
+    std::memset(out + length - 1, '\r', cr);
+    length += cr;
+    out[length - 1] = '\n';
   }
   chunk.outputUsed += length;
 }
@@ -339,7 +342,9 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
   while (at < chunk.scannedTo) {
     RawLine line = rawLineAt(pass, chunk, at, chunk.scannedTo, true);
     size_t length = line.length;
-    if (at > chunk.runFrom && (chunk.outputUsed + length + kLineGrowth > kOutputRoom ||
+    // A kept line end may be a run of carriage returns: the line takes its raw length then.
+    size_t room = pass.io.keepLineEnds ? line.rawLength : length;
+    if (at > chunk.runFrom && (chunk.outputUsed + room + kLineGrowth > kOutputRoom ||
                                chunk.events.size() == kEventRoom)) {
       break;
     }
@@ -356,7 +361,7 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
     format::LineResult placed = placeNext(pass, chunk, lineText, length, event);
     if (event.shown.cells > 0 || event.shown.found) chunk.events.push_back(event);
     if (placed.written) {
-      appendLine(chunk, std::string_view(text, length), placed, pass.io.lineFeedEnds);
+      appendLine(chunk, std::string_view(text, length), placed, pass.io, line.carriageReturns);
     }
     at += line.rawLength;
     ++chunk.runLine;

@@ -45,6 +45,7 @@ struct ChunkIo {
   bool lineHead = true;        ///< a line longer than the line head is taken as the line loop
                                ///< takes it, by its head and the facts of all of it; else whole
   bool lineFeedEnds = false;   ///< output lines end in LF alone instead of CR LF
+  bool keepLineEnds = false;   ///< each output line ends as its input line did
   bool returnRunEnds = false;  ///< every carriage return in a row before a LF is line end
   bool nothingOpen = false;    ///< a closer that finds nothing open is a finding too
   bool bar = true;             ///< the lines move a progress bar of `size`

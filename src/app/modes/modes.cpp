@@ -79,7 +79,8 @@ struct FileWork {
   format::Options options;
   format::ProjectCommands commands;
   LineEnds ends = LineEnds::Keep;
-  bool crlf = true;       ///< the line end written
+  bool crlf = true;       ///< the line end written (kept ends: that of the first line, which
+                          ///< tells how a run of carriage returns before a LF is read)
   bool changed = false;   ///< what is written differs from the file
   bool begun = false;     ///< the result holds a line or a byte order mark
   std::string out;        ///< result bytes not yet written
@@ -171,7 +172,10 @@ ExitCode settle(FileWork& work) {
   return kExitOk;
 }
 
-void buildResultLine(FileWork& work, std::string_view text, const format::LineResult& placed) {
+// The result line: the placed leading blanks, the content, and the line end written: with kept
+// line ends the line's own (`returns` carriage returns and the LF).
+void buildResultLine(FileWork& work, std::string_view text, size_t returns,
+                     const format::LineResult& placed) {
   std::string& bytes = work.lineBytes;
   bytes.assign(placed.tabs, '\t');
   bytes.append(placed.prefix, ' ');
@@ -179,7 +183,9 @@ void buildResultLine(FileWork& work, std::string_view text, const format::LineRe
   bool newline = content.ends_with('\n');
   if (newline) content.remove_suffix(1);
   bytes.append(content);
-  if (newline) bytes.append(work.crlf ? "\r\n" : "\n");
+  if (!newline) return;
+  bytes.append(work.ends == LineEnds::Keep ? returns : work.crlf ? 1 : 0, '\r');
+  bytes += '\n';
 }
 
 bool lineChanges(const FileWork& work, const SourceLine& line, const format::LineResult& placed) {
@@ -187,7 +193,8 @@ bool lineChanges(const FileWork& work, const SourceLine& line, const format::Lin
   for (size_t i = 0; i < placed.contentStart; ++i) {
     if (line.text[i] != (i < placed.tabs ? '\t' : ' ')) return true;
   }
-  return line.text.ends_with('\n') && line.returns != (work.crlf ? 1u : 0u);
+  return work.ends != LineEnds::Keep && line.text.ends_with('\n') &&
+         line.returns != (work.crlf ? 1u : 0u);
 }
 
 void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
@@ -216,7 +223,7 @@ void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& 
   work.begun = work.begun || written;
   Mode mode = work.run.line.mode;
   if (mode == Mode::Check) return;
-  buildResultLine(work, body.text, placed);
+  buildResultLine(work, body.text, line.returns, placed);
   if (markLength > 0) {
     if (!placed.written) work.lineBytes.clear();
     work.lineBytes.insert(0, system::kByteOrderMark);
@@ -380,6 +387,7 @@ ExitCode formatInChunks(ChunkedLines& chunks, format::FileState& state, int64_t 
   io.jobs = jobs;
   io.lineHead = false;
   io.lineFeedEnds = !work.crlf;
+  io.keepLineEnds = work.ends == LineEnds::Keep;
   io.returnRunEnds = work.run.source.returnRunEnds;
   io.nothingOpen = true;
   io.bar = false;
