@@ -24,7 +24,7 @@ constexpr int kLeadLines = kDiffContext + kHunkSlack;
 /// changed part is smaller is the shortest of the whole file. A larger stretch is printed as
 /// soon as enough unchanged lines follow its last change, so that memory stays bounded (a
 /// shift across those lines could have made its diff a little shorter).
-constexpr size_t kWholeBytes = size_t{16} << 20;
+constexpr size_t kWholeBytes = size_t{4} << 20;
 
 /// The stretch of a file's diff not yet printed.
 struct HunkWindow {
