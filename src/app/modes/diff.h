@@ -24,8 +24,9 @@ constexpr int kDiffContext = 3;
 ** lines prefixed by ' ', '-' or '+', the deleted lines of a change before its inserted ones; a
 ** line without LF followed by "\ No newline at end of file". Returns true.
 **
-** Prints a shortest diff: as few '-' and '+' lines as any diff of the two texts has, the
-** changes `diff --minimal -u` (GNU diff 3.8) chooses. Lines common to the start and end of
+** Prints a shortest diff: as few '-' and '+' lines as any diff of the two texts has, as many
+** as `diff --minimal -u` (GNU diff 3.8) prints, and mostly its very lines (where several
+** shortest diffs exist the choice may differ). Lines common to the start and end of
 ** both texts are set aside but for 3, and so are the first `settled` lines (the caller knows
 ** them to be equal), so no change is placed among them; lines found nowhere in the other text
 ** are changed in every diff and left out of the search; the rest goes to the middle-snake
