@@ -100,8 +100,9 @@ echo "ci-package: $deb checked and run from a scratch root"
 
 # The Windows .zip, cross-built with the tree's mingw-w64 toolchain file (or the one named by
 # ZARVEL_WINDOWS_TOOLCHAIN).
-toolchain=$(realpath "${ZARVEL_WINDOWS_TOOLCHAIN:-cmake/mingw-w64.cmake}")
+toolchain=${ZARVEL_WINDOWS_TOOLCHAIN:-cmake/mingw-w64.cmake}
 [[ -f $toolchain ]] || fail "no toolchain file $toolchain"
+toolchain=$(realpath "$toolchain")
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "no mingw-w64 cross compiler"
 bash scripts/windows-deps.sh
 cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
