@@ -370,21 +370,40 @@ void typeAnswerKeys(PtySession& session, const std::string& keys) {
   typeKeys(session, keys);
 }
 
+namespace {
+
+// True when the session's process runs the program under test itself, not a shell before it.
+bool runsTheProgram(const PtySession& session) {
+  std::error_code error;
+  static const std::filesystem::path program =
+      std::filesystem::canonical(programUnderTest(), error);
+  return std::filesystem::read_symlink("/proc/" + std::to_string(session.pid) + "/exe", error) ==
+         program;
+}
+
+}  // namespace
+
+bool waitForBreakArmed(PtySession& session, double seconds) {
+  return pollUntil(session, seconds, [&] {
+    if (!runsTheProgram(session)) return false;
+    std::string status = readFile("/proc/" + std::to_string(session.pid) + "/status");
+    size_t at = status.find("\nSigCgt:\t");
+    if (at == std::string::npos) return false;
+    unsigned long long caught = std::strtoull(status.c_str() + at + 9, nullptr, 16);
+    return (caught & (1ull << (SIGINT - 1))) != 0;
+  });
+}
+
 int64_t bytesRead(const PtySession& session) {
   std::string io = readFile("/proc/" + std::to_string(session.pid) + "/io");
   return io.starts_with("rchar: ") ? std::atoll(io.c_str() + 7) : -1;
 }
 
 bool waitForInputWait(PtySession& session, int64_t read, double seconds) {
-  const std::string process = "/proc/" + std::to_string(session.pid);
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::canonical(programUnderTest(), error);
   return pollUntil(session, seconds, [&] {
     // The shell before it waits too: the process must run the program by now.
-    std::error_code ignored;
-    if (std::filesystem::read_symlink(process + "/exe", ignored) != program) return false;
-    if (bytesRead(session) < read) return false;
-    std::string wchan = readFile(process + "/wchan");
+    if (!runsTheProgram(session) || bytesRead(session) < read) return false;
+    std::string wchan = readFile("/proc/" + std::to_string(session.pid) + "/wchan");
     return wchan == "do_sys_poll" || wchan.starts_with("poll_schedule_timeout");
   });
 }

@@ -97,6 +97,11 @@ bool waitForKeyMode(PtySession& session, double seconds = 10);
 /// Fails the test when the terminal never gets there.
 void typeAnswerKeys(PtySession& session, const std::string& keys);
 
+/// Waits until the session's process runs the program and catches SIGINT again, as it does
+/// once a break key will be asked about (it ignores the key while the question is shown), or
+/// the seconds pass; true when it does. Linux builds only.
+bool waitForBreakArmed(PtySession& session, double seconds = 10);
+
 /// The bytes the session's process has read so far (its rchar on Linux), -1 when unknown.
 int64_t bytesRead(const PtySession& session);
 

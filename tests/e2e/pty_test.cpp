@@ -119,6 +119,10 @@ TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   typeAnswerKeys(session, "\x03");  // while the question is shown: nothing happens
   typeAnswerKeys(session, "n");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
+  // The key is ignored until the question has gone; wine gives no view of that.
+  if (!testingWindowsBuild()) {
+    ASSERT_TRUE(waitForBreakArmed(session));
+  }
   size_t resumed = session.seen.size();
   typeKeys(session, "\x03");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? ", resumed));
@@ -193,8 +197,12 @@ TEST_F(PosixTerminal, PromptsTakeAnswersAndDropOtherKeys) {
   Folder folder;
   PtySession session = startInPty(folder.path, {});
   play(session, {{kInputPrompt, "main.prg\r", kLine},
-                 {"\rOutput file (ENTER for MAIN.OUT): ", "\r", kLine},
-                 {kIndentPrompt, "x7 q\x1b"}});
+                 {"\rOutput file (ENTER for MAIN.OUT): ", "\r", kLine}});
+  ASSERT_TRUE(waitFor(session, kIndentPrompt));
+  int64_t before = bytesRead(session);
+  typeAnswerKeys(session, "x7 q\x1b");
+  // The program reads key by key: the next one goes once it has dropped these and waits on.
+  ASSERT_TRUE(waitForInputWait(session, before + 5)) << "the dropped keys were never read";
   size_t afterPrompt = session.seen.size();
   typeAnswerKeys(session, "N");
   answer(session, kCommentPrompt, "a\r");
