@@ -164,6 +164,41 @@ void takeLines(Parse& parse, std::string_view value, std::string_view word) {
   parse.line.lineRanges.push_back(range);
 }
 
+// True when the word can end a file's name: letters, digits, '_' and '-', with dots between
+// them ("tar.gz").
+bool isExtension(std::string_view word) {
+  if (word.empty() || word.front() == '.' || word.back() == '.') return false;
+  for (char c : word) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.') return false;
+  }
+  return word.find("..") == std::string_view::npos;
+}
+
+// --extensions=prg,hb: the first one given replaces the default set, later ones add to it.
+void takeExtensions(Parse& parse, std::string_view value, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (!line.extensionsGiven) line.extensions.clear();
+  line.extensionsGiven = true;
+  while (true) {
+    size_t comma = std::min(value.find(','), value.size());
+    std::string extension(value.substr(0, comma));
+    if (!isExtension(extension)) {
+      fail(parse, "bad extensions in '" + std::string(word) + "' (EXT,..., as prg,hb)");
+      return;
+    }
+    for (char& c : extension) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (std::find(line.extensions.begin(), line.extensions.end(), extension) ==
+        line.extensions.end()) {
+      line.extensions.push_back(std::move(extension));
+    }
+    if (comma == value.size()) return;
+    value.remove_prefix(comma + 1);
+  }
+}
+
 // An option that takes a value: --name=value.
 bool takeValued(Parse& parse, std::string_view word) {
   size_t equals = word.find('=');
@@ -206,6 +241,8 @@ bool takeValued(Parse& parse, std::string_view word) {
     ExcludePattern pattern;
     if (!readExclude(value, pattern)) fail(parse, "bad pattern in '" + std::string(word) + "'");
     parse.line.excludes.push_back(std::move(pattern));
+  } else if (name == "--extensions") {
+    takeExtensions(parse, value, word);
   } else if (name == "--stdin-name") {
     if (value.empty() || value.find('\n') != std::string_view::npos) {
       fail(parse, "bad name in '" + std::string(word) + "'");
@@ -281,11 +318,11 @@ bool takeShortInclude(Parse& parse, std::string_view word) {
 }
 
 // The long options that take a value, but the house-style settings.
-constexpr std::array<std::string_view, 13> kValued = {
+constexpr std::array<std::string_view, 14> kValued = {
     "--indent",         "--line-ends",   "--dialect",         "--jobs",
     "--stdin-name",     "--style",       "--tab-width",       "--verbatim-commands",
     "--block-commands", "--include-dir", "--findings-format", "--exclude",
-    "--lines"};
+    "--lines",          "--extensions"};
 
 // The long options that take none.
 constexpr std::array<std::string_view, 13> kFlags = {
@@ -367,6 +404,7 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (!walks && (!line.excludes.empty() || line.forceExclude)) {
     fail(parse, "--exclude and --force-exclude are taken only by the modes");
   }
+  if (!walks && line.extensionsGiven) fail(parse, "--extensions is taken only by the modes");
   if (line.findingsFormat == FindingsFormat::Sarif && line.mode != Mode::Check) {
     fail(parse, "--findings-format=sarif is written only with --check");
   }

@@ -62,6 +62,9 @@ struct CommandLine {
   FindingsFormat findingsFormat = FindingsFormat::Gnu;
   std::vector<ExcludePattern> excludes;  ///< --exclude: patterns of the files left out
   bool forceExclude = false;  ///< --force-exclude: the patterns apply to the names given too
+  /// --extensions: the endings of the files a folder walk takes, in small letters
+  std::vector<std::string> extensions = {"prg", "hb", "ch"};
+  bool extensionsGiven = false;       ///< --extensions was given
   std::vector<LineRange> lineRanges;  ///< --lines: the only lines that change; empty: all
   std::vector<std::string> names;
   std::string error;  ///< the usage problem; empty when the words are sound
@@ -80,7 +83,8 @@ constexpr std::string_view kStandardInput = "-";
 ** commands and include folders are taken in the modern dialect only. An unknown option, a missing
 ** or bad value, two modes, "-" where standard input cannot be read (classic mode, -i), -i without
 ** names, a SARIF log without --check, --lines outside the modes or with more than one name, and
-** --exclude or --force-exclude in the run without a mode leave the problem in `error`; an
+** --exclude, --force-exclude or --extensions in the run without a mode leave the problem in
+** `error`; an
 ** unknown long option near one known names that one too.
 */
 /// Parses the command words (argv[1] onwards) into a CommandLine.

@@ -20,14 +20,20 @@ std::string textOf(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-bool isProgramName(const std::filesystem::path& path) {
+// True when the name ends in "." and one of the extensions, in any case of its letters.
+bool isProgramName(const std::filesystem::path& path, const std::vector<std::string>& extensions) {
   std::string name = textOf(path.filename());
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(), [](char c) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
-  return end == ".prg";
+  std::string_view whole = name;
+  for (const std::string& extension : extensions) {
+    if (whole.size() > extension.size() && whole.ends_with(extension) &&
+        whole[whole.size() - extension.size() - 1] == '.') {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,7 +132,8 @@ bool readRegularFile(std::string_view name, size_t limit, std::string& bytes) {
   return got == 0 && bytes.size() <= limit;
 }
 
-bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths) {
+bool programFilesUnder(std::string_view folder, const std::vector<std::string>& extensions,
+                       std::vector<std::string>& paths) {
   std::error_code error;
   namespace fs = std::filesystem;
   fs::recursive_directory_iterator walk(pathOf(folder), error);
@@ -140,7 +147,7 @@ bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths)
     std::error_code kind;
     if (entry.is_directory(kind)) {
       if (hidden) walk.disable_recursion_pending();
-    } else if (isProgramName(entry.path()) && entry.is_regular_file(kind)) {
+    } else if (isProgramName(entry.path(), extensions) && entry.is_regular_file(kind)) {
       found.push_back(textOf(entry.path()));
     }
   }

@@ -63,9 +63,11 @@ FileKind fileKind(std::string_view name);
 /// of at most `limit` bytes; false when it is anything else, larger, or cannot be read.
 bool readRegularFile(std::string_view name, size_t limit, std::string& bytes);
 
-/// Appends the paths of every file under the folder whose name ends in ".prg" in any case,
-/// hidden folders skipped, in ascending byte order. False when the folder cannot be read.
-bool programFilesUnder(std::string_view folder, std::vector<std::string>& paths);
+/// Appends the paths of every regular file under the folder whose name ends in "." and one of
+/// `extensions` (given in small letters, as "prg") in any case, hidden folders skipped, in
+/// ascending byte order. False when the folder cannot be read.
+bool programFilesUnder(std::string_view folder, const std::vector<std::string>& extensions,
+                       std::vector<std::string>& paths);
 
 /// Opens the output that replaces the named file in place: the file it stands for, through
 /// symbolic links, written through a temporary file beside it that takes its place at the

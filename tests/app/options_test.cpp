@@ -128,10 +128,46 @@ TEST(Options, UsageErrors) {
       {{"--check", "--exclude=./"}, "bad pattern in '--exclude=./'"},
       {{"--exclude=gen", "a.prg"}, "--exclude and --force-exclude are taken only by the modes"},
       {{"--force-exclude", "a.prg"}, "--exclude and --force-exclude are taken only by the modes"},
+      {{"--extensions=prg", "a.prg"}, "--extensions is taken only by the modes"},
+      {{"--extensions"}, "option '--extensions' needs a value: --extensions=VALUE"},
+      {{"--check", "--extensions="}, "bad extensions in '--extensions=' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=prg,"},
+       "bad extensions in '--extensions=prg,' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=.prg"},
+       "bad extensions in '--extensions=.prg' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=tar..gz"},
+       "bad extensions in '--extensions=tar..gz' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=prg, hb"},
+       "bad extensions in '--extensions=prg, hb' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=*"}, "bad extensions in '--extensions=*' (EXT,..., as prg,hb)"},
+      {{"--check", "--extensions=sub/prg"},
+       "bad extensions in '--extensions=sub/prg' (EXT,..., as prg,hb)"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.words.front());
     EXPECT_EQ(parseCommandLine(c.words).error, c.error);
+  }
+}
+
+// A folder walk takes .prg, .hb and .ch unless told; the first --extensions replaces the set,
+// later ones add to it, each ending kept once in small letters.
+TEST(Options, ExtensionsOfTheFolderWalks) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> extensions;
+  };
+  const std::vector<Case> cases = {
+      {{"--check", "."}, {"prg", "hb", "ch"}},
+      {{"--check", "--extensions=prg", "."}, {"prg"}},
+      {{"--check", "--extensions=PRG,Hb", "--extensions=ch,prg", "."}, {"prg", "hb", "ch"}},
+      {{"-i", "--extensions=tar.gz,x_1,a-b", "."}, {"tar.gz", "x_1", "a-b"}},
+      {{"--lsp", "--extensions=prg"}, {"prg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    CommandLine line = parseCommandLine(c.words);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.extensions, c.extensions);
   }
 }
 

@@ -245,6 +245,7 @@ TEST(Clients, PreCommitRunsTheHooks) {
       "git -C hooks -c user.email=t@t -c user.name=t commit -qm hooks; "
       "git init -q repo; printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; "
       "printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; cp repo/bad.PRG bad.orig; "
+      "cp repo/bad.PRG repo/defs.Ch; cp repo/bad.PRG repo/notes.txt; "
       "for n in 1 2 3 4 5 6 7 8; do cp repo/bad.PRG repo/b$n.prg; done; git -C repo add .";
   ASSERT_EQ(runShell(work, setUp).exitCode, 0);
   std::string run =
@@ -255,13 +256,18 @@ TEST(Clients, PreCommitRunsTheHooks) {
   ShellResult bad = runShell(work, run + "zarvel --all-files");
   EXPECT_EQ(bad.exitCode, 1) << bad.out << bad.err;
   EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("defs.Ch: would be re-indented"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
+  EXPECT_EQ(bad.out.find("notes.txt"), std::string::npos) << bad.out;
   // Each hook runs once over all the files: one summary.
-  EXPECT_NE(bad.out.find("\nzarvel: 9 files would be re-indented\n"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("\nzarvel: 10 files would be re-indented\n"), std::string::npos)
+      << bad.out;
   EXPECT_EQ(bad.out.find("zarvel: "), bad.out.rfind("zarvel: ")) << bad.out;
   ShellResult fix = runShell(work, run + "zarvel-in-place --all-files");
   EXPECT_EQ(fix.exitCode, 1) << fix.out << fix.err;  // pre-commit fails when files change
   EXPECT_EQ(readFile(work + "/repo/bad.PRG"), "IF a\n   x\nENDIF\n");
+  EXPECT_EQ(readFile(work + "/repo/defs.Ch"), "IF a\n   x\nENDIF\n");
+  EXPECT_EQ(readFile(work + "/repo/notes.txt"), "IF a\nx\nENDIF\n");
   ShellResult again = runShell(work, run + "zarvel --all-files");
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
   removeFolder(work);
@@ -271,8 +277,9 @@ TEST(Clients, PreCommitRunsTheHooks) {
 TEST(Clients, BashCompletesOptionsValuesAndNames) {
   if (!haveCommand("bash")) GTEST_SKIP() << "bash is not installed";
   std::string work = makeTempFolder();
-  writeFile(work + "/main.PRG", "");
-  writeFile(work + "/notes.txt", "");
+  for (const char* file : {"/main.PRG", "/lib.Hb", "/defs.CH", "/notes.txt", "/make.hbp"}) {
+    writeFile(work + file, "");
+  }
   struct Case {
     std::string words;
     std::string offered;
@@ -285,6 +292,10 @@ TEST(Clients, BashCompletesOptionsValuesAndNames) {
       {"zarvel --dialect=m", "modern"},
       {"zarvel --ch", "--check"},
       {"zarvel -i m", "main.PRG"},
+      {"zarvel --check l", "lib.Hb"},
+      {"zarvel d", "defs.CH"},
+      {"zarvel n", ""},
+      {"zarvel --ext", "--extensions="},
       {"zarvel --case-l", "--case-labels="},
       {"zarvel --directives=", "keep column0 code"},
       {"zarvel --style=i", "infer"},

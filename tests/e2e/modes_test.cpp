@@ -160,6 +160,10 @@ TEST(Modes, UsageErrorsReadAndWriteNothing) {
       {"-i --line-ends=dos a.prg", "bad line ends in '--line-ends=dos' (crlf, lf or keep)"},
       {"--dialect=x a.prg", "bad dialect in '--dialect=x' (classic or modern)"},
       {"--jobs=0 a.prg", "bad number of jobs in '--jobs=0' (it must be 1 or more)"},
+      {"--check --extensions=.prg .", "bad extensions in '--extensions=.prg' (EXT,..., as prg,hb)"},
+      {"-i --extensions=prg,,hb .",
+       "bad extensions in '--extensions=prg,,hb' (EXT,..., as prg,hb)"},
+      {"--extensions=prg a.prg", "--extensions is taken only by the modes"},
   };
   for (const auto& [words, problem] : cases) {
     SCOPED_TRACE(words);
@@ -195,21 +199,52 @@ TEST(Modes, HelpAndVersion) {
   removeFolder(work);
 }
 
-// A folder stands for the .prg files under it in byte order, hidden folders left out.
+// A folder stands for the .prg, .hb and .ch files under it, in any case and in byte order,
+// hidden folders left out; --extensions changes the set, and names given are taken whatever
+// they end in.
 TEST(Modes, FoldersGiveTheirProgramFiles) {
   std::string work = makeTempFolder();
-  for (const char* folder : {"/src", "/src/sub", "/src/.git", "/src/b"}) {
+  for (const char* folder : {"/src", "/src/sub", "/src/.git", "/src/b", "/src/x.prg"}) {
     mkdir((work + folder).c_str(), 0755);
   }
-  for (const char* file : {"/src/b.PRG", "/src/a.prg", "/src/sub/c.Prg", "/src/.git/d.prg",
-                           "/src/b/e.prg", "/src/notes.txt"}) {
+  for (const char* file :
+       {"/src/b.PRG", "/src/a.prg", "/src/sub/c.Prg", "/src/.git/d.prg", "/src/b/e.prg",
+        "/src/notes.txt", "/src/lib.hb", "/src/DEFS.CH", "/src/sub/f.Hb", "/src/sub/g.cH",
+        "/src/make.hbp", "/src/x.c", "/src/prg", "/src/chprg", "/src/t.tar.gz", "/src/u.gz"}) {
     writeFile(work + file, kUntidy);
   }
-  ShellResult run = runShell(work, "$ZARVEL --check src");
-  EXPECT_EQ(run.exitCode, 4);
-  EXPECT_EQ(run.out,
-            "src/a.prg: would be re-indented\nsrc/b.PRG: would be re-indented\n"
-            "src/b/e.prg: would be re-indented\nsrc/sub/c.Prg: would be re-indented\n");
+  struct Case {
+    std::string words;
+    std::vector<std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"src",
+       {"src/DEFS.CH", "src/a.prg", "src/b.PRG", "src/b/e.prg", "src/lib.hb", "src/sub/c.Prg",
+        "src/sub/f.Hb", "src/sub/g.cH"}},
+      {"--extensions=prg src", {"src/a.prg", "src/b.PRG", "src/b/e.prg", "src/sub/c.Prg"}},
+      {"--extensions=CH --extensions=Hb src",
+       {"src/DEFS.CH", "src/lib.hb", "src/sub/f.Hb", "src/sub/g.cH"}},
+      {"--extensions=tar.gz,hbp src", {"src/make.hbp", "src/t.tar.gz"}},
+      {"--extensions=hb src src/x.c", {"src/lib.hb", "src/sub/f.Hb", "src/x.c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string out;
+    for (const std::string& file : c.files)
+      out += file + ": would be re-indented\n";
+    ShellResult run = runShell(work, "$ZARVEL --check " + c.words);
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err,
+              "zarvel: " + std::to_string(c.files.size()) + " files would be re-indented\n");
+  }
+  // -i rewrites what the walk takes and nothing else.
+  ShellResult run = runShell(work, "$ZARVEL -i --extensions=ch src");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/src/DEFS.CH"), kTidy);
+  EXPECT_EQ(readFile(work + "/src/sub/g.cH"), kTidy);
+  EXPECT_EQ(readFile(work + "/src/lib.hb"), kUntidy);
+  EXPECT_EQ(readFile(work + "/src/chprg"), kUntidy);
   removeFolder(work);
 }
 

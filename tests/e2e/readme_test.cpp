@@ -214,6 +214,7 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
       "set -e; git init -q repo; cp config.yaml repo/.pre-commit-config.yaml; "
       "printf 'IF a\\n   x\\nENDIF\\n' >repo/good.prg; printf 'IF a\\nx\\nENDIF\\n' >repo/bad.PRG; "
       "printf 'x\\n' >repo/notes.txt; mkdir repo/vendor; cp repo/bad.PRG repo/vendor/lib.prg; "
+      "cp repo/bad.PRG repo/lib.HB; cp repo/bad.PRG repo/vendor/defs.ch; "
       "for n in 1 2 3 4 5 6 7 8; do cp repo/bad.PRG repo/b$n.prg; done; git -C repo add .";
   ASSERT_EQ(runShell(work, setUp).exitCode, 0);
   std::string run = kZarvelOnPath + std::string(
@@ -224,10 +225,12 @@ TEST(Readme, PreCommitRunsTheLocalHook) {
   ShellResult bad = runShell(work, run + "--all-files");
   EXPECT_EQ(bad.exitCode, 1) << bad.out << bad.err;
   EXPECT_NE(bad.out.find("bad.PRG: would be re-indented"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("lib.HB: would be re-indented"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("good.prg"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("vendor"), std::string::npos) << bad.out;  // left out by its args
   // One run over all the files, however many processors pre-commit could share them out to.
-  EXPECT_NE(bad.out.find("\nzarvel: 9 files would be re-indented\n"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("\nzarvel: 10 files would be re-indented\n"), std::string::npos)
+      << bad.out;
   EXPECT_EQ(bad.out.find("zarvel: "), bad.out.rfind("zarvel: ")) << bad.out;
   removeFolder(work);
 }

@@ -14,10 +14,11 @@ namespace {
 // Options the parser knows that say nothing about how a document is formatted, or that the
 // server must not follow: it never changes line ends and never leaves lines out, a client asks
 // for a range in its request, and findings go out as diagnostics.
-constexpr std::array<std::string_view, 19> kNotSettings = {
+constexpr std::array<std::string_view, 20> kNotSettings = {
     // the modes and the words of a run
     "check", "diff", "stdout", "in-place", "i", "lsp", "help", "version", "quiet", "force", "jobs",
     "stdin-name", "show-style", "lines", "exclude", "force-exclude", "findings-format",
+    "extensions",
     // what the server never does
     "line-ends", "remove-comments"};
 

@@ -722,8 +722,9 @@ bool forcedOut(const CommandLine& line, std::string_view path, bool isFolder) {
   return line.forceExclude && excludedPath(line.excludes, path, isFolder);
 }
 
-// The sources the names stand for: "-" standard input, a folder the program files under it,
-// "@list" the names it holds, any other name the file, completed with ".PRG".
+// The sources the names stand for: "-" standard input, a folder the files under it that end in
+// one of the extensions, "@list" the names it holds, any other name the file, completed with
+// ".PRG".
 ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
   if (line.names.empty()) {
     sources.push_back({"", line.stdinName, line.stdinName});
@@ -746,7 +747,7 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
       sources.push_back({"", line.stdinName, line.stdinName});
     } else if (system::isDirectory(name)) {
       if (forcedOut(line, name, true)) continue;
-      if (!system::programFilesUnder(name, found)) {
+      if (!system::programFilesUnder(name, line.extensions, found)) {
         printError(kExitInputOpen, name);
         return kExitInputOpen;
       }

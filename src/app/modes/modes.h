@@ -8,10 +8,11 @@
 namespace zarvel::app {
 
 /*
-** runMode: runs the mode of `line` over its names ("-" standard input, folders the .prg files
-** under them, "@list" the names of a list file, no names standard input), less those --exclude
-** leaves out. Prints findings, diffs, results, the summaries of --check and -i, and errors on
-** standard error ("zarvel: MESSAGE: NAME", or "zarvel: NAME: No such file or directory").
+** runMode: runs the mode of `line` over its names ("-" standard input, folders the files under
+** them that end in one of its extensions, "@list" the names of a list file, no names standard
+** input), less those --exclude leaves out. Prints findings, diffs, results, the summaries of
+** --check and -i, and errors on standard error ("zarvel: MESSAGE: NAME", or "zarvel: NAME: No
+** such file or directory").
 ** --check, --diff and -i go on past a file they cannot take; the others stop at it. Gives 0, 4
 ** when a file would change (--check, --diff) or has a finding, or the code of the first error
 ** (1, 2, 3, 6, 8, 9).

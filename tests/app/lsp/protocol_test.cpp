@@ -281,6 +281,7 @@ TEST(Settings, OptionsOfARunOverFilesLeftOut) {
   for (const auto& [key, value] :
        std::vector<std::pair<std::string, std::string>>{{"lines", "1:2"},
                                                         {"exclude", "*.prg"},
+                                                        {"extensions", "prg"},
                                                         {"findings-format", "github"},
                                                         {"lines=1:1", ""},
                                                         {"jobs=3", ""},
@@ -297,6 +298,7 @@ TEST(Settings, OptionsOfARunOverFilesLeftOut) {
                                                  "' left at its default: no such setting"});
     EXPECT_TRUE(settings.line.lineRanges.empty());
     EXPECT_TRUE(settings.line.excludes.empty());
+    EXPECT_FALSE(settings.line.extensionsGiven);
     EXPECT_EQ(settings.line.findingsFormat, FindingsFormat::Gnu);
     EXPECT_EQ(settings.line.jobs, 0);
     EXPECT_EQ(settings.line.format.indentWidth, 3);
