@@ -1,6 +1,6 @@
 # Installation of the program and its manual page, and the packages CPack builds from them:
 # a Debian package on Linux, a .zip with zarvel.exe, the manual as text, the README and the
-# example program on Windows.
+# example program on Windows; both with the VS Code extension.
 include(GNUInstallDirs)
 
 set(ZARVEL_PACKAGE_MAINTAINER "ZARVEL developers <zarvel@example.org>"
@@ -22,6 +22,33 @@ zarvel_check_version(doc/changelog "^zarvel \\(([0-9.]+)\\)" "The latest changel
 zarvel_check_version(doc/zarvel.1 "^\\.TH ZARVEL 1 [0-9-]+ \"ZARVEL ([0-9.]+)\"" "The manual's version")
 
 set(zarvel_manual "${PROJECT_SOURCE_DIR}/doc/zarvel.1")
+
+# The VS Code extension rides in the packages (the .deb under share/zarvel, the .zip beside
+# zarvel.exe), built from its lock file with npm by scripts/vscode-extension.sh. A configuration
+# that does not build it installs without it, but cpack refuses to make a package lacking it.
+option(ZARVEL_VSCODE_EXTENSION "Build the VS Code extension (.vsix, with npm) for the packages" OFF)
+if(ZARVEL_VSCODE_EXTENSION)
+  set(zarvel_vsix "${PROJECT_BINARY_DIR}/zarvel-${PROJECT_VERSION}.0.vsix")
+  set(zarvel_vscode_sources "")
+  foreach(name IN ITEMS package.json package-lock.json extension.js settings.js README.md LICENSE
+                        .vscodeignore)
+    list(APPEND zarvel_vscode_sources "${PROJECT_SOURCE_DIR}/editors/vscode/${name}")
+  endforeach()
+  add_custom_command(
+    OUTPUT "${zarvel_vsix}"
+    COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/vscode-extension.sh" vsix "${zarvel_vsix}"
+    DEPENDS ${zarvel_vscode_sources} "${PROJECT_SOURCE_DIR}/scripts/vscode-extension.sh"
+    COMMENT "Building the VS Code extension"
+    VERBATIM)
+  add_custom_target(zarvel_vsix ALL DEPENDS "${zarvel_vsix}")
+  if(WIN32)
+    install(FILES "${zarvel_vsix}" DESTINATION .)
+  else()
+    install(FILES "${zarvel_vsix}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zarvel")
+  endif()
+else()
+  set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/no-vsix.cmake")
+endif()
 
 if(WIN32)
   # Everything at the top of the archive, next to each other; the text files with CR LF line

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Checks the manual page, builds the packages with CPack, checks the Debian package, unpacks it
-# into a scratch root and runs the installed program once on the bundled example, then
-# cross-builds the Windows .zip with mingw-w64 and checks what it holds. It installs every tool
-# it needs itself, and fails when one cannot be had.
+# Checks the manual page, builds the packages with CPack (the VS Code extension in them, built
+# from its lock file), checks the Debian package, unpacks it into a scratch root and runs the
+# installed program once on the bundled example, then cross-builds the Windows .zip with
+# mingw-w64 and checks what it holds. It installs every tool it needs itself, and fails when one
+# cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 bash scripts/install-deps.sh cmake ninja-build g++ pkg-config libeditorconfig-dev nlohmann-json3-dev \
   dpkg-dev groff-base man-db bsdextrautils lintian unzip mingw-w64 g++-mingw-w64-x86-64-posix
+# npm, for the VS Code extension, comes with Node.js where that is installed from elsewhere.
+command -v npm >/dev/null || bash scripts/install-deps.sh npm
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,8 +53,18 @@ done < <(sed -n '/kMessageText = {/,/};/{s/^ *"\(\\[nr]\)\{0,1\}\(.*\)",$/\2/p}'
 ((code == 10)) || fail "found $code messages in src/app/status.cpp, expected 10"
 
 # The packages.
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF >/dev/null
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
+  -DZARVEL_VSCODE_EXTENSION=ON >/dev/null
 cmake --build build-package >/dev/null
+vsix=zarvel-$(sed -n 's/^project(zarvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt).0.vsix
+unzip -Z1 "build-package/$vsix" >"$work/vsix.list" || fail "the build made no $vsix"
+for file in extension/package.json extension/extension.js extension/settings.js \
+  extension/LICENSE.txt extension/node_modules/vscode-languageclient/package.json; do
+  grep -qx "$file" "$work/vsix.list" || fail "$vsix lacks $file"
+done
+grep -q '^extension/node_modules/@vscode/vsce/' "$work/vsix.list" && fail "$vsix holds vsce"
+echo "ci-package: $vsix holds $(grep -c '[^/]$' "$work/vsix.list") files:" \
+  "$(grep -v '^extension/node_modules/' "$work/vsix.list" | tr '\n' ' ')and the client's packages"
 rm -f build-package/zarvel_*.deb
 (cd build-package && cpack >/dev/null)
 deb=$(echo build-package/zarvel_*.deb)
@@ -69,7 +82,7 @@ done
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/zarvel usr/share/man/man1/zarvel.1.gz usr/share/doc/zarvel/copyright \
   usr/share/doc/zarvel/changelog.gz usr/share/doc/zarvel/examples/INVOICE.PRG \
-  usr/share/bash-completion/completions/zarvel; do
+  usr/share/bash-completion/completions/zarvel "usr/share/zarvel/$vsix"; do
   [[ -f $work/root/$file ]] || fail "the package lacks $file"
 done
 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/zarvel.1.gz" 2>&1 >/dev/null | grep . &&
@@ -106,7 +119,8 @@ toolchain=$(realpath "$toolchain")
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "no mingw-w64 cross compiler"
 bash scripts/windows-deps.sh
 cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARVEL_WINDOWS_DEPS="$PWD/build-win/deps/prefix" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARVEL_WINDOWS_DEPS="$PWD/build-win/deps/prefix" \
+  -DZARVEL_VSCODE_EXTENSION=ON >/dev/null
 cmake --build build-package-windows >/dev/null
 rm -f build-package-windows/zarvel-*.zip
 (cd build-package-windows && cpack >/dev/null)
@@ -115,11 +129,11 @@ zip=$(echo build-package-windows/zarvel-*.zip)
 unzip -l "$zip"
 unzip -Z1 "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort >"$work/zip.list"
 printf '%s\n' LICENSE README.md examples/ examples/INVOICE.PRG licences/ \
-  licences/EditorConfig-LICENSE.txt licences/PCRE2-LICENCE.txt zarvel.exe zarvel.txt |
+  licences/EditorConfig-LICENSE.txt licences/PCRE2-LICENCE.txt "$vsix" zarvel.exe zarvel.txt |
   cmp - "$work/zip.list" || fail "the .zip holds $(tr '\n' ' ' <"$work/zip.list")"
 # Its text files have CR LF line ends, each line, and the bytes of the sources otherwise.
 while IFS= read -r file; do
-  case $file in */ | zarvel.exe) continue ;; esac
+  case $file in */ | zarvel.exe | *.vsix) continue ;; esac
   unzip -p "$zip" "*/$file" >"$work/zip.text"
   [[ -s $work/zip.text ]] || fail "the .zip's $file is empty"
   LC_ALL=C grep -qv $'\r$' "$work/zip.text" && fail "the .zip's $file has a line end without CR"
@@ -130,5 +144,8 @@ while IFS= read -r file; do
     *) tr -d '\r' <"$work/zip.text" | cmp -s - "$file" || fail "the .zip's $file differs from it" ;;
   esac
 done <"$work/zip.list"
-echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md, LICENSE, the example program" \
-  "and the libraries' licences, the texts with CR LF"
+unzip -p "$zip" "*/$vsix" >"$work/zip.vsix"
+unzip -Z1 "$work/zip.vsix" | sort | cmp -s - <(sort "$work/vsix.list") ||
+  fail "the .zip's $vsix holds other files than the one of the Debian package"
+echo "ci-package: $zip holds zarvel.exe, zarvel.txt, README.md, LICENSE, the example program," \
+  "the libraries' licences and $vsix, the texts with CR LF"

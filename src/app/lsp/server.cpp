@@ -58,25 +58,37 @@ void warn(Server& server, const std::string& text) {
   notify(server, "window/logMessage", {{"type", kMessageWarning}, {"message", text}});
 }
 
-// The client's settings object as settings, in the order of its keys.
+// One value of a setting: a flag, a string as it is, an integer in decimal, anything else its
+// type's name in parentheses (which no option takes).
+Setting settingOf(const std::string& key, const Json& value) {
+  Setting setting{key, {}, false, false};
+  if (value.is_boolean()) {
+    setting.isFlag = true;
+    setting.flag = value.get<bool>();
+  } else if (value.is_string()) {
+    setting.value = value.get_ref<const std::string&>();
+  } else if (value.is_number_integer()) {
+    int64_t number = 0;
+    integerOf(&value, number);
+    setting.value = std::to_string(number);
+  } else {
+    setting.value = std::string("(") + value.type_name() + ")";
+  }
+  return setting;
+}
+
+// The client's settings object as settings, in the order of its keys; an array stands for its
+// key given once for each of its values, in order, as a repeated option.
 std::vector<Setting> settingsIn(const Json* object) {
   std::vector<Setting> settings;
   if (object == nullptr || !object->is_object()) return settings;
   for (const auto& [key, value] : object->items()) {
-    Setting setting{key, {}, false, false};
-    if (value.is_boolean()) {
-      setting.isFlag = true;
-      setting.flag = value.get<bool>();
-    } else if (value.is_string()) {
-      setting.value = value.get_ref<const std::string&>();
-    } else if (value.is_number_integer()) {
-      int64_t number = 0;
-      integerOf(&value, number);
-      setting.value = std::to_string(number);
-    } else {
-      setting.value = std::string("(") + value.type_name() + ")";
+    if (!value.is_array()) {
+      settings.push_back(settingOf(key, value));
+      continue;
     }
-    settings.push_back(std::move(setting));
+    for (const Json& each : value)
+      settings.push_back(settingOf(key, each));
   }
   return settings;
 }
