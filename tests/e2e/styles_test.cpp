@@ -251,7 +251,6 @@ struct ShownCase {
 // from the file's folder (as zarvel_include_path reads them) and a line end written on every
 // line. Its lines, as the file's .editorconfig, give the same settings again.
 TEST(HouseStyles, ShowStyleShowsEverySettingInForce) {
-  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   const std::string style =
       "zarvel_dialect = modern\nzarvel_case_labels = aligned\nzarvel_routine_body = indented\n"
       "zarvel_routine_return = body\nzarvel_directives = keep\nzarvel_blank_lines = empty\n"
@@ -299,7 +298,6 @@ TEST(HouseStyles, ShowStyleShowsEverySettingInForce) {
 // The tab width shown is the one the run measures tabs with: a continuation under tab
 // indentation keeps its offset in columns of that width.
 TEST(HouseStyles, TheTabWidthShownIsTheOneUsed) {
-  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();
   writeFile(work + "/.editorconfig", "root = true\n[*.prg]\nindent_style = tab\nindent_size = 3\n");
   writeFile(work + "/a.prg", "IF a\nIF b\n\tx := Max( 1, ;\n           2 )\nENDIF\nENDIF\n");
@@ -316,7 +314,6 @@ TEST(HouseStyles, TheTabWidthShownIsTheOneUsed) {
 // EditorConfig values are taken in any case; a zarvel_ property of no such name is named once
 // in the run with its file, and with the one it is near, if any.
 TEST(HouseStyles, EditorConfigWordsInAnyCaseAndUnknownPropertiesNamed) {
-  if (testingWindowsBuild()) GTEST_SKIP() << "the Windows build reads no .editorconfig";
   std::string work = makeTempFolder();
   writeFile(work + "/.editorconfig",
             "root = true\n[*.prg]\nzarvel_style = Infer\nzarvel_dialect = Modern\n"
@@ -333,7 +330,7 @@ TEST(HouseStyles, EditorConfigWordsInAnyCaseAndUnknownPropertiesNamed) {
   EXPECT_EQ(run.out, "[a.prg]\n" + settings + "indent_size = 2\ntab_width = 8\n" + kNoCommands +
                          "end_of_line = crlf\n[b.prg]\n" + settings +
                          "indent_size = 4\ntab_width = 8\n" + kNoCommands + "end_of_line = crlf\n");
-  std::string file = work + "/.editorconfig";
+  std::string file = shownPath(work + "/.editorconfig");
   EXPECT_EQ(run.err, "zarvel: " + file +
                          ": unknown property 'zarvel_sytle' left out; did you mean "
                          "'zarvel_style'?\n"
