@@ -711,5 +711,22 @@ TEST(Modes, BreakEndsTheRunAtOnce) {
   removeFolder(work);
 }
 
+// A break typed right behind a line flushes the terminal's input, so the line that woke the
+// program may be gone when it reads: the read must not wait for more with the break already
+// taken. The window is short, so the race is run many times; each run is bounded.
+TEST(Modes, BreakRightBehindALineEndsTheRun) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX terminal";
+  std::string work = makeTempFolder();
+  int hung = 0;
+  for (int round = 0; round < 400; ++round) {
+    PtySession session = startScriptInPty(work, "exec $ZARVEL --stdout -");
+    ASSERT_TRUE(waitForInputWait(session)) << "the program never waited for its input";
+    typeKeys(session, "IF a\r\x03");
+    if (waitForExit(session, 5) != 6) ++hung;
+  }
+  EXPECT_EQ(hung, 0);
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test

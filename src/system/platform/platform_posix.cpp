@@ -34,6 +34,7 @@ struct PosixState {
   termios savedMode{};
   termios keyMode{};
   int breakPipe[2] = {-1, -1};
+  int terminalReader = -2;  ///< the terminal of standard input opened again; -2 not yet tried
 };
 
 PosixState posix;
@@ -223,6 +224,19 @@ void openClosedStandardStreams() {
       }
     }
   }
+}
+
+// The terminal of standard input, opened again for reads that never wait: a break flushes the
+// terminal's input, so a line that poll saw may be gone when read() comes, and a read that
+// waited then would wait for ever with the break already taken. Standard input itself when
+// the terminal cannot be opened again.
+int terminalReader() {
+  if (posix.terminalReader == -2) {
+    const char* name = ttyname(STDIN_FILENO);
+    posix.terminalReader =
+        name == nullptr ? -1 : open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  return posix.terminalReader >= 0 ? posix.terminalReader : STDIN_FILENO;
 }
 
 }  // namespace
@@ -459,7 +473,8 @@ int64_t readStdin(char* buffer, size_t n, InputMode mode) {
       continue;
     }
     bool byByte = keyMode || (mode != InputMode::Data && !posix.stdinTerminal && !posix.stdinFile);
-    ssize_t got = read(STDIN_FILENO, buffer, byByte ? 1 : n);
+    int from = posix.stdinTerminal ? terminalReader() : STDIN_FILENO;
+    ssize_t got = read(from, buffer, byByte ? 1 : n);
     if (got >= 0 || (errno != EINTR && errno != EAGAIN)) {
       result = got > 0 ? got : 0;
       break;
