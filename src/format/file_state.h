@@ -137,8 +137,8 @@ struct ModernState {
   int64_t inlineDepth = 0;     ///< inside the C code of HB_INLINE: its braces open
   bool inlineComment = false;  ///< inside a /* */ comment of that C code
   bool returnGoesOn = false;   ///< the continued statement is a RETURN held back
-  size_t returnTabs = 0;       ///< the tabs and spaces that RETURN's first line was placed
-  size_t returnPrefix = 0;     ///< behind at its level
+  size_t returnTabs = 0;       ///< the tabs and spaces that RETURN's first line stands at its
+  size_t returnPrefix = 0;     ///< level beyond the routine's column
   bool ruleGoesOn = false;     ///< the preprocessor rule being read continues in the next line
   std::string ruleText;        ///< that rule's text so far
   RuleSet rules;               ///< the rules met so far, in the file and its headers

@@ -1253,12 +1253,21 @@ void stopHolding(ModernState& modern) {
 bool mayEndRoutine(const Pass& pass, const LineResult& result) {
   const OpenStructures& open = pass.state.modern.open;
   return pass.returns && pass.layout.routineReturn == RoutineReturn::Flush && open.inRoutine &&
-         open.depth == 0 && (result.tabs != 0 || result.prefix != 0);
+         open.depth == open.base && (result.tabs != 0 || result.prefix != 0);
+}
+
+// Where a held line stands when it goes to the routine's column: the level of the body of the
+// namespace around it (column 0 outside one); a line given no place keeps none.
+Placement routinePlace(const Pass& pass, const Options& options, const LineResult& result) {
+  if (result.tabs == 0 && result.prefix == 0) return {0, 0, result.contentStart};
+  LineResult moved;
+  placeAt(options, pass.line, result.contentStart, baseLevel(pass.state.modern.open), moved);
+  return {moved.tabs, moved.prefix, moved.contentStart};
 }
 
 // Comment lines (and a routine's last RETURN) go to the routine's column when the next code line
 // starts a routine or a class: they are held back, with every line after them, until it shows.
-void holdBack(Pass& pass, LineResult& result) {
+void holdBack(Pass& pass, const Options& options, LineResult& result) {
   ModernState& modern = pass.state.modern;
   if (pass.role == Role::Follows && !modern.holding) pass.role = Role::Code;
   if (pass.role == Role::Code) {
@@ -1282,13 +1291,13 @@ void holdBack(Pass& pass, LineResult& result) {
   modern.heldBytes += bytes;
   result.held = true;
   if (pass.role == Role::Follows) return;
-  result.atRoutine = {0, 0, result.contentStart};
+  result.atRoutine = routinePlace(pass, options, result);
   if (pass.role == Role::Fixed)
     result.atRoutine = {result.tabs, result.prefix, result.contentStart};
   if (pass.role == Role::Code && modern.continues) {
     modern.returnGoesOn = true;
-    modern.returnTabs = result.tabs;
-    modern.returnPrefix = result.prefix;
+    modern.returnTabs = result.tabs - result.atRoutine.tabs;
+    modern.returnPrefix = result.prefix - result.atRoutine.prefix;
   }
 }
 
@@ -1310,7 +1319,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   } else {
     level = placeLine(pass, options, result);
   }
-  if (options.layout.holdBack) holdBack(pass, result);
+  if (options.layout.holdBack) holdBack(pass, options, result);
   if (modern.rules.full && !rulesFull) {
     report(sink,
            {Finding::Kind::TooManyRules, K::None, state.lineNumber, K::None, 0, 0, {}, {}, {}});

@@ -44,10 +44,11 @@ int64_t levelIn(const ShownLine& line, size_t style) {
   return line.level[style / 2] - (flush && line.body ? 1 : 0);
 }
 
-// A line directly in a routine's body, with the routine's line before it.
+// A line directly in a routine's body, one level beyond the routine's line before it (which
+// stands inside the namespaces around it).
 bool directlyInBody(const ShownLine& line, const ShownLine& routine) {
-  return line.body && routine.shows && line.level[0] == 1 && line.level[1] == 1 &&
-         routine.level[0] == 0 && routine.level[1] == 0;
+  return line.body && routine.shows && line.level[0] == routine.level[0] + 1 &&
+         line.level[1] == routine.level[1] + 1;
 }
 
 // The held RETURN, once the next code line shows whether it ended its routine: a vote for where

@@ -524,6 +524,64 @@ TEST(ModernDialect, ContinuationsKeepTheirColumnsPastTabs) {
   removeFolder(work);
 }
 
+// Inside a namespace a routine stands one level in, and what goes to the routine's column goes
+// there: the comment lines just before a routine, and under --routine-return=flush the RETURN
+// that ends it, with the line it goes on in. The output is formatted again as it is, also with
+// its layout inferred from it.
+TEST(ModernDialect, HeldLinesInANamespaceGoToTheRoutinesColumn) {
+  const std::string input =
+      "NAMESPACE App\n// the total\n  // of a\nFUNCTION Total( a )\nLOCAL n := 0\nRETURN n\n"
+      "// next\nFUNCTION Sum( a )\nRETURN a + ;\n       1\nEND NAMESPACE\n";
+  struct Case {
+    const char* options;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"",
+       "NAMESPACE App\n   // the total\n   // of a\n   FUNCTION Total( a )\n      LOCAL n := 0\n"
+       "      RETURN n\n   // next\n   FUNCTION Sum( a )\n      RETURN a + ;\n             1\n"
+       "END NAMESPACE\n"},
+      {" --routine-return=flush",
+       "NAMESPACE App\n   // the total\n   // of a\n   FUNCTION Total( a )\n      LOCAL n := 0\n"
+       "   RETURN n\n   // next\n   FUNCTION Sum( a )\n      RETURN a + ;\n             1\n"
+       "END NAMESPACE\n"},
+      {" --routine-body=flush",
+       "NAMESPACE App\n   // the total\n   // of a\n   FUNCTION Total( a )\n   LOCAL n := 0\n"
+       "   RETURN n\n   // next\n   FUNCTION Sum( a )\n   RETURN a + ;\n          1\n"
+       "END NAMESPACE\n"},
+      {" --routine-return=flush --indent-style=tab",
+       "NAMESPACE App\n\t// the total\n\t// of a\n\tFUNCTION Total( a )\n\t\tLOCAL n := 0\n"
+       "\tRETURN n\n\t// next\n\tFUNCTION Sum( a )\n\t\tRETURN a + ;\n\t\t       1\n"
+       "END NAMESPACE\n"},
+  };
+  std::string work = makeTempFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string command = std::string("$ZARVEL --dialect=modern") + c.options;
+    writeFile(work + "/n.prg", input);
+    ShellResult run = runShell(work, command + " --stdout n.prg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, c.expected);
+    EXPECT_EQ(run.err, "");
+    writeFile(work + "/n.prg", c.expected);
+    run = runShell(work, command + " --check n.prg");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    run = runShell(work, "$ZARVEL --dialect=modern --style=infer --check n.prg");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+  }
+  // Between routines in a namespace, the last RETURN goes to the routine's column as it does
+  // between routines outside one.
+  writeFile(work + "/n.prg",
+            "NAMESPACE App\nFUNCTION f()\nRETURN a + ;\n       b\nFUNCTION g()\n"
+            "RETURN 1\nEND NAMESPACE\n");
+  ShellResult run =
+      runShell(work, "$ZARVEL --dialect=modern --routine-return=flush --stdout n.prg");
+  EXPECT_EQ(run.out,
+            "NAMESPACE App\n   FUNCTION f()\n   RETURN a + ;\n          b\n   FUNCTION g()\n"
+            "      RETURN 1\nEND NAMESPACE\n");
+  removeFolder(work);
+}
+
 // An ENDTEXT that closes no TEXT, as where the project's own command opened the text, gets a
 // hint once in the run: how such a command is declared. Declared, the text is copied whole.
 TEST(ModernDialect, AnEndTextThatClosesNoTextGetsAHintOnce) {
