@@ -445,7 +445,7 @@ TEST(Ci, ForceExcludeLeavesNamedFilesOut) {
   const std::string a = "src/a.prg: would be re-indented\n";
   const std::string c = "src/gen/c.prg: would be re-indented\n";
   const std::string e = "src/lib/gen/e.prg: would be re-indented\n";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"--exclude='*' src/gen/c.prg src/a.prg", c + a},
       {"--force-exclude src/gen/c.prg src/a.prg", c + a},
       {"--force-exclude --exclude=gen/ src/gen/c.prg src/a.prg src/lib/gen/e.prg", a},
@@ -456,6 +456,24 @@ TEST(Ci, ForceExcludeLeavesNamedFilesOut) {
       {"--force-exclude --exclude=src src", ""},
       {"--force-exclude --exclude=src - <src/a.prg", "<stdin>: would be re-indented\n"},
   };
+  if (testingWindowsBuild()) {
+    // Windows names: a '\\' separates folders, and the letters match in any case.
+    const std::string aShown = "src\\a.prg: would be re-indented\n";
+    const std::string cShown = "src\\gen\\c.prg: would be re-indented\n";
+    const std::string eShown = "src\\lib\\gen\\e.prg: would be re-indented\n";
+    cases.push_back(
+        {"--force-exclude --exclude=gen/ 'src\\gen\\c.prg' 'src\\a.prg' 'src\\lib\\gen\\e.prg'",
+         aShown});
+    cases.push_back(
+        {"--force-exclude --exclude=/SRC/Gen '.\\src\\gen\\c.prg' 'src\\lib\\gen\\e.prg'", eShown});
+    cases.push_back({"--force-exclude --exclude=A.PRG 'SRC\\A.prg' 'src\\gen\\c.prg'", cShown});
+    cases.push_back({"--exclude=LIB --exclude='*.PRG' src", ""});
+    cases.push_back({"--exclude=C.PRG --exclude=Lib src", a});
+  } else {
+    // POSIX names: letters match in their own case only.
+    cases.push_back({"--force-exclude --exclude=A.PRG src/a.prg", a});
+    cases.push_back({"--exclude=LIB --exclude=C.PRG src", a + c + e});
+  }
   for (const Case& test : cases) {
     SCOPED_TRACE(test.words);
     ShellResult run = runShell(work, "$ZARVEL --check " + test.words);

@@ -14,11 +14,19 @@ struct PathParts {
   bool anchorable = true;    ///< relative and without ".."
 };
 
-PathParts partsOf(std::string_view path) {
+// True when the name begins with a drive letter and its ':'.
+bool startsWithDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+PathParts partsOf(std::string_view path, bool windowsNames) {
+  std::string_view separators = windowsNames ? "/\\" : "/";
   PathParts split;
-  split.anchorable = !path.starts_with('/');
+  split.anchorable = !path.starts_with('/') &&
+                     !(windowsNames && (path.starts_with('\\') || startsWithDrive(path)));
   while (!path.empty()) {
-    size_t slash = path.find('/');
+    size_t slash = path.find_first_of(separators);
     std::string_view part = path.substr(0, slash);
     path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
     if (part.empty() || part == ".") continue;
@@ -31,14 +39,15 @@ PathParts partsOf(std::string_view path) {
   return split;
 }
 
-bool patternMatches(const ExcludePattern& pattern, const PathParts& path, bool isFolder) {
+bool patternMatches(const ExcludePattern& pattern, const PathParts& path, bool isFolder,
+                    bool anyCase) {
   if (pattern.anchored && !path.anchorable) return false;
   for (size_t i = 0; i < path.parts.size(); ++i) {
     bool last = i + 1 == path.parts.size();
     if (last && pattern.foldersOnly && !isFolder) break;
     std::string_view text =
         pattern.anchored ? std::string_view(path.normal).substr(0, path.ends[i]) : path.parts[i];
-    if (globMatches(pattern.glob, text)) return true;
+    if (globMatches(pattern.glob, text, anyCase)) return true;
   }
   return false;
 }
@@ -65,12 +74,12 @@ bool readExclude(std::string_view text, ExcludePattern& pattern) {
   return true;
 }
 
-bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path,
-                  bool isFolder) {
+bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path, bool isFolder,
+                  bool windowsNames) {
   if (patterns.empty()) return false;
-  PathParts split = partsOf(path);
+  PathParts split = partsOf(path, windowsNames);
   for (const ExcludePattern& pattern : patterns) {
-    if (patternMatches(pattern, split, isFolder)) return true;
+    if (patternMatches(pattern, split, isFolder, windowsNames)) return true;
   }
   return false;
 }

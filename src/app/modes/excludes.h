@@ -26,10 +26,12 @@ bool readExclude(std::string_view text, ExcludePattern& pattern);
 ** excludedPath: the path's parts are those between slashes, empty and "." parts left out. A
 ** folder it is in matches, and so does its last part unless that is a file and the pattern is
 ** for folders only. An absolute path, or one with a ".." part, has no start that an anchored
-** pattern can match from: only the patterns at any depth apply to it.
+** pattern can match from: only the patterns at any depth apply to it. With `windowsNames` a
+** '\\' separates parts as a '/' does, a name that begins with one or with a drive ("C:") is
+** absolute, and the letters A to Z match in any case, as Windows finds names.
 */
 /// True when a pattern leaves out the path (a folder when `isFolder`, else a file).
-bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path,
-                  bool isFolder);
+bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path, bool isFolder,
+                  bool windowsNames);
 
 }  // namespace zarvel::app

@@ -3,8 +3,16 @@
 #include <vector>
 
 namespace zarvel::app {
+namespace {
 
-bool globMatches(std::string_view pattern, std::string_view path) {
+// The letter in lower case when it is one of A to Z, else the character itself.
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool globMatches(std::string_view pattern, std::string_view path, bool anyCase) {
   // The places of the path that the pattern read so far can end at, one flag for each of the
   // path's size + 1 places; each part of the pattern moves them on in one sweep over the path,
   // so that no pattern takes more than the pattern's length times the path's.
@@ -29,10 +37,10 @@ bool globMatches(std::string_view pattern, std::string_view path) {
       }
       pattern.remove_prefix(1);
     } else {
-      char wanted = pattern.front();
+      char wanted = anyCase ? lowerAscii(pattern.front()) : pattern.front();
       next[0] = 0;
       for (size_t i = 1; i <= path.size(); ++i) {
-        char c = path[i - 1];
+        char c = anyCase ? lowerAscii(path[i - 1]) : path[i - 1];
         next[i] = static_cast<char>(at[i - 1] && (wanted == '?' ? c != '/' : c == wanted));
       }
       pattern.remove_prefix(1);

@@ -708,7 +708,8 @@ std::string_view underFolder(std::string_view folder, std::string_view path) {
 void addWalked(const CommandLine& line, std::string_view folder, std::vector<std::string>& found,
                std::vector<Source>& sources) {
   for (std::string& path : found) {
-    if (excludedPath(line.excludes, underFolder(folder, path), false)) continue;
+    if (excludedPath(line.excludes, underFolder(folder, path), false, system::windowsNames()))
+      continue;
     std::string_view name = path;
     while (name.starts_with("./") && name.size() > 2)
       name.remove_prefix(2);
@@ -719,7 +720,7 @@ void addWalked(const CommandLine& line, std::string_view folder, std::vector<std
 // With --force-exclude, a name given that --exclude leaves out, by its path from the current
 // folder: a folder as given, a file as it is opened.
 bool forcedOut(const CommandLine& line, std::string_view path, bool isFolder) {
-  return line.forceExclude && excludedPath(line.excludes, path, isFolder);
+  return line.forceExclude && excludedPath(line.excludes, path, isFolder, system::windowsNames());
 }
 
 // The sources the names stand for: "-" standard input, a folder the files under it that end in

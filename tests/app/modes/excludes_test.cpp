@@ -72,13 +72,55 @@ TEST(Excludes, DepthFoldersAndAnchors) {
       {"/lib", "../lib/a.prg", false, false},
       {"lib/a.prg", "x/../lib/a.prg", false, false},
   };
+  // Names of one case with '/' alone: the same with Windows names.
+  for (bool windowsNames : {false, true}) {
+    for (const Case& c : cases) {
+      ExcludePattern pattern;
+      ASSERT_TRUE(readExclude(c.pattern, pattern)) << c.pattern;
+      EXPECT_EQ(excludedPath({pattern}, c.path, c.isFolder, windowsNames), c.excluded)
+          << c.pattern << " " << c.path << (c.isFolder ? " (folder)" : "")
+          << (windowsNames ? " (Windows)" : "");
+    }
+    EXPECT_FALSE(excludedPath({}, "a.prg", false, windowsNames));
+  }
+}
+
+// With Windows names '\\' separates parts, "\\" and "C:" begin absolute names, and the
+// letters A to Z match in any case; elsewhere each is a character of a name like any other.
+TEST(Excludes, WindowsNamesInAnyCaseAndWithBackslashes) {
+  struct Case {
+    const char* pattern;
+    const char* path;
+    bool isFolder;
+    bool onPosix;
+    bool onWindows;
+  };
+  const std::vector<Case> cases = {
+      {"a.prg", "A.PRG", false, false, true},
+      {"*.PRG", "lib/a.prg", false, false, true},
+      {"GEN/", "src/Gen/a.prg", false, false, true},
+      {"/Src/*.prg", "src/A.Prg", false, false, true},
+      {"\xc3\xa9.prg", "\xc3\x89.prg", false, false, false},
+      {"gen/", "src\\gen\\c.prg", false, false, true},
+      {"gen", "src\\gen", true, false, true},
+      {"c.prg", "src\\gen\\c.prg", false, false, true},
+      {"src/gen", "src\\gen\\c.prg", false, false, true},
+      {"/src/gen", ".\\src\\\\gen/c.prg", false, false, true},
+      {"*\\*", "src\\gen\\c.prg", false, true, false},
+      {"/src", "\\src\\c.prg", false, false, false},
+      {"/src", "C:\\src\\c.prg", false, false, false},
+      {"/c:/src", "c:/src/c.prg", false, true, false},
+      {"src", "C:\\src\\c.prg", false, false, true},
+      {"/src", "..\\src\\c.prg", false, false, false},
+  };
   for (const Case& c : cases) {
     ExcludePattern pattern;
     ASSERT_TRUE(readExclude(c.pattern, pattern)) << c.pattern;
-    EXPECT_EQ(excludedPath({pattern}, c.path, c.isFolder), c.excluded)
-        << c.pattern << " " << c.path << (c.isFolder ? " (folder)" : "");
+    EXPECT_EQ(excludedPath({pattern}, c.path, c.isFolder, false), c.onPosix)
+        << c.pattern << " " << c.path;
+    EXPECT_EQ(excludedPath({pattern}, c.path, c.isFolder, true), c.onWindows)
+        << c.pattern << " " << c.path << " (Windows)";
   }
-  EXPECT_FALSE(excludedPath({}, "a.prg", false));
 }
 
 }  // namespace

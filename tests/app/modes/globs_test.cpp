@@ -51,7 +51,30 @@ TEST(Globs, PartsAndRunsAcrossThem) {
       {"*?", "", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+    EXPECT_EQ(globMatches(c.pattern, c.path, false), c.matches) << c.pattern << " " << c.path;
+  }
+}
+
+// In any case only the letters A to Z are taken as one: not bytes that differ from each other
+// as a letter's two cases do, nor letters beyond ASCII; and none of these match in one case.
+TEST(Globs, AnyCaseFoldsAsciiLettersOnly) {
+  struct Case {
+    const char* pattern;
+    const char* path;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"a.prg", "A.PRG", true},
+      {"*.PRG", "sub.prg", true},
+      {"G?N/*.prg", "gen/A.Prg", true},
+      {"*.prg", "SUB/A.PRG", false},
+      {"\xc3\xa9.prg", "\xc3\x89.prg", false},
+      {"[", "{", false},
+      {"@", "`", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(globMatches(c.pattern, c.path, true), c.matches) << c.pattern << " " << c.path;
+    EXPECT_FALSE(globMatches(c.pattern, c.path, false)) << c.pattern << " " << c.path;
   }
 }
 
@@ -75,7 +98,7 @@ TEST(Globs, ManyRunsOverALongName) {
       {"?*?*?*?*?*?*?*?*?*?*?*c", as, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(globMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+    EXPECT_EQ(globMatches(c.pattern, c.path, false), c.matches) << c.pattern << " " << c.path;
   }
 }
 
