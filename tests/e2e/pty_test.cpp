@@ -119,13 +119,20 @@ TEST(Terminal, BreakAtPromptAsksAndIsDroppedWhileAsking) {
   typeAnswerKeys(session, "\x03");  // while the question is shown: nothing happens
   typeAnswerKeys(session, "n");
   ASSERT_TRUE(waitFor(session, "Abort ZARVEL? n"));
-  // The key is ignored until the question has gone; wine gives no view of that.
+  // The key is ignored until the question has gone. Wine gives no view of that, so there the
+  // key is typed again until the question comes back: one that comes while it is shown is
+  // ignored too, and the count below still holds.
   if (!testingWindowsBuild()) {
     ASSERT_TRUE(waitForBreakArmed(session));
   }
   size_t resumed = session.seen.size();
-  typeKeys(session, "\x03");
-  ASSERT_TRUE(waitFor(session, "Abort ZARVEL? ", resumed));
+  const int tries = testingWindowsBuild() ? 20 : 1;
+  bool asked = false;
+  for (int tried = 0; tried < tries && !asked; ++tried) {
+    typeKeys(session, "\x03");
+    asked = waitFor(session, "Abort ZARVEL? ", resumed, tries == 1 ? 10 : 1);
+  }
+  ASSERT_TRUE(asked);
   typeAnswerKeys(session, "y");
   EXPECT_EQ(waitForExit(session), 6);
   EXPECT_EQ(count(session.seen, "Abort ZARVEL? "), 2u) << session.seen;
