@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format/file_state.h"
+#include "format/options.h"
 
 namespace zarvel::fuzz {
 

@@ -8,7 +8,7 @@
 
 #include "app/modes/excludes.h"
 #include "format/commands.h"
-#include "format/file_state.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "format/file_state.h"
+#include "format/layout.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 

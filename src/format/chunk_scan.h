@@ -10,6 +10,7 @@
 
 #include "format/file_state.h"
 #include "format/line.h"
+#include "format/options.h"
 
 namespace zarvel::format {
 

@@ -145,51 +145,6 @@ struct ModernState {
   const ProjectCommands* commands = nullptr;  ///< the project's commands the file is read with
 };
 
-/// Which language the lines are recognised in: the structures of the 1980s, or the later
-/// dialects with their routines, classes, sequences and preprocessor branches.
-enum class Dialect : uint8_t { Classic, Modern };
-
-/// Where CASE and OTHERWISE (SWITCH's CASE and DEFAULT) stand: one level inside their DO CASE
-/// or SWITCH, or at its column with their bodies one level in.
-enum class CaseLabels : uint8_t { Indented, Aligned };
-
-/// Where a routine's body stands: one level in, or at the routine's column.
-enum class RoutineBody : uint8_t { Indented, Flush };
-
-/// Where the RETURN that ends a routine stands: at the body's level, or at the routine's column.
-enum class RoutineReturn : uint8_t { Body, Flush };
-
-/// Where preprocessor lines stand: as written, at column 0, or at the level of the code.
-enum class Directives : uint8_t { Keep, Column0, Code };
-
-/// Lines of blanks only: emptied, or kept as written.
-enum class BlankLines : uint8_t { Empty, Keep };
-
-/// What a level is written with: `indentWidth` spaces, or one tab.
-enum class IndentStyle : uint8_t { Space, Tab };
-
-/// The house style of the modern dialect; the classic dialect takes none of it.
-struct Layout {
-  CaseLabels caseLabels = CaseLabels::Aligned;
-  RoutineBody routineBody = RoutineBody::Indented;
-  RoutineReturn routineReturn = RoutineReturn::Body;
-  Directives directives = Directives::Keep;
-  BlankLines blankLines = BlankLines::Empty;
-  IndentStyle indentStyle = IndentStyle::Space;
-  uint8_t tabWidth = 8;   ///< columns of a tab in the lines read
-  bool holdBack = false;  ///< the caller keeps lines the core holds back (see LineResult)
-};
-
-/// How the lines are written; settled before the first file.
-struct Options {
-  bool indentOutput = true;     ///< prefix each output line with its indentation
-  bool removeComments = false;  ///< leave comment lines out of the output
-  uint8_t indentWidth = 3;      ///< spaces per level
-  Dialect dialect = Dialect::Classic;
-  Layout layout{};                            ///< the modern dialect's house style
-  const ProjectCommands* commands = nullptr;  ///< modern dialect: the project's own commands
-};
-
 /// Everything the core keeps about the file being formatted. A new file starts from
 /// FileState{}.
 struct FileState {

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/layout.h"
 #include "format/line_facts.h"
 #include "format/nesting.h"
+#include "format/options.h"
 
 namespace zarvel::format {
 

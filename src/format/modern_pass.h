@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/layout.h"
 #include "format/line.h"
 #include "format/modern_scan.h"
+#include "format/options.h"
 
 namespace zarvel::format::modern_pass {
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/layout.h"
+#include "format/options.h"
 
 namespace zarvel::format {
 

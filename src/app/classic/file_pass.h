@@ -8,9 +8,9 @@
 
 #include "app/run_files.h"
 #include "app/status.h"
-#include "format/file_state.h"
 #include "format/line.h"
 #include "format/line_facts.h"
+#include "format/options.h"
 #include "system/textfile.h"
 
 namespace zarvel::app {

@@ -3,7 +3,7 @@
 
 #include "app/classic/file_pass.h"
 #include "app/status.h"
-#include "format/file_state.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 

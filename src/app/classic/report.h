@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 

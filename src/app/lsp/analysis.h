@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "format/file_state.h"
 #include "format/line.h"
+#include "format/options.h"
 
 namespace zarvel::app::lsp {
 

@@ -8,7 +8,7 @@
 
 #include "app/modes/editorconfig.h"
 #include "app/options.h"
-#include "format/file_state.h"
+#include "format/options.h"
 
 namespace zarvel::app::lsp {
 

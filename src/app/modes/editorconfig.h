@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "format/file_state.h"
+#include "format/layout.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 

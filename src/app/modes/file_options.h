@@ -9,7 +9,7 @@
 #include "app/modes/headers.h"
 #include "app/options.h"
 #include "format/commands.h"
-#include "format/file_state.h"
+#include "format/options.h"
 #include "format/style_votes.h"
 
 namespace zarvel::app {

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "format/file_state.h"
 #include "format/line.h"
+#include "format/options.h"
 
 namespace zarvel::app {
 
