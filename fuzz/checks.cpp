@@ -52,12 +52,12 @@
 #include <sstream>
 
 #include "app/classic/file_pass.h"
-#include "app/list_file.h"
 #include "app/lsp/framing.h"
 #include "app/lsp/server.h"
 #include "app/modes/modes.h"
-#include "app/options.h"
-#include "app/style.h"
+#include "app/pipeline/file_list.h"
+#include "app/settings/command_line.h"
+#include "app/settings/style.h"
 #include "format/commands.h"
 #include "format/line.h"
 #include "format/output_line.h"

@@ -49,8 +49,8 @@ while IFS= read -r message; do
       ;;
   esac
   code=$((code + 1))
-done < <(sed -n '/kMessageText = {/,/};/{s/^ *"\(\\[nr]\)\{0,1\}\(.*\)",$/\2/p}' src/app/status.cpp)
-((code == 10)) || fail "found $code messages in src/app/status.cpp, expected 10"
+done < <(sed -n '/kMessageText = {/,/};/{s/^ *"\(\\[nr]\)\{0,1\}\(.*\)",$/\2/p}' src/app/pipeline/status.cpp)
+((code == 10)) || fail "found $code messages in src/app/pipeline/status.cpp, expected 10"
 
 # The packages.
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF \

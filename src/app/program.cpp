@@ -6,29 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/classic/break_key.h"
-#include "app/classic/interactive.h"
-#include "app/command_words.h"
+#include "app/classic/console_run.h"
 #include "app/lsp/run.h"
 #include "app/modes/modes.h"
-#include "app/options.h"
-#include "app/run_files.h"
+#include "app/pipeline/status.h"
+#include "app/settings/command_line.h"
+#include "app/settings/command_words.h"
 #include "app/version.h"
 #include "system/command_line.h"
 #include "system/console.h"
 #include "system/files.h"
-#include "system/workers.h"
 
 namespace zarvel::app {
 namespace {
-
-constexpr std::string_view kBanner = "ZARVEL " ZARVEL_VERSION " (8086)";
-
-void writeBanner() {
-  for (char c : kBanner)
-    system::writeChar(static_cast<unsigned char>(c));
-  system::writeText("\r\n\n");
-}
 
 // The words behind the program's name: as the shell prepared them, or split and expanded
 // here from the raw command line where no shell does that.
@@ -38,33 +28,6 @@ std::vector<std::string> commandWordsOf(int argc, char** argv) {
     return commandWords(line, system::listDirectory);
   }
   return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-ExitCode takeCommandWords(FileList& list, const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    ExitCode code = addName(list, word);
-    if (code != kExitOk) return code;
-  }
-  return kExitOk;
-}
-
-ExitCode runWords(const CommandLine& line) {
-  auto files = std::make_unique<PassFiles>();
-  files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
-  files->keepLineEnds = line.lineEnds == LineEnds::Keep;
-  // Beyond eight workers a large file goes no faster: its output is written by one thread.
-  files->jobs = line.jobs > 0 ? line.jobs : std::min<int64_t>(system::processorCount(), 8);
-  format::Options options = line.format;
-  options.layout.holdBack = true;
-  options.commands = &line.commands;
-  if (line.names.empty()) {
-    system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
-    return interactiveMode(*files, options, {line.indentGiven, line.commentsGiven});
-  }
-  FileList list;
-  ExitCode code = takeCommandWords(list, line.names);
-  if (code != kExitOk) return code;
-  return runList(*files, list, options);
 }
 
 constexpr std::string_view kHelp =
@@ -155,15 +118,6 @@ int endProgram(ExitCode code) {
 
 }  // namespace
 
-ExitCode runList(PassFiles& files, const FileList& list, const format::Options& options) {
-  files.runFiles = runFilesOf(list);
-  for (const std::string& name : list.names) {
-    ExitCode code = processFile(files, name, {}, options);
-    if (code != kExitOk) return code;
-  }
-  return kExitOk;
-}
-
 int runProgram(int argc, char** argv) {
   std::vector<std::string> words = commandWordsOf(argc, argv);
   CommandLine line = parseCommandLine(words);
@@ -187,9 +141,7 @@ int runProgram(int argc, char** argv) {
     system::finishConsole();
     return exitStatus(code);
   }
-  writeBanner();
-  if (!armBreakHandler()) return endProgram(kExitBreakHandler);
-  return endProgram(runWords(line));
+  return endProgram(runClassic(line));
 }
 
 }  // namespace zarvel::app

@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "app/classic/chunk_pass.h"
 #include "app/classic/report.h"
-#include "app/names.h"
-#include "app/run_files.h"
+#include "app/pipeline/chunks.h"
+#include "app/pipeline/names.h"
+#include "app/pipeline/run_files.h"
 #include "format/line.h"
 #include "format/line_facts.h"
 #include "format/nesting.h"
@@ -18,8 +18,6 @@
 
 namespace zarvel::app {
 namespace {
-
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 constexpr std::string_view kRuler =
     "\n\r   0%%   25   50   75   100%%\n\r   "
@@ -128,33 +126,71 @@ bool passLineRest(PassFiles& files, bool written, size_t skip) {
 
 // Keeps a line the core holds back, with the rest of a line too long to hold.
 void holdLine(PassFiles& files, const system::TextLine& line, const format::LineResult& placed) {
-  size_t offset = files.heldText.size();
-  files.heldText.append(line.text);
+  holdBack(files.held, line.text, placed);
   for (bool whole = line.whole; !whole;) {
     system::TextLine part = system::takeLineRest(files.input);
     settleLineEnd(files, part);
-    files.heldText.append(part.text);
+    appendToLastHeld(files.held, part.text);
     whole = part.whole;
   }
-  files.held.push_back({offset, files.heldText.size() - offset, placed});
 }
 
 // Writes the lines held back, placed as the release says; false when a write fails.
 bool writeHeld(PassFiles& files, format::Release release) {
-  if (release == format::Release::None) return true;
-  // The lines are written as those read are, with readable padding behind each.
-  files.heldText.append(system::kPadding, '\0');
   bool written = true;
-  for (PassFiles::HeldLine& held : files.held) {
-    format::placeHeld(held.placed, release);
-    std::string_view text = std::string_view(files.heldText).substr(held.offset, held.length);
-    if (written && held.placed.written) {
-      written = writeLine(files.output.file, text, held.placed, files.lineFeedEnds);
-    }
-  }
-  files.held.clear();
-  files.heldText.clear();
+  placeHeldLines(files.held, release,
+                 [&](std::string_view text, const format::LineResult& placed, NoNote) {
+                   if (written && placed.written) {
+                     written = writeLine(files.output.file, text, placed, files.lineFeedEnds);
+                   }
+                 });
   return written;
+}
+
+// The rest of the input is formatted in chunks when that pays: more than one job, the classic
+// dialect, line ends settled, something written to the output (so that no byte order mark is
+// still to be taken ahead of a line), and at least kChunkedRest bytes left of a regular file of
+// `bar.size` bytes.
+bool chunksPay(const PassFiles& files, const ProgressBar& bar, const format::Options& options) {
+  return files.jobs > 1 && options.dialect == format::Dialect::Classic && !files.lineEndToSettle &&
+         system::writePosition(files.output.file) > 0 &&
+         bar.size - system::filePosition(files.input) >= kChunkedRest;
+}
+
+int64_t readInput(void* context, char* buffer, size_t n, int64_t offset) {
+  return system::readRawAt(static_cast<PassFiles*>(context)->input, buffer, n, offset);
+}
+
+int64_t writeOutput(void* context, const char* data, size_t length, int64_t at) {
+  return system::writeBytes(static_cast<PassFiles*>(context)->output.file, data, length) ? -1 : at;
+}
+
+void showOnConsole(void*, const ChunkEvent& event) {
+  drawCells(event.cells);
+  if (event.found) showMismatch(event.finding);
+}
+
+// Formats the input from its read position on in chunks, as formatChunks does, with the bar
+// drawn and the mismatches shown on the console. Where the chunks hand a line back, the input's
+// reads are moved to that line for the line loop.
+ExitCode formatRestInChunks(ChunkedRun& run, PassFiles& files, ProgressBar& bar,
+                            format::FileState& state, const format::Options& options,
+                            ChunksEnd& end) {
+  ChunkIo io;
+  io.context = &files;
+  io.readAt = readInput;
+  io.write = writeOutput;
+  io.show = showOnConsole;
+  io.size = bar.size;
+  io.outputAt = system::writePosition(files.output.file);
+  io.jobs = files.jobs;
+  io.lineFeedEnds = files.lineFeedEnds;
+  io.returnRunEnds = files.input.returnRunEnds;
+  int64_t position = system::filePosition(files.input);
+  ExitCode code = formatChunks(run, io, options, position, state, bar, end);
+  if (code != kExitOk) return code;
+  if (end != ChunksEnd::Done && !system::seekLines(files.input, position)) return kExitInputRead;
+  return kExitOk;
 }
 
 void scanAhead(void* context, std::string_view bytes) {
@@ -236,7 +272,7 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
     if (code != kExitOk) return code;
     if (chunked && chunksPay(files, bar, options)) {
       ChunksEnd end = ChunksEnd::Done;
-      code = formatInChunks(chunks, files, bar, state, options, end);
+      code = formatRestInChunks(chunks, files, bar, state, options, end);
       if (code != kExitOk || end == ChunksEnd::Done) return code;
       chunked = end != ChunksEnd::ReadFailed;
     }
@@ -245,35 +281,9 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
 
 }  // namespace
 
-int64_t cellThreshold(int64_t cell, int64_t size) {
-  // ceil(cell * size / 21), split so that no product can overflow.
-  int64_t whole = size / kBarCells;
-  int64_t rest = size % kBarCells;
-  return cell * whole + (cell * rest + kBarCells - 1) / kBarCells;
-}
-
 void beginProgress(ProgressBar& bar, int64_t size) {
   system::writeText(kRuler);
-  bar.size = size;
-  bar.cellsShown = 0;
-  bar.nextCellAt = size > 0 ? cellThreshold(1, size) : kNever;
-}
-
-int64_t takeDueCells(ProgressBar& bar, int64_t position) {
-  if (position < bar.nextCellAt) return 0;
-  int64_t shown = bar.cellsShown;
-  while (bar.cellsShown < kBarCells && position >= cellThreshold(bar.cellsShown + 1, bar.size)) {
-    ++bar.cellsShown;
-  }
-  bar.nextCellAt =
-      bar.cellsShown < kBarCells ? cellThreshold(bar.cellsShown + 1, bar.size) : kNever;
-  return bar.cellsShown - shown;
-}
-
-ProgressBar progressAt(int64_t size, int64_t position) {
-  ProgressBar bar{size, 0, cellThreshold(1, size)};
-  takeDueCells(bar, position);
-  return bar;
+  bar = emptyBar(size);
 }
 
 void drawCells(int64_t count) {
@@ -286,9 +296,7 @@ void advanceProgress(ProgressBar& bar, int64_t position) {
 }
 
 void completeProgress(ProgressBar& bar) {
-  drawCells(kBarCells - bar.cellsShown);
-  bar.cellsShown = kBarCells;
-  bar.nextCellAt = kNever;
+  drawCells(fillBar(bar));
 }
 
 void showMismatch(const format::Finding& found) {
@@ -319,8 +327,8 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
     code = kExitOutputWrite;
   }
   format::FileState state;
-  files.held.clear();
-  files.heldText.clear();
+  files.held.lines.clear();
+  files.held.text.clear();
   if (code == kExitOk) code = formatLines(files, bar, state, options);
   if (code == kExitOk) completeProgress(bar);
   code = closeFiles(files, code);
@@ -328,6 +336,15 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   format::finishFile(state);
   printReport(state, options.dialect);
   return system::consoleMuted() ? kExitAborted : kExitOk;
+}
+
+ExitCode runList(PassFiles& files, const FileList& list, const format::Options& options) {
+  files.runFiles = runFilesOf(list);
+  for (const std::string& name : list.names) {
+    ExitCode code = processFile(files, name, {}, options);
+    if (code != kExitOk) return code;
+  }
+  return kExitOk;
 }
 
 }  // namespace zarvel::app

@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_files.h"
-#include "app/status.h"
+#include "app/pipeline/file_list.h"
+#include "app/pipeline/held_lines.h"
+#include "app/pipeline/progress.h"
+#include "app/pipeline/run_files.h"
+#include "app/pipeline/status.h"
 #include "format/line.h"
 #include "format/line_facts.h"
 #include "format/options.h"
@@ -15,30 +18,8 @@
 
 namespace zarvel::app {
 
-/// Cells of the progress bar.
-constexpr int64_t kBarCells = 21;
-
-/// The least read position at which cell `cell` (counted from 1) of the bar is due for a file
-/// of `size` bytes: the bar shows position * 21 / size cells, truncated.
-int64_t cellThreshold(int64_t cell, int64_t size);
-
-/// The progress bar of one file.
-struct ProgressBar {
-  int64_t size = 0;        ///< the input's size; 0 when it cannot be told
-  int64_t cellsShown = 0;  ///< cells drawn so far
-  int64_t nextCellAt = 0;  ///< the least read position at which one more cell is due
-};
-
 /// Prints the ruler and starts an empty bar for an input of `size` bytes.
 void beginProgress(ProgressBar& bar, int64_t size);
-
-/// The cells due at read position `position` beyond those shown, never more than 21 in all;
-/// the bar counts them as shown.
-int64_t takeDueCells(ProgressBar& bar, int64_t position);
-
-/// The bar of an input of `size` bytes (more than 0) once the lines before read position
-/// `position` are formatted, with nothing drawn.
-ProgressBar progressAt(int64_t size, int64_t position);
 
 /// Draws `count` cells.
 void drawCells(int64_t count);
@@ -60,14 +41,7 @@ struct PassFiles {
   bool lineEndToSettle = false;  ///< keeping them, the first line's end is still to be seen
   int64_t jobs = 1;              ///< threads a large input may be formatted on
   format::LineFacts longLine;    ///< the facts of the line too long to hold, while it is formatted
-  /// Lines the core holds back (modern dialect), whole, until it says where they go.
-  struct HeldLine {
-    size_t offset = 0;
-    size_t length = 0;
-    format::LineResult placed;
-  };
-  std::string heldText;
-  std::vector<HeldLine> held;
+  HeldLines<> held;              ///< the lines the core holds back, until it says where they go
 };
 
 /// Shows a mismatch as it is found (other findings show only through the report's verdict).
@@ -81,5 +55,9 @@ void showMismatch(const format::Finding& found);
 /// input's read error), or kExitOk.
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options);
+
+/// Processes every name of the list in order, each into its derived output name; stops at the
+/// first file that ends the run and gives its code.
+ExitCode runList(PassFiles& files, const FileList& list, const format::Options& options);
 
 }  // namespace zarvel::app

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_list.h"
-#include "app/names.h"
-#include "app/program.h"
-#include "app/run_files.h"
+#include "app/classic/file_pass.h"
+#include "app/pipeline/file_list.h"
+#include "app/pipeline/names.h"
+#include "app/pipeline/run_files.h"
 #include "system/console.h"
 
 namespace zarvel::app {

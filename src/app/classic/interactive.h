@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/classic/file_pass.h"
-#include "app/status.h"
+#include "app/pipeline/status.h"
 #include "format/options.h"
 
 namespace zarvel::app {

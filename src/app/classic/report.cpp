@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/status.h"
+#include "app/pipeline/status.h"
 #include "format/line.h"
 #include "system/console.h"
 

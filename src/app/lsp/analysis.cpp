@@ -5,7 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/modes/findings.h"
+#include "app/findings/findings.h"
+#include "app/pipeline/held_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::app::lsp {
@@ -74,23 +75,14 @@ void watchRegions(const format::FileState& state, size_t index, RegionWatch& wat
   }
 }
 
-// A line the core holds back, until a later line says where it goes.
-struct HeldLine {
-  size_t index = 0;
-  format::LineResult placed;
-};
-
-// Places the lines held back as the release says.
-void release(Analysis& analysis, std::vector<HeldLine>& held, format::Release how) {
-  if (how == format::Release::None) return;
-  for (HeldLine& line : held) {
-    format::placeHeld(line.placed, how);
-    PlacedLine& placed = analysis.lines[line.index];
-    placed.contentStart = line.placed.contentStart;
-    placed.tabs = line.placed.tabs;
-    placed.prefix = line.placed.prefix;
-  }
-  held.clear();
+// Places the lines held back as the release says; each notes its index in the analysis.
+void release(Analysis& analysis, HeldLines<size_t>& held, format::Release how) {
+  placeHeldLines(held, how, [&](std::string_view, const format::LineResult& line, size_t index) {
+    PlacedLine& placed = analysis.lines[index];
+    placed.contentStart = line.contentStart;
+    placed.tabs = line.tabs;
+    placed.prefix = line.prefix;
+  });
 }
 
 }  // namespace
@@ -111,7 +103,7 @@ Analysis analyse(std::string_view text, const format::Options& options) {
   size_t mark = 0;
   bool crlf = true;  // the line end written: that of the first line, as --line-ends=keep has it
   size_t statement = 0;
-  std::vector<HeldLine> held;
+  HeldLines<size_t> held;
   while (at < stop) {
     const void* found = std::memchr(text.data() + at, '\n', stop - at);
     size_t end = found != nullptr
@@ -141,7 +133,7 @@ Analysis analyse(std::string_view text, const format::Options& options) {
     release(analysis, held, placed.release);
     size_t start = at == 0 ? mark : at;
     analysis.lines.push_back({start, placed.contentStart, placed.tabs, placed.prefix, statement});
-    if (placed.held) held.push_back({index, placed});
+    if (placed.held) holdBack(held, {}, placed, index);
     watchRegions(state, index, watch, analysis.regions);
     at = end;
   }

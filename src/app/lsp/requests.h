@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/lsp/json.h"
-#include "app/lsp/server.h"
+#include "app/lsp/open_document.h"
 
 namespace zarvel::app::lsp {
 

@@ -7,7 +7,7 @@
 #include "app/lsp/framing.h"
 #include "app/lsp/json.h"
 #include "app/lsp/requests.h"
-#include "app/modes/file_options.h"
+#include "app/settings/file_options.h"
 #include "app/version.h"
 
 namespace zarvel::app::lsp {

@@ -9,26 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/lsp/analysis.h"
-#include "app/lsp/documents.h"
+#include "app/lsp/open_document.h"
 #include "app/lsp/settings.h"
-#include "app/modes/editorconfig.h"
-#include "app/modes/headers.h"
 #include "format/commands.h"
 
 namespace zarvel::app::lsp {
-
-/// One document the client has open, with what the core said about its text.
-struct OpenDocument {
-  Document document;
-  std::string path;  ///< the file it stands for; empty for an untitled document
-  int64_t version = 0;
-  EditorSettings editor;  ///< what its .editorconfig files say
-  format::Options options;
-  format::ProjectCommands commands;  ///< the project's commands `options` points at
-  HeaderShelf headers;               ///< the headers its lines include, as read
-  Analysis analysis;
-};
 
 /// Everything the server keeps between messages.
 struct Server {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/modes/file_options.h"
-#include "app/options.h"
+#include "app/settings/command_line.h"
+#include "app/settings/file_options.h"
 #include "format/style_votes.h"
 #include "system/textfile.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/modes/editorconfig.h"
-#include "app/options.h"
+#include "app/settings/command_line.h"
+#include "app/settings/editorconfig.h"
 #include "format/options.h"
 
 namespace zarvel::app::lsp {

@@ -6,19 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "app/classic/chunk_pass.h"
-#include "app/file_list.h"
-#include "app/modes/editorconfig.h"
-#include "app/modes/excludes.h"
-#include "app/modes/file_options.h"
-#include "app/modes/findings.h"
-#include "app/modes/headers.h"
+#include "app/findings/findings.h"
+#include "app/findings/sarif.h"
 #include "app/modes/hunks.h"
-#include "app/modes/sarif.h"
 #include "app/modes/source_lines.h"
-#include "app/names.h"
-#include "app/project_settings.h"
-#include "app/style.h"
+#include "app/pipeline/chunks.h"
+#include "app/pipeline/file_list.h"
+#include "app/pipeline/held_lines.h"
+#include "app/pipeline/names.h"
+#include "app/settings/editorconfig.h"
+#include "app/settings/excludes.h"
+#include "app/settings/file_options.h"
+#include "app/settings/headers.h"
+#include "app/settings/project_settings.h"
+#include "app/settings/style.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "format/style_votes.h"
@@ -61,13 +62,10 @@ struct RunState {
   SarifLog sarif;
 };
 
-// A line the core holds back: its text is kept in FileWork::heldText.
-struct HeldLine {
-  size_t offset = 0;
-  size_t length = 0;
+// What the modes note with a line the core holds back.
+struct HeldNote {
   size_t returns = 0;
   size_t markLength = 0;
-  format::LineResult placed;
   bool taken = true;  ///< --lines: the line may change
 };
 
@@ -92,11 +90,10 @@ struct FileWork {
   std::string carryOld;  ///< --diff: a last line without line end, joined to the tail
   std::string carryNew;
   bool carrying = false;
-  std::string heldText;  ///< the text of the lines held back
-  std::vector<HeldLine> held;
-  bool infer = false;       ///< the settings not fixed are read from the file
-  uint8_t layoutFixed = 0;  ///< the settings fixed by an option or .editorconfig
-  bool widthFixed = false;  ///< the indent width is fixed
+  HeldLines<HeldNote> held;  ///< the lines held back
+  bool infer = false;        ///< the settings not fixed are read from the file
+  uint8_t layoutFixed = 0;   ///< the settings fixed by an option or .editorconfig
+  bool widthFixed = false;   ///< the indent width is fixed
   int64_t lineNumber = 0;
   bool statementTaken = true;  ///< --lines: the current statement's first line may change
   int64_t strayEndText = 0;    ///< the first line with an ENDTEXT that closes no TEXT, or 0
@@ -254,25 +251,21 @@ void takeKeptLine(FileWork& work, const SourceLine& line) {
 // Keeps a line the core holds back, until a later line says where it goes.
 void holdLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
               size_t markLength, bool taken) {
-  work.held.push_back(
-      {work.heldText.size(), line.text.size(), line.returns, markLength, placed, taken});
-  work.heldText.append(line.text);
+  holdBack(work.held, line.text, placed, HeldNote{line.returns, markLength, taken});
 }
 
 // Takes the lines held back, placed as the release says.
 void releaseHeld(FileWork& work, format::Release release) {
-  if (release == format::Release::None) return;
-  for (HeldLine& held : work.held) {
-    format::placeHeld(held.placed, release);
-    SourceLine line{std::string_view(work.heldText).substr(held.offset, held.length), held.returns};
-    if (held.taken) {
-      takeLine(work, line, held.placed, held.markLength);
-    } else {
-      takeKeptLine(work, line);
-    }
-  }
-  work.held.clear();
-  work.heldText.clear();
+  placeHeldLines(
+      work.held, release,
+      [&](std::string_view text, const format::LineResult& placed, const HeldNote& note) {
+        SourceLine line{text, note.returns};
+        if (note.taken) {
+          takeLine(work, line, placed, note.markLength);
+        } else {
+          takeKeptLine(work, line);
+        }
+      });
 }
 
 // The bytes from the Ctrl-Z on: written back as they were; in a diff, lines of context.
@@ -366,9 +359,9 @@ void showFinding(void* context, const ChunkEvent& event) {
 bool chunksPayHere(ChunkedLines& chunks, int64_t jobs) {
   const FileWork& work = chunks.work;
   const SourceLines& source = work.run.source;
-  if (chunks.readFailed || !work.begun || !work.held.empty() || !work.run.line.lineRanges.empty() ||
-      work.run.line.mode != Mode::Stdout || work.options.dialect != format::Dialect::Classic ||
-      jobs <= 1 || work.source.path.empty()) {
+  if (chunks.readFailed || !work.begun || !work.held.lines.empty() ||
+      !work.run.line.lineRanges.empty() || work.run.line.mode != Mode::Stdout ||
+      work.options.dialect != format::Dialect::Classic || jobs <= 1 || work.source.path.empty()) {
     return false;
   }
   if (chunks.size < 0) chunks.size = system::rawSize(source.input);

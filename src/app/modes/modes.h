@@ -2,8 +2,8 @@
 // whole through the formatting core and print findings in the GNU form, with no classic console.
 #pragma once
 
-#include "app/options.h"
-#include "app/status.h"
+#include "app/pipeline/status.h"
+#include "app/settings/command_line.h"
 
 namespace zarvel::app {
 

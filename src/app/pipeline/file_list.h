@@ -1,0 +1,33 @@
+// The list of input names to process, in the order added, and the list files that name one
+// input file per line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/pipeline/status.h"
+
+namespace zarvel::app {
+
+/// The input names in the order added, and the name of the latest list file as opened.
+struct FileList {
+  std::vector<std::string> names;
+  std::string listFileName;
+  std::vector<std::string> listFiles;  ///< every list file read, by its name as opened
+};
+
+/// Adds the name. kExitNoMemory when no room can be had for it.
+ExitCode storeName(FileList& list, std::string_view name);
+
+/// Adds what one word names: the names of a list file for "@name", else the word itself.
+ExitCode addName(FileList& list, std::string_view word);
+
+/// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
+/// in the list, and stores each of its non-empty lines, whatever its length, as a name; a
+/// byte order mark at its start is no part of the first. Adds its name to the list's list
+/// files. kExitListOpen when the file cannot be opened, kExitListRead when a read of it fails.
+ExitCode readListFile(FileList& list, std::string_view name);
+
+}  // namespace zarvel::app

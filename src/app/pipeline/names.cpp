@@ -1,0 +1,56 @@
+#include "app/pipeline/names.h"
+
+#include "system/paths.h"
+
+namespace zarvel::app {
+namespace {
+
+// The dot that decides is in the file's own name, never in a folder of its path.
+size_t ownDot(std::string_view name) {
+  size_t start = system::lastPartStart(name);
+  size_t dot = name.find('.', start);
+  return dot == std::string_view::npos ? name.size() : dot;
+}
+
+bool holdsDot(std::string_view name) {
+  return ownDot(name) < name.size();
+}
+
+std::string withExtension(std::string_view name, std::string_view extension) {
+  std::string completed(name);
+  if (!holdsDot(name)) completed += extension;
+  return completed;
+}
+
+}  // namespace
+
+std::string completeInputName(std::string_view name) {
+  return withExtension(name, ".PRG");
+}
+
+std::string deriveOutputName(std::string_view inputName) {
+  return std::string(inputName.substr(0, ownDot(inputName)));
+}
+
+std::string completeOutputName(std::string_view inputName, std::string_view chosen) {
+  if (chosen.empty()) return deriveOutputName(inputName) + ".OUT";
+  return withExtension(chosen, ".OUT");
+}
+
+std::string completeListName(std::string_view name) {
+  return withExtension(name, ".CLP");
+}
+
+std::string defaultOutputName(std::string_view baseText) {
+  return deriveOutputName(baseText) + ".OUT";
+}
+
+std::string upperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+}  // namespace zarvel::app

@@ -1,0 +1,458 @@
+#include "app/settings/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+#include "app/settings/near_words.h"
+#include "app/settings/project_settings.h"
+#include "app/settings/style.h"
+
+namespace zarvel::app {
+namespace {
+
+bool isOption(std::string_view word) {
+  return word.size() > 1 && word.front() == '-';
+}
+
+struct Parse {
+  CommandLine& line;
+  const std::vector<std::string>& words;
+  size_t at = 0;
+};
+
+void fail(Parse& parse, std::string problem) {
+  if (parse.line.error.empty()) parse.line.error = std::move(problem);
+}
+
+bool numberIn(std::string_view text, int64_t low, int64_t high, int64_t& out) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+  if (value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+void chooseMode(Parse& parse, Mode mode, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (line.mode != Mode::Classic && line.mode != mode) {
+    fail(parse, "only one of --check, --diff, --stdout and -i can be given, not also " +
+                    std::string(word));
+  }
+  line.mode = mode;
+}
+
+void takeJobs(Parse& parse, std::string_view value, std::string_view word) {
+  if (!numberIn(value, 1, 1 << 20, parse.line.jobs)) {
+    fail(parse, "bad number of jobs in '" + std::string(word) + "' (it must be 1 or more)");
+  }
+}
+
+void takeIndent(Parse& parse, std::string_view value, std::string_view word) {
+  int64_t width = 0;
+  if (!numberIn(value, 0, 8, width)) {
+    fail(parse, "bad indent in '" + std::string(word) + "' (it must be 0 to 8)");
+    return;
+  }
+  parse.line.format.indentWidth = static_cast<uint8_t>(width);
+  parse.line.widthGiven = true;
+}
+
+void takeLineEnds(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr std::array<std::pair<std::string_view, LineEnds>, 3> kEnds = {
+      {{"crlf", LineEnds::Crlf}, {"lf", LineEnds::Lf}, {"keep", LineEnds::Keep}}};
+  for (const auto& [text, ends] : kEnds) {
+    if (value == text) {
+      parse.line.lineEnds = ends;
+      return;
+    }
+  }
+  fail(parse, "bad line ends in '" + std::string(word) + "' (crlf, lf or keep)");
+}
+
+void takeDialect(Parse& parse, std::string_view value, std::string_view word) {
+  parse.line.dialectGiven = true;
+  if (value == "classic") {
+    parse.line.format.dialect = format::Dialect::Classic;
+  } else if (value == "modern") {
+    parse.line.format.dialect = format::Dialect::Modern;
+  } else {
+    fail(parse, "bad dialect in '" + std::string(word) + "' (classic or modern)");
+  }
+}
+
+void noteStyle(Parse& parse, std::string_view word) {
+  if (parse.line.styleWord.empty()) parse.line.styleWord = word;
+}
+
+// A house-style setting: --case-labels=aligned and the like.
+bool takeSetting(Parse& parse, std::string_view name, std::string_view value,
+                 std::string_view word) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    if (name.substr(std::min<size_t>(2, name.size())) != optionName(setting)) continue;
+    noteStyle(parse, word);
+    parse.line.layoutGiven |= settingBit(setting);
+    if (!takeSettingValue(parse.line.format.layout, setting, value)) {
+      fail(parse, "bad value in '" + std::string(word) + "' (" + valueWords(setting) + ")");
+    }
+    return true;
+  }
+  return false;
+}
+
+void takeStyle(Parse& parse, std::string_view value, std::string_view word) {
+  noteStyle(parse, word);
+  if (value == "infer") {
+    parse.line.style = StyleSource::Infer;
+  } else if (value == "fixed") {
+    parse.line.style = StyleSource::Fixed;
+  } else {
+    fail(parse, "bad value in '" + std::string(word) + "' (infer or fixed)");
+  }
+}
+
+void takeTabWidth(Parse& parse, std::string_view value, std::string_view word) {
+  int64_t width = 0;
+  noteStyle(parse, word);
+  if (!numberIn(value, 1, 16, width)) {
+    fail(parse, "bad tab width in '" + std::string(word) + "' (it must be 1 to 16)");
+    return;
+  }
+  parse.line.format.layout.tabWidth = static_cast<uint8_t>(width);
+  parse.line.tabWidthGiven = true;
+}
+
+void noteProject(Parse& parse, std::string_view word) {
+  if (parse.line.projectWord.empty()) parse.line.projectWord = word;
+}
+
+void takeIncludeDir(Parse& parse, std::string_view value, std::string_view word) {
+  noteProject(parse, word);
+  if (value.empty() || value.find('\0') != std::string_view::npos) {
+    fail(parse, "bad folder in '" + std::string(word) + "'");
+  }
+  parse.line.includeDirs.emplace_back(value);
+}
+
+void takeFindingsFormat(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr std::array<std::pair<std::string_view, FindingsFormat>, 3> kFormats = {
+      {{"gnu", FindingsFormat::Gnu},
+       {"github", FindingsFormat::Github},
+       {"sarif", FindingsFormat::Sarif}}};
+  for (const auto& [text, format] : kFormats) {
+    if (value == text) {
+      parse.line.findingsFormat = format;
+      return;
+    }
+  }
+  fail(parse, "bad findings format in '" + std::string(word) + "' (gnu, github or sarif)");
+}
+
+void takeLines(Parse& parse, std::string_view value, std::string_view word) {
+  constexpr int64_t kMost = INT64_MAX / 2;
+  size_t colon = value.find(':');
+  LineRange range;
+  if (colon == std::string_view::npos || !numberIn(value.substr(0, colon), 1, kMost, range.first) ||
+      !numberIn(value.substr(colon + 1), range.first, kMost, range.last)) {
+    fail(parse, "bad lines in '" + std::string(word) + "' (FIRST:LAST, 1 <= FIRST <= LAST)");
+    return;
+  }
+  parse.line.lineRanges.push_back(range);
+}
+
+// True when the word can end a file's name: letters, digits, '_' and '-', with dots between
+// them ("tar.gz").
+bool isExtension(std::string_view word) {
+  if (word.empty() || word.front() == '.' || word.back() == '.') return false;
+  for (char c : word) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.') return false;
+  }
+  return word.find("..") == std::string_view::npos;
+}
+
+// --extensions=prg,hb: the first one given replaces the default set, later ones add to it.
+void takeExtensions(Parse& parse, std::string_view value, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (!line.extensionsGiven) line.extensions.clear();
+  line.extensionsGiven = true;
+  while (true) {
+    size_t comma = std::min(value.find(','), value.size());
+    std::string extension(value.substr(0, comma));
+    if (!isExtension(extension)) {
+      fail(parse, "bad extensions in '" + std::string(word) + "' (EXT,..., as prg,hb)");
+      return;
+    }
+    for (char& c : extension) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (std::find(line.extensions.begin(), line.extensions.end(), extension) ==
+        line.extensions.end()) {
+      line.extensions.push_back(std::move(extension));
+    }
+    if (comma == value.size()) return;
+    value.remove_prefix(comma + 1);
+  }
+}
+
+// An option that takes a value: --name=value.
+bool takeValued(Parse& parse, std::string_view word) {
+  size_t equals = word.find('=');
+  if (equals == std::string_view::npos) return false;
+  std::string_view name = word.substr(0, equals);
+  std::string_view value = word.substr(equals + 1);
+  if (name.starts_with("--") && takeSetting(parse, name, value, word)) return true;
+  if (name == "--style") {
+    takeStyle(parse, value, word);
+  } else if (name == "--tab-width") {
+    takeTabWidth(parse, value, word);
+  } else if (name == "--indent") {
+    takeIndent(parse, value, word);
+  } else if (name == "--line-ends") {
+    takeLineEnds(parse, value, word);
+  } else if (name == "--dialect") {
+    takeDialect(parse, value, word);
+  } else if (name == "--jobs") {
+    takeJobs(parse, value, word);
+  } else if (name == "--verbatim-commands") {
+    noteProject(parse, word);
+    if (!takeVerbatimCommands(value, parse.line.commands)) {
+      fail(parse, "bad verbatim commands in '" + std::string(word) + "' (WORD,...)");
+    }
+    parse.line.verbatimGiven = true;
+  } else if (name == "--block-commands") {
+    noteProject(parse, word);
+    if (!takeBlockCommands(value, parse.line.commands)) {
+      fail(parse, "bad block commands in '" + std::string(word) +
+                      "' (OPEN:CLOSE,..., each one or two words)");
+    }
+    parse.line.blocksGiven = true;
+  } else if (name == "--include-dir") {
+    takeIncludeDir(parse, value, word);
+  } else if (name == "--findings-format") {
+    takeFindingsFormat(parse, value, word);
+  } else if (name == "--lines") {
+    takeLines(parse, value, word);
+  } else if (name == "--exclude") {
+    ExcludePattern pattern;
+    if (!readExclude(value, pattern)) fail(parse, "bad pattern in '" + std::string(word) + "'");
+    parse.line.excludes.push_back(std::move(pattern));
+  } else if (name == "--extensions") {
+    takeExtensions(parse, value, word);
+  } else if (name == "--stdin-name") {
+    if (value.empty() || value.find('\n') != std::string_view::npos) {
+      fail(parse, "bad name in '" + std::string(word) + "'");
+    }
+    parse.line.stdinName = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A flag or a mode: an option without a value.
+bool takeFlag(Parse& parse, std::string_view word) {
+  CommandLine& line = parse.line;
+  if (word == "--check") {
+    chooseMode(parse, Mode::Check, word);
+  } else if (word == "--diff") {
+    chooseMode(parse, Mode::Diff, word);
+  } else if (word == "--stdout") {
+    chooseMode(parse, Mode::Stdout, word);
+  } else if (word == "-i" || word == "--in-place") {
+    chooseMode(parse, Mode::InPlace, word);
+  } else if (word == "--show-style") {
+    line.showStyle = true;
+  } else if (word == "--no-indent") {
+    line.format.indentOutput = false;
+    line.indentGiven = true;
+  } else if (word == "--remove-comments") {
+    line.format.removeComments = true;
+    line.commentsGiven = true;
+  } else if (word == "-q" || word == "--quiet") {
+    line.quiet = true;
+  } else if (word == "--force") {
+    line.force = true;
+  } else if (word == "--force-exclude") {
+    line.forceExclude = true;
+  } else if (word == "-h" || word == "--help") {
+    line.help = true;
+  } else if (word == "-V" || word == "--version") {
+    line.version = true;
+  } else if (word == "--lsp") {
+    line.server = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool takeShortJobs(Parse& parse, std::string_view word) {
+  if (!word.starts_with("-j")) return false;
+  if (word.size() > 2) {
+    takeJobs(parse, word.substr(2), word);
+  } else if (parse.at + 1 < parse.words.size()) {
+    ++parse.at;
+    takeJobs(parse, parse.words[parse.at], "-j " + parse.words[parse.at]);
+  } else {
+    fail(parse, "option '-j' needs a number");
+  }
+  return true;
+}
+
+bool takeShortInclude(Parse& parse, std::string_view word) {
+  if (!word.starts_with("-I")) return false;
+  if (word.size() > 2) {
+    takeIncludeDir(parse, word.substr(2), word);
+  } else if (parse.at + 1 < parse.words.size()) {
+    ++parse.at;
+    takeIncludeDir(parse, parse.words[parse.at], "-I " + parse.words[parse.at]);
+  } else {
+    fail(parse, "option '-I' needs a folder");
+  }
+  return true;
+}
+
+// The long options that take a value, but the house-style settings.
+constexpr std::array<std::string_view, 14> kValued = {
+    "--indent",         "--line-ends",   "--dialect",         "--jobs",
+    "--stdin-name",     "--style",       "--tab-width",       "--verbatim-commands",
+    "--block-commands", "--include-dir", "--findings-format", "--exclude",
+    "--lines",          "--extensions"};
+
+// The long options that take none.
+constexpr std::array<std::string_view, 13> kFlags = {
+    // the modes and the server
+    "--check", "--diff", "--stdout", "--in-place", "--show-style", "--lsp",
+    // the others
+    "--no-indent", "--remove-comments", "--quiet", "--force", "--force-exclude", "--help",
+    "--version"};
+
+bool settingOption(std::string_view name) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    if (name.starts_with("--") && name.substr(2) == optionName(static_cast<Setting>(i))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool needsValue(std::string_view word) {
+  return std::find(kValued.begin(), kValued.end(), word) != kValued.end() || settingOption(word);
+}
+
+// An unknown option: with the one long option near its name, if any, and its value where that
+// option takes one.
+std::string unknownOption(std::string_view word) {
+  std::string problem = "unknown option '" + std::string(word) + "'";
+  if (!word.starts_with("--")) return problem;
+  std::vector<std::string> settings;
+  for (size_t i = 0; i < kSettingCount; ++i)
+    settings.push_back("--" + std::string(optionName(static_cast<Setting>(i))));
+  std::vector<std::string_view> known(kFlags.begin(), kFlags.end());
+  known.insert(known.end(), kValued.begin(), kValued.end());
+  known.insert(known.end(), settings.begin(), settings.end());
+  size_t equals = std::min(word.find('='), word.size());
+  std::string_view near = nearWord(word.substr(0, equals), known);
+  if (near.empty()) return problem;
+  std::string suggestion(near);
+  if (needsValue(near)) suggestion += word.substr(equals);
+  return problem + "; did you mean '" + suggestion + "'?";
+}
+
+void takeOption(Parse& parse, std::string_view word) {
+  if (takeFlag(parse, word) || takeValued(parse, word) || takeShortJobs(parse, word) ||
+      takeShortInclude(parse, word)) {
+    return;
+  }
+  if (needsValue(word)) {
+    fail(parse,
+         "option '" + std::string(word) + "' needs a value: " + std::string(word) + "=VALUE");
+    return;
+  }
+  fail(parse, unknownOption(word));
+}
+
+void checkNames(CommandLine& line, Parse& parse) {
+  bool standardInput = false;
+  for (const std::string& name : line.names) {
+    if (name == kStandardInput) standardInput = true;
+  }
+  // The server's own refusal first: -i without names is a mode it does not take either.
+  if (line.server && (line.mode != Mode::Classic || !line.names.empty())) {
+    fail(parse, "--lsp takes neither a mode nor names");
+  }
+  if (line.mode == Mode::InPlace && line.names.empty()) {
+    fail(parse, "-i needs the names of the files to rewrite");
+  }
+  if (line.server && (line.lineEnds != LineEnds::Default || line.format.removeComments)) {
+    fail(parse, "--lsp never changes line ends or leaves lines out");
+  }
+  if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
+    fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
+  }
+  bool formats = line.mode != Mode::Classic && line.mode != Mode::ShowStyle;
+  if (!line.lineRanges.empty() && (!formats || line.names.size() > 1)) {
+    fail(parse, std::string(!formats ? "--lines is taken only with --check, --diff, --stdout or -i"
+                                     : kLinesOneFile));
+  }
+  bool walks = line.mode != Mode::Classic || line.server;
+  if (!walks && (!line.excludes.empty() || line.forceExclude)) {
+    fail(parse, "--exclude and --force-exclude are taken only by the modes");
+  }
+  if (!walks && line.extensionsGiven) fail(parse, "--extensions is taken only by the modes");
+  if (line.findingsFormat == FindingsFormat::Sarif && line.mode != Mode::Check) {
+    fail(parse, "--findings-format=sarif is written only with --check");
+  }
+}
+
+// The project's commands and include folders belong to the modern dialect: the run without a
+// mode takes them with --dialect=modern, the modes unless the dialect given is the classic one.
+void checkProject(CommandLine& line, Parse& parse) {
+  if (line.projectWord.empty()) return;
+  bool classic = line.format.dialect == format::Dialect::Classic &&
+                 ((line.mode == Mode::Classic && !line.server) || line.dialectGiven);
+  if (classic) fail(parse, "'" + line.projectWord + "' is not taken by the classic dialect");
+}
+
+// The house style belongs to the modern dialect of the modes and the language server.
+void checkStyle(CommandLine& line, Parse& parse) {
+  if (line.styleWord.empty()) return;
+  if (line.mode == Mode::Classic && !line.server) {
+    fail(parse, "'" + line.styleWord + "' is taken only by the modes");
+  } else if (line.dialectGiven && line.format.dialect == format::Dialect::Classic) {
+    fail(parse, "'" + line.styleWord + "' is not taken by the classic dialect");
+  }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& words) {
+  CommandLine line;
+  Parse parse{line, words};
+  bool namesOnly = false;
+  for (; parse.at < words.size(); ++parse.at) {
+    const std::string& word = words[parse.at];
+    if (!namesOnly && word == "--") {
+      namesOnly = true;
+    } else if (!namesOnly && isOption(word)) {
+      takeOption(parse, word);
+    } else {
+      line.names.push_back(word);
+    }
+  }
+  if (line.showStyle) {
+    if (line.mode != Mode::Classic) fail(parse, "'--show-style' formats nothing: not with a mode");
+    line.mode = Mode::ShowStyle;
+  }
+  checkNames(line, parse);
+  checkStyle(line, parse);
+  checkProject(line, parse);
+  return line;
+}
+
+}  // namespace zarvel::app

@@ -1,0 +1,93 @@
+// The command line of today's workflows: options, the mode they choose, and the names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings/excludes.h"
+#include "format/commands.h"
+#include "format/options.h"
+
+namespace zarvel::app {
+
+/// What the run does with each file: the classic pass into .OUT files, or one of the modes.
+enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace, ShowStyle };
+
+/// Whether the house style of each file is read from the file itself.
+enum class StyleSource : uint8_t { Unset, Fixed, Infer };
+
+/// The line ends of what is written: as the mode has it, CR LF, LF, or those of the input.
+enum class LineEnds : uint8_t { Default, Crlf, Lf, Keep };
+
+/// How findings are printed: GNU lines, GitHub workflow commands, or one SARIF log.
+enum class FindingsFormat : uint8_t { Gnu, Github, Sarif };
+
+/// The name of standard input in messages when --stdin-name gives none.
+constexpr std::string_view kDefaultStdinName = "<stdin>";
+
+/// Lines FIRST to LAST of a file, counted from 1, both included.
+struct LineRange {
+  int64_t first = 1;
+  int64_t last = 1;
+};
+
+/// Everything the command words say.
+struct CommandLine {
+  Mode mode = Mode::Classic;
+  format::Options format;
+  bool indentGiven = false;    ///< --no-indent was given
+  bool commentsGiven = false;  ///< --remove-comments was given
+  bool widthGiven = false;     ///< --indent=N was given
+  bool dialectGiven = false;   ///< --dialect was given
+  uint8_t layoutGiven = 0;     ///< the style settings given as options, a mask of settingBit
+  bool tabWidthGiven = false;  ///< --tab-width=N was given
+  StyleSource style = StyleSource::Unset;
+  std::string styleWord;    ///< the first style option given, for messages
+  std::string projectWord;  ///< the first project command or include option, for messages
+  LineEnds lineEnds = LineEnds::Default;
+  bool showStyle = false;            ///< --show-style: print each file's settings, format nothing
+  format::ProjectCommands commands;  ///< --verbatim-commands and --block-commands
+  bool verbatimGiven = false;        ///< --verbatim-commands was given
+  bool blocksGiven = false;          ///< --block-commands was given
+  std::vector<std::string> includeDirs;  ///< -I DIR and --include-dir=DIR, in order
+  bool quiet = false;
+  bool force = false;
+  bool help = false;
+  bool version = false;
+  bool server = false;  ///< --lsp: the language server on standard input and output
+  int64_t jobs = 0;     ///< threads for a large input; 0: one per processor
+  std::string stdinName = std::string(kDefaultStdinName);
+  FindingsFormat findingsFormat = FindingsFormat::Gnu;
+  std::vector<ExcludePattern> excludes;  ///< --exclude: patterns of the files left out
+  bool forceExclude = false;  ///< --force-exclude: the patterns apply to the names given too
+  /// --extensions: the endings of the files a folder walk takes, in small letters
+  std::vector<std::string> extensions = {"prg", "hb", "ch"};
+  bool extensionsGiven = false;       ///< --extensions was given
+  std::vector<LineRange> lineRanges;  ///< --lines: the only lines that change; empty: all
+  std::vector<std::string> names;
+  std::string error;  ///< the usage problem; empty when the words are sound
+};
+
+/// The problem of --lines given for more than one file.
+constexpr std::string_view kLinesOneFile = "--lines works on one file at a time";
+
+/// The name that stands for standard input.
+constexpr std::string_view kStandardInput = "-";
+
+/*
+** parseCommandLine: words beginning with "-" (but "-" alone), before a word "--", are options;
+** every other word is a name, and after "--" every word is. Values come as --name=value, and
+** for --jobs also as "-j N" or "-jN", for --include-dir also as "-I DIR" or "-IDIR". The project's
+** commands and include folders are taken in the modern dialect only. An unknown option, a missing
+** or bad value, two modes, "-" where standard input cannot be read (classic mode, -i), -i without
+** names, a SARIF log without --check, --lines outside the modes or with more than one name, and
+** --exclude, --force-exclude or --extensions in the run without a mode leave the problem in
+** `error`; an
+** unknown long option near one known names that one too.
+*/
+/// Parses the command words (argv[1] onwards) into a CommandLine.
+CommandLine parseCommandLine(const std::vector<std::string>& words);
+
+}  // namespace zarvel::app

@@ -1,0 +1,276 @@
+#include "app/settings/editorconfig.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/settings/near_words.h"
+#include "app/settings/project_settings.h"
+#include "app/settings/style.h"
+#include "system/files.h"
+
+#ifdef ZARVEL_EDITORCONFIG
+#include <editorconfig/editorconfig.h>
+#endif
+
+namespace zarvel::app {
+namespace {
+
+bool number(std::string_view value, unsigned low, unsigned high, unsigned& out) {
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), out);
+  return error == std::errc() && end == value.data() + value.size() && out >= low && out <= high;
+}
+
+void problem(EditorSettings& settings, std::string_view name, std::string_view value,
+             std::string words, bool style) {
+  settings.problems.push_back({std::string(name), std::string(value), std::move(words), style});
+}
+
+// A house-style property: indent_style and the zarvel_ ones.
+bool takeStyleSetting(EditorSettings& settings, std::string_view name, std::string_view value) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    auto setting = static_cast<Setting>(i);
+    if (name != propertyName(setting)) continue;
+    if (takeSettingValue(settings.layout, setting, value)) {
+      settings.layoutGiven |= settingBit(setting);
+    } else {
+      problem(settings, name, value, valueWords(setting), true);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The word of a value in lower case: EditorConfig values are taken in any case.
+std::string lowerWord(std::string_view value) {
+  std::string word(value);
+  for (char& c : word)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return word;
+}
+
+// The zarvel_ properties, the house-style ones among them.
+std::vector<std::string_view> ownProperties() {
+  std::vector<std::string_view> names = {"zarvel_dialect", "zarvel_style",
+                                         "zarvel_verbatim_commands", "zarvel_block_commands",
+                                         "zarvel_include_path"};
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    std::string_view name = propertyName(static_cast<Setting>(i));
+    if (name.starts_with("zarvel_")) names.push_back(name);
+  }
+  return names;
+}
+
+// A zarvel_ property of no such name: a problem, with the one it is near.
+void takeUnknown(EditorSettings& settings, std::string_view name, std::string_view value) {
+  std::vector<std::string_view> names = ownProperties();
+  if (std::find(names.begin(), names.end(), name) != names.end()) return;
+  settings.problems.push_back(
+      {std::string(name), std::string(value), std::string(nearWord(name, names)), false, true});
+}
+
+void takeDialectSetting(EditorSettings& settings, std::string_view value,
+                        std::string_view written) {
+  if (value == "classic" || value == "modern") {
+    settings.dialectGiven = true;
+    settings.dialect = value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
+  } else {
+    problem(settings, "zarvel_dialect", written, "classic or modern", false);
+  }
+}
+
+// The words of a value are taken in any case; the project's commands and the include path are
+// kept as written.
+[[maybe_unused]] void takeSetting(EditorSettings& settings, std::string_view name,
+                                  std::string_view written) {
+  unsigned width = 0;
+  format::ProjectCommands checked;
+  if (name.starts_with("zarvel_")) takeUnknown(settings, name, written);
+  std::string value = lowerWord(written);
+  if (value == "unset" || takeStyleSetting(settings, name, written)) return;
+  if (name == "indent_size") {
+    if (value == "tab") return;
+    if (!number(value, 0, 8, width))
+      return problem(settings, name, written, "0 to 8 or tab", false);
+    settings.widthGiven = true;
+    settings.indentWidth = static_cast<uint8_t>(width);
+  } else if (name == "tab_width") {
+    if (!number(value, 1, 16, width)) return problem(settings, name, written, "1 to 16", true);
+    settings.tabWidthGiven = true;
+    settings.layout.tabWidth = static_cast<uint8_t>(width);
+  } else if (name == "end_of_line") {
+    if (value != "lf" && value != "crlf")
+      return problem(settings, name, written, "lf or crlf", false);
+    settings.endsGiven = true;
+    settings.crlf = value == "crlf";
+  } else if (name == "zarvel_dialect") {
+    takeDialectSetting(settings, value, written);
+  } else if (name == "zarvel_style") {
+    if (value != "infer" && value != "fixed") {
+      return problem(settings, name, written, "infer or fixed", true);
+    }
+    settings.styleGiven = true;
+    settings.infer = value == "infer";
+  } else if (name == "zarvel_verbatim_commands") {
+    if (!takeVerbatimCommands(written, checked)) {
+      return problem(settings, name, written, "WORD,...", true);
+    }
+    settings.verbatimGiven = true;
+    settings.verbatimCommands = written;
+  } else if (name == "zarvel_block_commands") {
+    if (!takeBlockCommands(written, checked)) {
+      return problem(settings, name, written, "OPEN:CLOSE,..., each one or two words", true);
+    }
+    settings.blocksGiven = true;
+    settings.blockCommands = written;
+  } else if (name == "zarvel_include_path") {
+    settings.includeGiven = true;
+    settings.includePath = written;
+  }
+}
+
+// The library gives tab_width the value of indent_size where no file sets it: a bad one is
+// named once, as indent_size.
+[[maybe_unused]] void dropDerivedWidth(EditorSettings& settings) {
+  std::vector<EditorProblem>& problems = settings.problems;
+  for (const EditorProblem& size : problems) {
+    if (size.name != "indent_size") continue;
+    std::erase_if(problems, [&](const EditorProblem& width) {
+      return width.name == "tab_width" && width.value == size.value;
+    });
+    return;
+  }
+}
+
+std::string_view trimmed(std::string_view text) {
+  size_t start = std::min(text.find_first_not_of(" \t\r"), text.size());
+  size_t end = text.find_last_not_of(" \t\r");
+  return end == std::string_view::npos ? std::string_view() : text.substr(start, end + 1 - start);
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// True when the bytes hold a line "name = value" (or "name: value").
+bool setsValue(std::string_view bytes, std::string_view name, std::string_view value) {
+  while (!bytes.empty()) {
+    size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    size_t equals = line.find_first_of("=:");
+    if (equals == std::string_view::npos) continue;
+    if (sameText(trimmed(line.substr(0, equals)), name) &&
+        sameText(trimmed(line.substr(equals + 1)), value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first bytes of a small file; empty when it cannot be read.
+std::string headOf(const std::string& path) {
+  constexpr size_t kRoom = 256 * 1024;
+  std::string bytes(kRoom, '\0');
+  system::RawInput input;
+  if (system::fileKind(path) != system::FileKind::Regular || !system::openRawInput(input, path)) {
+    return {};
+  }
+  size_t held = 0;
+  for (int64_t got = 1; got > 0 && held < kRoom; held += static_cast<size_t>(got)) {
+    got = system::readRaw(input, bytes.data() + held, kRoom - held);
+    if (got < 0) got = 0;
+  }
+  system::closeRawInput(input);
+  bytes.resize(held);
+  return bytes;
+}
+
+// True when every .editorconfig the library would open for the file at the absolute path
+// `full` is a regular file or absent: one in each folder from the root down to the file's. A
+// FIFO would block the library's read until someone writes to it (anyone may make one in a
+// shared folder such as /tmp), and a device might never end.
+[[maybe_unused]] bool onlyRegularSettingsFiles(std::string_view full) {
+  for (size_t slash = full.find_first_of("/\\"); slash != std::string_view::npos;
+       slash = full.find_first_of("/\\", slash + 1)) {
+    std::string candidate(full.substr(0, slash + 1));
+    candidate += ".editorconfig";
+    system::FileKind kind = system::fileKind(candidate);
+    if (kind != system::FileKind::None && kind != system::FileKind::Regular) return false;
+  }
+  return true;
+}
+
+// The absolute, normal form of a name (UTF-8) as the library opens it: the same bytes on POSIX,
+// the ANSI code page on Windows; empty when it has none.
+[[maybe_unused]] std::string fullName(std::string_view path) {
+  std::error_code error;
+  try {
+    std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? std::string() : absolute.lexically_normal().string();
+  } catch (const std::exception&) {
+    return "";  // a name the code page cannot hold
+  }
+}
+
+}  // namespace
+
+std::string configFileSetting(std::string_view path, std::string_view name,
+                              std::string_view value) {
+  std::error_code error;
+  std::filesystem::path folder =
+      std::filesystem::absolute(std::filesystem::path(std::string(path)), error)
+          .lexically_normal()
+          .parent_path();
+  for (int depth = 0; !error && depth < 64; ++depth) {
+    std::filesystem::path file = folder / ".editorconfig";
+    if (setsValue(headOf(file.string()), name, value)) return file.string();
+    if (!folder.has_relative_path()) break;
+    folder = folder.parent_path();
+  }
+  return ".editorconfig";
+}
+
+EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
+  EditorSettings settings;
+#ifdef ZARVEL_EDITORCONFIG
+  std::string full = fullName(path);
+  if (full.empty() || !onlyRegularSettingsFiles(full)) return settings;
+  editorconfig_handle handle = editorconfig_handle_init();
+  if (handle == nullptr) return settings;
+  if (editorconfig_parse(full.c_str(), handle) == 0) {
+    int count = editorconfig_handle_get_name_value_count(handle);
+    for (int i = 0; i < count; ++i) {
+      const char* name = nullptr;
+      const char* value = nullptr;
+      editorconfig_handle_get_name_value(handle, i, &name, &value);
+      if (name != nullptr && value != nullptr) takeSetting(settings, name, value);
+    }
+  }
+  editorconfig_handle_destroy(handle);
+  dropDerivedWidth(settings);
+#endif
+  return settings;
+}
+
+std::string problemLine(std::string_view path, const EditorProblem& problem) {
+  std::string file = configFileSetting(path, problem.name, problem.value);
+  if (problem.unknown) {
+    std::string line = "zarvel: " + file + ": unknown property '" + problem.name + "' left out";
+    if (!problem.words.empty()) line += "; did you mean '" + problem.words + "'?";
+    return line + "\n";
+  }
+  return "zarvel: " + file + ": bad value '" + problem.value + "' for " + problem.name + " (" +
+         problem.words + "); the default is used\n";
+}
+
+}  // namespace zarvel::app
