@@ -201,7 +201,7 @@ std::vector<SeenLine> drivePass(const std::string& input, const Options& options
   if (!system::openForReading(file, input)) return seen;
   bool begun = system::skipByteOrderMark(file);
   for (;;) {
-    std::string_view piece = system::takeLine(file).text;
+    std::string_view piece = system::readNextLine(file).text;
     if (piece.empty()) break;
     size_t mark = begun ? 0 : system::markAfterBlanks(piece);
     std::string_view body = piece.substr(mark);
@@ -419,7 +419,7 @@ bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
 }
 
 // A text file is read block by block: whenever findLinePiece says that more bytes are needed,
-// takeTextLine asks it again with more. So a piece it finds in the first k bytes, for any k,
+// readLinePiece asks it again with more. So a piece it finds in the first k bytes, for any k,
 // must be the piece it finds once every byte is there.
 std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
   bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));

@@ -14,7 +14,7 @@ bool isNameStart(char c) {
 }
 
 // The name at `at`, which begins one; `at` moves behind it.
-std::string_view takeName(std::string_view text, size_t& at, size_t end) {
+std::string_view readName(std::string_view text, size_t& at, size_t end) {
   size_t from = at;
   while (at < end && isNameChar(text[at]))
     ++at;
@@ -46,7 +46,7 @@ std::string_view nextName(std::string_view text, size_t& at, size_t end) {
       size_t close = text.find(c, at + 1);
       at = close == std::string_view::npos || close >= end ? end : close + 1;
     } else if (isNameStart(c)) {
-      return takeName(text, at, end);
+      return readName(text, at, end);
     } else if (isNameChar(c)) {
       while (at < end && isNameChar(text[at]))
         ++at;
@@ -86,7 +86,7 @@ std::vector<std::string> literalWords(std::string_view pattern) {
     } else if (c == ']') {
       --optional, ++at;
     } else if (isNameStart(c)) {
-      std::string_view name = takeName(pattern, at, pattern.size());
+      std::string_view name = readName(pattern, at, pattern.size());
       if (optional == 0) words.push_back(upperWord(name));
     } else if (isNameChar(c)) {
       while (at < pattern.size() && isNameChar(pattern[at]))
@@ -105,9 +105,9 @@ bool effectOf(std::string_view result, bool (*wholeStructure)(std::string_view),
   size_t at = skipSpace(result, 0, result.size());
   if (at < result.size() && result[at] == '#') {
     at = skipSpace(result, at + 1, result.size());
-    if (!equalInCapitals(takeName(result, at, result.size()), "PRAGMA")) return false;
+    if (!equalInCapitals(readName(result, at, result.size()), "PRAGMA")) return false;
     at = skipSpace(result, at, result.size());
-    std::string which = upperWord(takeName(result, at, result.size()));
+    std::string which = upperWord(readName(result, at, result.size()));
     if (which == "__STREAM" || which == "__CSTREAM" || which == "__TEXT") {
       effect = RuleEffect::OpensText;
       return true;
@@ -117,7 +117,7 @@ bool effectOf(std::string_view result, bool (*wholeStructure)(std::string_view),
   }
   if (at < result.size() && isNameStart(result[at])) {
     size_t behind = at;
-    if (equalInCapitals(takeName(result, behind, result.size()), "TEXT")) {
+    if (equalInCapitals(readName(result, behind, result.size()), "TEXT")) {
       effect = RuleEffect::OpensText;
       return true;
     }
@@ -146,7 +146,7 @@ std::vector<std::string> commandWords(std::string_view item) {
   for (size_t at = skipSpace(item, 0, item.size()); at < item.size();
        at = skipSpace(item, at, item.size())) {
     if (!isNameStart(item[at])) return {};
-    words.push_back(upperWord(takeName(item, at, item.size())));
+    words.push_back(upperWord(readName(item, at, item.size())));
   }
   return words;
 }
@@ -154,7 +154,7 @@ std::vector<std::string> commandWords(std::string_view item) {
 bool parseRule(std::string_view directive, bool (*wholeStructure)(std::string_view),
                CommandRule& rule) {
   size_t at = skipSpace(directive, 0, directive.size());
-  std::string kind = upperWord(takeName(directive, at, directive.size()));
+  std::string kind = upperWord(readName(directive, at, directive.size()));
   bool plain = kind == "COMMAND" || kind == "TRANSLATE";
   if (!plain && kind != "XCOMMAND" && kind != "XTRANSLATE") return false;
   size_t arrow = directive.find("=>", at);
@@ -170,7 +170,7 @@ bool parseRule(std::string_view directive, bool (*wholeStructure)(std::string_vi
 bool matchesRule(const CommandRule& rule, std::string_view text, size_t begin, size_t end) {
   size_t at = skipSpace(text, begin, end);
   if (at >= end || !isNameStart(text[at]) || rule.words.empty()) return false;
-  if (!wordMatches(takeName(text, at, end), rule.words[0], rule.abbreviates)) return false;
+  if (!wordMatches(readName(text, at, end), rule.words[0], rule.abbreviates)) return false;
   for (size_t word = 1; word < rule.words.size(); ++word) {
     for (;;) {
       std::string_view name = nextName(text, at, end);
@@ -187,7 +187,7 @@ bool beginsWithWords(std::string_view text, size_t begin, size_t end, const std:
   for (size_t i = 0; i < count; ++i) {
     at = skipSpace(text, at, end);
     if (at >= end || !isNameStart(text[at])) return false;
-    if (!equalInCapitals(takeName(text, at, end), words[i])) return false;
+    if (!equalInCapitals(readName(text, at, end), words[i])) return false;
   }
   return count > 0;
 }

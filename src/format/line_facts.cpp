@@ -8,7 +8,7 @@ void append(Word& word, char c) {
 }
 
 // The words as readWords takes them: split at blanks and tabs, the second only after DO.
-void takeWordCharacter(LineFacts& facts, char c) {
+void scanWordCharacter(LineFacts& facts, char c) {
   bool blank = isBlank(c);
   switch (facts.wordState) {
     case 0:
@@ -36,7 +36,7 @@ void takeWordCharacter(LineFacts& facts, char c) {
   }
 }
 
-void takeCharacter(LineFacts& facts, char c) {
+void scanCharacter(LineFacts& facts, char c) {
   ++facts.length;
   if (c == '\n') {
     facts.ended = true;
@@ -50,7 +50,7 @@ void takeCharacter(LineFacts& facts, char c) {
     facts.inLeadingBlanks = false;
     scanPragma(facts.pragma, c);
   }
-  takeWordCharacter(facts, c);
+  scanWordCharacter(facts, c);
 }
 
 }  // namespace
@@ -60,18 +60,18 @@ void scanLine(LineFacts& facts, std::string_view bytes) {
     if (facts.ended) return;
     if (facts.pendingReturn) {
       facts.pendingReturn = false;
-      if (c != '\n') takeCharacter(facts, '\r');
+      if (c != '\n') scanCharacter(facts, '\r');
     }
     if (c == '\r') {
       facts.pendingReturn = true;
     } else {
-      takeCharacter(facts, c);
+      scanCharacter(facts, c);
     }
   }
 }
 
 void endLineScan(LineFacts& facts) {
-  if (facts.pendingReturn && !facts.ended) takeCharacter(facts, '\r');
+  if (facts.pendingReturn && !facts.ended) scanCharacter(facts, '\r');
   facts.pendingReturn = false;
 }
 

@@ -88,7 +88,7 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
     }
     modern.continues = scanStatements(pass, start, !directive, true).continues;
     modern.returnGoesOn = modern.returnGoesOn && modern.continues;
-    if (modern.ruleGoesOn) takeRuleLine(modern, pass.line, start, modern.continues);
+    if (modern.ruleGoesOn) addRuleLine(modern, pass.line, start, modern.continues);
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, options, start, result);
   } else if (isCommentStart(pass.line, start)) {

@@ -151,7 +151,7 @@ void startTextBlock(FileState& state);
 /// Adds a line of a preprocessor rule, from `from`, to its text: a line that goes on loses its
 /// continuing semicolon. Once the rule is whole, it is learned when it does something to the
 /// layout and the rules in force have room for it.
-void takeRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues);
+void addRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues);
 
 /// A preprocessor line stands as written, at column 0 or at the code's level.
 void placeDirective(Pass& pass, const Options& options, size_t start, LineResult& result);

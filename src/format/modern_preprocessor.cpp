@@ -141,7 +141,7 @@ void startTextBlock(FileState& state) {
   ++state.stats[kTexts];
 }
 
-void takeRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues) {
+void addRuleLine(ModernState& modern, std::string_view line, size_t from, bool continues) {
   std::string_view part = line.substr(std::min(from, line.size()));
   while (!part.empty() && (part.back() == '\n' || part.back() == ' ' || part.back() == '\t')) {
     part.remove_suffix(1);
@@ -184,7 +184,7 @@ void directiveLine(Pass& pass, const Options& options, size_t start, LineResult&
   if (continues) startContinuation(modern, options, pass.line, start, result, true);
   if (isRuleDirective(directive)) {
     modern.ruleText.clear();
-    takeRuleLine(modern, pass.line, start + 1, continues);
+    addRuleLine(modern, pass.line, start + 1, continues);
   }
 }
 

@@ -50,7 +50,7 @@ size_t skipBlanks(std::string_view text, size_t from, size_t end) {
   return from;
 }
 
-size_t takeName(std::string_view text, size_t from, size_t end, Name& name) {
+size_t readName(std::string_view text, size_t from, size_t end, Name& name) {
   size_t length = 0;
   if (from < end && isNameStart(text[from])) {
     while (from < end && isNameChar(text[from])) {
@@ -118,20 +118,20 @@ Span nextStatement(std::string_view line, size_t start, bool& inComment) {
 StatementWords wordsOf(std::string_view text, const Span& span) {
   StatementWords words;
   size_t from = skipBlanks(text, span.begin, span.end);
-  size_t behind = takeName(text, from, span.end, words.first);
+  size_t behind = readName(text, from, span.end, words.first);
   if (words.first.length == 0) return words;
   size_t next = skipBlanks(text, behind, span.end);
   words.called = at(text, behind) == '(' && behind < span.end;
   words.alone = next == span.end;
   words.assigned = assignsName(text, next, span.end, next == behind);
-  takeName(text, next, span.end, words.second);
+  readName(text, next, span.end, words.second);
   return words;
 }
 
 bool namesItsClass(std::string_view text, const Span& span) {
   size_t i = skipBlanks(text, span.begin, span.end);
   Name name;
-  i = takeName(text, i, span.end, name);
+  i = readName(text, i, span.end, name);
   int depth = 0;
   while (i < span.end) {
     char c = text[i];
@@ -142,10 +142,10 @@ bool namesItsClass(std::string_view text, const Span& span) {
     } else if (c == ')' || c == ']' || c == '}') {
       --depth, ++i;
     } else if (depth == 0 && isNameStart(c) && (i == 0 || !isNameChar(text[i - 1]))) {
-      i = takeName(text, i, span.end, name);
+      i = readName(text, i, span.end, name);
       if (name.view() != "CLASS") continue;
       Name owner;
-      takeName(text, skipBlanks(text, i, span.end), span.end, owner);
+      readName(text, skipBlanks(text, i, span.end), span.end, owner);
       return owner.length > 0;
     } else {
       ++i;
@@ -157,7 +157,7 @@ bool namesItsClass(std::string_view text, const Span& span) {
 bool isInlineIf(std::string_view text, const Span& span) {
   size_t from = skipBlanks(text, span.begin, span.end);
   Name name;
-  size_t i = skipBlanks(text, takeName(text, from, span.end, name), span.end);
+  size_t i = skipBlanks(text, readName(text, from, span.end, name), span.end);
   if (at(text, i) != '(' || i >= span.end) return false;
   int depth = 0;
   int commas = 0;
@@ -180,7 +180,7 @@ Name thirdWord(std::string_view text, const Span& span) {
   Name name;
   size_t i = skipBlanks(text, span.begin, span.end);
   for (int word = 0; word < 3; ++word) {
-    i = skipBlanks(text, takeName(text, i, span.end, name), span.end);
+    i = skipBlanks(text, readName(text, i, span.end, name), span.end);
     if (name.length == 0) return name;
   }
   return name;

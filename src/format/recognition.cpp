@@ -177,9 +177,9 @@ size_t findBlankOr(const char* text, size_t at, size_t limit, size_t readable, b
   return at;
 }
 
-// Takes the word that starts at or after `at` into word, upper-cased and cut at kWordRoom
+// Reads the word that starts at or after `at` into word, upper-cased and cut at kWordRoom
 // characters; moves `at` behind what was looked at.
-void takeWord(std::string_view text, size_t& at, Word& word) {
+void readWord(std::string_view text, size_t& at, Word& word) {
   at = skipBlanks(text, at);
   size_t length = 0;
   while (at < text.size() && !isBlank(text[at]) && length < kWordRoom) {
@@ -308,7 +308,7 @@ LineWords readWordsAt(std::string_view line, WordPlace place) {
   if (words.first.view() == "DO") {
     if (line.ends_with('\n')) line.remove_suffix(1);
     size_t at = place.start + place.length;
-    takeWord(line, at, words.second);
+    readWord(line, at, words.second);
   }
   return words;
 }

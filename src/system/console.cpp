@@ -192,8 +192,8 @@ void giveBackInput() {
   state.inputEnded = state.endGiven;
 }
 
-// The next byte of standard input, kKeyEnd at its end, -1 once the console is muted.
-int takeKey() {
+// The next byte of standard input, kKeyEnd at its end, -1 once an abort is requested.
+int nextInputByte() {
   for (;;) {
     if (state.muted) return -1;
     if (state.inStart < state.inEnd) return static_cast<unsigned char>(state.in[state.inStart++]);
@@ -241,7 +241,7 @@ void putConsoleChar(unsigned char byte) {
 
 int readKey() {
   flushConsole();
-  int key = takeKey();
+  int key = nextInputByte();
   giveBackInput();
   return key;
 }
@@ -295,14 +295,14 @@ bool setBreakHandler(BreakAction action, BreakHandler handler) {
 }
 
 void pollBreak() {
-  if (!platform::takeBreak()) return;
+  if (!platform::consumeBreak()) return;
   if (state.breakAction != BreakAction::Handler || state.breakHandler == nullptr) return;
   BreakHandler handler = state.breakHandler;
   // Ignored while the handler runs, never back at the default action in between: a second
   // break close behind the first must not end the program. One that came before the switch
   // is dropped with it.
   setBreakHandler(BreakAction::Ignore);
-  platform::takeBreak();
+  platform::consumeBreak();
   handler();
 }
 
@@ -312,12 +312,12 @@ void flushConsole() {
   state.outLength = 0;
 }
 
-void muteConsole() {
+void requestAbort() {
   flushConsole();
   state.muted = true;
 }
 
-bool consoleMuted() {
+bool abortRequested() {
   return state.muted;
 }
 

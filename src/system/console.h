@@ -40,7 +40,7 @@ void putConsoleChar(unsigned char byte);
 constexpr int kKeyEnd = -2;
 
 /// Waits for one key and returns its byte without echo; Enter arrives as 13. At the end of a
-/// redirected input it returns kKeyEnd; -1 once the console is muted. When standard input is
+/// redirected input it returns kKeyEnd; -1 once an abort is requested. When standard input is
 /// not a terminal, no byte past the key is taken from it. Notices the break key, also while
 /// waiting.
 int readKey();
@@ -51,7 +51,7 @@ std::string shownText(std::string_view text);
 
 /// Reads one line of standard input into `line`, through its first line feed, whatever its
 /// length (carriage return plus line feed arrives as line feed), and returns its length; 0 at
-/// the end of input or once the console is muted. A byte 0x1A ends the input for good. When
+/// the end of input or once an abort is requested. A byte 0x1A ends the input for good. When
 /// standard input is not a terminal, no byte past the line is taken from it, so that whoever
 /// reads it next finds the rest. Notices the break.
 size_t readLine(std::string& line);
@@ -76,15 +76,16 @@ void pollBreak();
 /// Writes out all buffered standard output.
 void flushConsole();
 
-/// From now on console text is dropped, and key and line reads give nothing at once: the run
-/// is being ended (the user chose to abort) and nothing more may reach the screen.
-void muteConsole();
+/// Asks the whole run to end (the user chose to abort): every loop of the program sees it
+/// between two steps and ends with code 6. From now on console text is dropped, and key and
+/// line reads give nothing at once, so that nothing more reaches the screen.
+void requestAbort();
 
-/// True once muteConsole was called.
-bool consoleMuted();
+/// True once requestAbort was called, until finishConsole: the run is to end.
+bool abortRequested();
 
 /// Writes out standard output and puts the terminal back, at the end of the program; console
-/// text is no longer muted, so that the last message can be written.
+/// text is no longer dropped, so that the last message can be written.
 void finishConsole();
 
 }  // namespace zarvel::system

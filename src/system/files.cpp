@@ -45,7 +45,7 @@ bool openRawInput(RawInput& input, std::string_view name) {
   input.handle = platform::openRead(path.c_str());
   while (input.handle == platform::kInterrupted) {
     pollBreak();
-    input.handle = consoleMuted() ? -1 : platform::openRead(path.c_str());
+    input.handle = abortRequested() ? -1 : platform::openRead(path.c_str());
   }
   return input.handle >= 0;
 }

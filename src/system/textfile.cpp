@@ -36,7 +36,7 @@ int64_t readAnswering(intptr_t handle, char* buffer, size_t n) {
     int64_t got = platform::readFile(handle, buffer, n);
     if (got != platform::kInterrupted) return got;
     pollBreak();
-    if (consoleMuted()) return 0;
+    if (abortRequested()) return 0;
   }
 }
 
@@ -180,7 +180,7 @@ bool openForReading(TextFile& file, std::string_view name) {
   intptr_t handle = platform::openRead(path.c_str());
   while (handle == platform::kInterrupted) {
     pollBreak();
-    if (consoleMuted()) return false;
+    if (abortRequested()) return false;
     handle = platform::openRead(path.c_str());
   }
   if (handle < 0) return false;
@@ -234,8 +234,8 @@ int64_t fileSize(const TextFile& file) {
 
 namespace {
 
-// Takes the next line piece where it stands in the block, CR LF turned into the line feed.
-std::string_view takePiece(TextFile& file, size_t capacity, bool& crlf) {
+// Consumes the next line piece where it stands in the block, CR LF turned into the line feed.
+std::string_view consumePiece(TextFile& file, size_t capacity, bool& crlf) {
   LinePiece piece;
   for (;;) {
     piece = findPieceInBlock(file, capacity);
@@ -255,9 +255,9 @@ std::string_view takePiece(TextFile& file, size_t capacity, bool& crlf) {
 
 }  // namespace
 
-std::string_view takeTextLine(TextFile& file, size_t capacity) {
+std::string_view readLinePiece(TextFile& file, size_t capacity) {
   bool crlf = false;
-  return takePiece(file, capacity, crlf);
+  return consumePiece(file, capacity, crlf);
 }
 
 bool skipByteOrderMark(TextFile& file) {
@@ -270,16 +270,16 @@ bool skipByteOrderMark(TextFile& file) {
   return true;
 }
 
-TextLine takeLine(TextFile& file) {
+TextLine readNextLine(TextFile& file) {
   TextLine line;
-  line.text = takePiece(file, kLineHeadCapacity, line.crlf);
+  line.text = consumePiece(file, kLineHeadCapacity, line.crlf);
   line.whole =
       line.text.empty() || line.text.back() == '\n' || (file.atEnd && file.start == file.end);
   return line;
 }
 
-TextLine takeLineRest(TextFile& file) {
-  return takeLine(file);
+TextLine readLineRest(TextFile& file) {
+  return readNextLine(file);
 }
 
 int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context) {

@@ -140,27 +140,27 @@ struct TextLine {
   bool crlf = false;      ///< its line feed came after one or more carriage returns
 };
 
-/// Takes the next line whole, its newline included when it has one; a line longer than
+/// Reads the next line whole, its newline included when it has one; a line longer than
 /// kLineHeadCapacity comes as its first kLineHeadCapacity characters with `whole` false, and
-/// its rest through takeLineRest.
-TextLine takeLine(TextFile& file);
+/// its rest through readLineRest.
+TextLine readNextLine(TextFile& file);
 
-/// Takes the next part of a long line's rest; `whole` is true on its last part.
-TextLine takeLineRest(TextFile& file);
+/// Reads the next part of a long line's rest; `whole` is true on its last part.
+TextLine readLineRest(TextFile& file);
 
 /// Receives the raw bytes of a long line's rest as they are read ahead.
 using LineAheadSink = void (*)(void* context, std::string_view bytes);
 
-/// Reads ahead through the rest of the long line whose head takeLine just gave, without moving
+/// Reads ahead through the rest of the long line whose head readNextLine just gave, without moving
 /// the reads, and hands its raw bytes (through its line feed; none from a Ctrl-Z on) to `sink`
 /// in order. Gives the number of those bytes, or -1 when the file cannot be read ahead (a
 /// pipe) or a read fails.
 int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context);
 
-/// Takes the next line piece of at most `capacity` characters where it stands in the file's
+/// Reads the next line piece of at most `capacity` characters where it stands in the file's
 /// block; it stays valid until the next read, and kPadding bytes past it can be read. Empty at
 /// the end of the file or after a read error.
-std::string_view takeTextLine(TextFile& file, size_t capacity);
+std::string_view readLinePiece(TextFile& file, size_t capacity);
 
 /// Reads up to n raw bytes at byte `offset` of a file opened for reading that can be read
 /// anywhere (a regular file), without moving its reads; the count read, 0 at the end, -1 on

@@ -25,8 +25,8 @@ std::vector<std::string> piecesOf(const std::string& bytes, size_t capacity,
   EXPECT_TRUE(openForReading(*file, path));
   file->returnRunEnds = returnRun;
   std::vector<std::string> pieces;
-  for (std::string_view piece = takeTextLine(*file, capacity); !piece.empty();
-       piece = takeTextLine(*file, capacity)) {
+  for (std::string_view piece = readLinePiece(*file, capacity); !piece.empty();
+       piece = readLinePiece(*file, capacity)) {
     pieces.emplace_back(piece);
   }
   closeTextFile(*file);
@@ -96,9 +96,9 @@ TEST(TextFile, PositionCountsRawBytes) {
   auto file = std::make_unique<TextFile>();
   ASSERT_TRUE(openForReading(*file, path));
   EXPECT_EQ(fileSize(*file), 7);
-  takeTextLine(*file, 254);
+  readLinePiece(*file, 254);
   EXPECT_EQ(filePosition(*file), 4);
-  takeTextLine(*file, 254);
+  readLinePiece(*file, 254);
   EXPECT_EQ(filePosition(*file), 7);
   closeTextFile(*file);
   std::remove(path.c_str());

@@ -17,7 +17,7 @@ void onBreak() {
   int key = askKeyOrEnd();
   if (key == 'y' || key == 'Y' || key == system::kKeyEnd) {
     // The break key stays ignored while the run winds down.
-    system::muteConsole();
+    system::requestAbort();
     return;
   }
   system::writeText("\n\r");

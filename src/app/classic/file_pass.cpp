@@ -25,7 +25,7 @@ constexpr std::string_view kRuler =
 
 ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::string& output) {
   if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
-    return system::consoleMuted() ? kExitAborted : kExitInputOpen;
+    return system::abortRequested() ? kExitAborted : kExitInputOpen;
   }
   if (clashesWithRunFile(output, files.runFiles) ||
       !system::openOutput(files.output, output, &files.input)) {
@@ -40,7 +40,7 @@ ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::st
 // in place.
 ExitCode endOfLines(const system::TextFile& input) {
   system::pollBreak();
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   return system::readFailed(input) ? kExitInputRead : kExitOk;
 }
 
@@ -113,7 +113,7 @@ void settleLineEnd(PassFiles& files, const system::TextLine& part) {
 // `skip` characters (the leading blanks that go on past the head), or skipped with it.
 bool passLineRest(PassFiles& files, bool written, size_t skip) {
   for (;;) {
-    system::TextLine part = system::takeLineRest(files.input);
+    system::TextLine part = system::readLineRest(files.input);
     settleLineEnd(files, part);
     std::string_view text = part.text;
     size_t dropped = std::min(skip, text.size());
@@ -128,7 +128,7 @@ bool passLineRest(PassFiles& files, bool written, size_t skip) {
 void holdLine(PassFiles& files, const system::TextLine& line, const format::LineResult& placed) {
   holdBack(files.held, line.text, placed);
   for (bool whole = line.whole; !whole;) {
-    system::TextLine part = system::takeLineRest(files.input);
+    system::TextLine part = system::readLineRest(files.input);
     settleLineEnd(files, part);
     appendToLastHeld(files.held, part.text);
     whole = part.whole;
@@ -219,7 +219,7 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
   }
   advanceProgress(bar, position);
   format::LineResult placed = format::formatLine(state, options, text, {printMismatch, nullptr});
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   settleLineEnd(files, line);
   if (!writeHeld(files, placed.release)) return kExitOutputWrite;
   if (placed.held) {
@@ -256,8 +256,8 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
   bool chunked = true;  // no read of the chunks has failed
   for (;;) {
     system::pollBreak();
-    if (system::consoleMuted()) return kExitAborted;
-    system::TextLine line = system::takeLine(files.input);
+    if (system::abortRequested()) return kExitAborted;
+    system::TextLine line = system::readNextLine(files.input);
     // A line cut short by a failed read was never read: the error ends the pass before it.
     if (line.text.empty() ||
         (system::readFailed(files.input) && line.whole && !line.text.ends_with('\n'))) {
@@ -308,7 +308,7 @@ void showMismatch(const format::Finding& found) {
 
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options) {
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   std::string input = completeInputName(inputName);
   std::string output = completeOutputName(input, chosen);
   files.lineEndToSettle = files.keepLineEnds;
@@ -335,7 +335,7 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   if (code != kExitOk) return code;
   format::finishFile(state);
   printReport(state, options.dialect);
-  return system::consoleMuted() ? kExitAborted : kExitOk;
+  return system::abortRequested() ? kExitAborted : kExitOk;
 }
 
 ExitCode runList(PassFiles& files, const FileList& list, const format::Options& options) {

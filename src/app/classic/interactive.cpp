@@ -73,16 +73,16 @@ int askKey() {
 ExitCode interactiveMode(PassFiles& files, format::Options& options, const Answered& answered) {
   system::writeText("\rInput file (ENTER to quit): ");
   std::string answer = readAnswer();
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   if (answer.empty()) return kExitOk;
   FileList list;
   ExitCode code = addName(list, answer);
   if (code != kExitOk) return code;
   bool single = list.names.size() == 1;
   std::string output = single ? askOutputName(list, answer) : std::string();
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   askOptions(options, answered);
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   files.runFiles = runFilesOf(list);
   if (single) return processFile(files, list.names.front(), output, options);
   return runList(files, list, options);

@@ -417,7 +417,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   work.run.source.returnRunEnds = work.ends == LineEnds::Lf;
   for (;;) {
     system::pollBreak();
-    if (system::consoleMuted()) return kExitAborted;
+    if (system::abortRequested()) return kExitAborted;
     if (!nextLine(work.run.source, line)) break;
     if (first && work.ends == LineEnds::Keep) {
       work.crlf = !line.text.ends_with('\n') || line.returns > 0;
@@ -452,7 +452,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     }
   }
   system::pollBreak();
-  if (system::consoleMuted()) return kExitAborted;
+  if (system::abortRequested()) return kExitAborted;
   if (work.run.source.failed) return kExitInputRead;
   releaseHeld(work, format::releaseAtEnd(state));
   takeTail(work);
@@ -514,7 +514,7 @@ ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
     return kExitOutputOpen;
   } else if (system::isDirectory(source.path) ||
              !system::openRawInput(run.source.input, source.path)) {
-    return system::consoleMuted() ? kExitAborted : kExitInputOpen;
+    return system::abortRequested() ? kExitAborted : kExitInputOpen;
   }
   beginSource(run.source);
   if (inPlace && !system::openInPlace(*work.replacement, source.path)) {
@@ -809,11 +809,11 @@ bool goesOnPast(Mode mode, ExitCode code) {
          (unreadable || code == kExitOutputOpen || code == kExitOutputWrite);
 }
 
-// A break ends the run at once: the loops see the muted console between two lines; the break
+// A break ends the run at once: the loops see the abort requested between two lines; the break
 // key stays ignored while the run winds down and cleans up.
 void onModeBreak() {
   system::setBreakHandler(system::BreakAction::Ignore);
-  system::muteConsole();
+  system::requestAbort();
 }
 
 }  // namespace

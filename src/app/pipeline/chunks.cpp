@@ -498,14 +498,14 @@ ExitCode writeRun(Pipeline& line, Chunk& chunk) {
     written = event.outputAt;
     if (!writtenBefore(line, line.outputAt)) return kExitOutputWrite;
     system::pollBreak();
-    if (system::consoleMuted()) return kExitAborted;
+    if (system::abortRequested()) return kExitAborted;
     line.pass.io.show(line.pass.io.context, event.shown);
-    if (system::consoleMuted()) return kExitAborted;
+    if (system::abortRequested()) return kExitAborted;
   }
   queueOutput(line, chunk.output.get() + written, chunk.outputUsed - written);
   chunk.writesQueued = line.piecesQueued;
   system::pollBreak();
-  return system::consoleMuted() ? kExitAborted : kExitOk;
+  return system::abortRequested() ? kExitAborted : kExitOk;
 }
 
 // True once the pieces of the chunk's last run are written, so that its room can be reused.

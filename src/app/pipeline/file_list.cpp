@@ -14,11 +14,11 @@ namespace {
 
 // The next line of the list whole, however long, without its line feed; false at the end.
 bool nextListLine(system::TextFile& file, std::string& line) {
-  system::TextLine part = system::takeLine(file);
+  system::TextLine part = system::readNextLine(file);
   if (part.text.empty()) return false;
   line.assign(part.text);
   while (!part.whole) {
-    part = system::takeLineRest(file);
+    part = system::readLineRest(file);
     line.append(part.text);
   }
   if (line.ends_with('\n')) line.pop_back();
@@ -41,7 +41,7 @@ ExitCode storeLines(FileList& list, system::TextFile& file) {
 
 // An open that failed: the user may have chosen to abort while it waited (a FIFO).
 ExitCode listOpenFailure() {
-  return system::consoleMuted() ? kExitAborted : kExitListOpen;
+  return system::abortRequested() ? kExitAborted : kExitListOpen;
 }
 
 // The list file is a file of the run that no output may overwrite.

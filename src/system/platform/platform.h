@@ -134,7 +134,7 @@ bool unreadStdin(int64_t count);
 bool setBreakMode(int mode);
 
 /// True once when the break key was pressed since the last call.
-bool takeBreak();
+bool consumeBreak();
 
 /// Puts the terminal back as it was at start.
 void restoreTerminal();

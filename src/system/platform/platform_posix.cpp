@@ -507,7 +507,7 @@ bool setBreakMode(int mode) {
   return sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-bool takeBreak() {
+bool consumeBreak() {
   if (!breakPressed) return false;
   breakPressed = 0;
   drainBreakPipe();

@@ -599,7 +599,7 @@ bool setBreakMode(int mode) {
   return true;
 }
 
-bool takeBreak() {
+bool consumeBreak() {
   if (!win32.breakPressed.exchange(false)) return false;
   ResetEvent(win32.breakEvent);
   return true;
