@@ -664,9 +664,10 @@ std::string checkInferred(std::string_view bytes) {
     std::vector<std::string> once = modernPass(lines, found);
     Options again = inferred(once, options, given.mask);
     std::string which = std::string("inferred, ") + given.what + ": ";
-    if (app::styleLines(again) != app::styleLines(found)) {
-      return which + "the output shows other settings:\n" + app::styleLines(found) + "then\n" +
-             app::styleLines(again);
+    std::string foundLines = app::styleLines(found, false);
+    std::string againLines = app::styleLines(again, false);
+    if (againLines != foundLines) {
+      return which + "the output shows other settings:\n" + foundLines + "then\n" + againLines;
     }
     if (modernPass(once, found) != once) return which + "formatting the output again changes it";
   }

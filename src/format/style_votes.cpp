@@ -38,6 +38,11 @@ size_t majority(const std::array<int64_t, N>& counts, size_t fallback) {
   return best;
 }
 
+// The levels' style of a layout.
+size_t levelStyle(const Layout& layout) {
+  return static_cast<size_t>(layout.caseLabels) * 2 + static_cast<size_t>(layout.routineBody);
+}
+
 // The level of a line in a levels' style: CaseLabels value times 2 plus RoutineBody value.
 int64_t levelIn(const ShownLine& line, size_t style) {
   bool flush = style % 2 == kFlush;
@@ -51,14 +56,24 @@ bool directlyInBody(const ShownLine& line, const ShownLine& routine) {
          line.level[1] == routine.level[1] + 1;
 }
 
+// A line directly in a routine's body stands flush with it where it is at the routine's column
+// and the routine stands where the formatting puts it: at column 0 outside namespaces (inside
+// them, where it is). The body of a routine written indented is one level in, as it stays
+// when the routine goes to column 0.
+bool flushWithRoutine(const ShownLine& line, const ShownLine& routine) {
+  if (routine.level[0] == 0 && routine.level[1] == 0) {
+    return line.column == 0 && routine.column == 0;
+  }
+  return line.column <= routine.column;
+}
+
 // The held RETURN, once the next code line shows whether it ended its routine: a vote for where
 // the routine's last RETURN stands, or one for the body.
 void countHeld(const StyleVotes& votes, bool last, std::array<int64_t, 2>& returns,
                std::array<int64_t, 2>& bodies) {
   const ShownLine& held = votes.held;
   if (!held.shows || !directlyInBody(held, votes.routine)) return;
-  size_t flush = held.column <= votes.routine.column ? kFlush : 0;
-  ++(last ? returns : bodies)[flush];
+  ++(last ? returns : bodies)[flushWithRoutine(held, votes.routine) ? kFlush : 0];
 }
 
 // Case labels: a line against the line that opened its structure, where one of the two ways
@@ -78,32 +93,32 @@ void voteLabels(StyleVotes& votes, const ShownLine& line, const ShownLine& opene
   }
 }
 
-// The indent width: a line against the line before it, in each levels' style where it stands
-// levels deeper, the columns between them as that many levels.
+// The indent width: a line against column 0, in each levels' style where it stands a level or
+// more in, its column as that many levels; so each width counts the lines it leaves where
+// they are.
 void voteWidths(StyleVotes& votes, const ShownLine& line) {
-  const ShownLine& before = votes.previous;
-  if (!before.shows || !before.spaces || !line.spaces) return;
-  int64_t columns = line.column - before.column;
+  if (!line.spaces || line.column <= 0) return;
   for (size_t style = 0; style < kLevelStyles; ++style) {
-    int64_t levels = levelIn(line, style) - levelIn(before, style);
-    if (levels < 1 || columns <= 0 || columns % levels != 0) continue;
-    auto width = static_cast<size_t>(columns / levels);
+    int64_t levels = levelIn(line, style);
+    if (levels < 1 || line.column % levels != 0) continue;
+    auto width = static_cast<size_t>(line.column / levels);
     if (width < votes.widths[style].size()) ++votes.widths[style][width];
   }
 }
 
 void voteShown(StyleVotes& votes, const ShownLine& line, bool tabFirst, int64_t depth) {
   for (size_t style = 0; style < kLevelStyles; ++style) {
-    if (line.column > 0 && levelIn(line, style) >= 1) ++votes.indentStyle[style][tabFirst ? 1 : 0];
+    if (levelIn(line, style) < 1) continue;
+    ++votes.deeper[style];
+    if (line.column > 0) ++votes.indentStyle[style][tabFirst ? 1 : 0];
   }
   voteWidths(votes, line);
   if (depth >= 1 && depth <= kModernStackRoom) {
     voteLabels(votes, line, votes.openers[static_cast<size_t>(depth)]);
   }
   if (directlyInBody(line, votes.routine)) {
-    ++votes.routineBody[line.column <= votes.routine.column ? kFlush : 0];
+    ++votes.routineBody[flushWithRoutine(line, votes.routine) ? kFlush : 0];
   }
-  votes.previous = line;
 }
 
 // A code line as it stands, and whether it shows the layout: a line that some house style
@@ -175,6 +190,7 @@ void voteLine(StyleVotes& votes, std::string_view line) {
   }
   if (!code) return;
   if (modern.routineLine == state.lineNumber) votes.routine = shown;
+  if (shown.shows && shown.column > 0) votes.anyIndented = true;
   if (aligned.held) {
     votes.held = shown;  // a RETURN that may end its routine
   } else if (shown.shows) {
@@ -185,7 +201,8 @@ void voteLine(StyleVotes& votes, std::string_view line) {
 Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t mask) {
   std::array<int64_t, 2> returns = votes.routineReturn;
   std::array<int64_t, 2> bodies = votes.routineBody;
-  if (releaseAtEnd(votes.aligned) != Release::None) countHeld(votes, true, returns, bodies);
+  Release atEnd = releaseAtEnd(votes.aligned);
+  if (atEnd != Release::None) countHeld(votes, atEnd == Release::AtRoutine, returns, bodies);
   Options options = given;
   Layout& layout = options.layout;
   auto read = [mask](StyleGiven setting) { return (mask & setting) == 0; };
@@ -204,8 +221,7 @@ Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t m
                                  : static_cast<RoutineReturn>(majority(returns, 0));
     }
   }
-  size_t style =
-      static_cast<size_t>(layout.caseLabels) * 2 + static_cast<size_t>(layout.routineBody);
+  size_t style = levelStyle(layout);
   if (read(kGivenIndentStyle)) {
     layout.indentStyle = static_cast<IndentStyle>(majority(votes.indentStyle[style], 0));
   }
@@ -213,6 +229,11 @@ Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t m
     options.indentWidth = static_cast<uint8_t>(majority(votes.widths[style], 3));
   }
   return options;
+}
+
+bool widthUnseen(const StyleVotes& votes, const Options& found, uint8_t mask) {
+  if ((mask & kGivenWidth) != 0 || found.layout.indentStyle != IndentStyle::Space) return false;
+  return !votes.anyIndented && votes.deeper[levelStyle(found.layout)] > 0;
 }
 
 }  // namespace zarvel::format

@@ -39,9 +39,10 @@ struct StyleVotes {
   std::array<int64_t, 2> blankLines{};
   std::array<std::array<int64_t, 2>, kLevelStyles> indentStyle{};
   std::array<std::array<int64_t, 9>, kLevelStyles> widths{};
-  ShownLine previous;  ///< the latest line that shows the layout
-  ShownLine routine;   ///< the line that started the routine
-  ShownLine held;      ///< a RETURN held back that may end its routine
+  std::array<int64_t, kLevelStyles> deeper{};  ///< the lines a level in or more, by style
+  bool anyIndented = false;                    ///< a line that shows the layout stands indented
+  ShownLine routine;                           ///< the line that started the routine
+  ShownLine held;                              ///< a RETURN held back that may end its routine
   std::array<ShownLine, kModernStackRoom + 1> openers{};  ///< the line that opened each depth
 };
 
@@ -66,11 +67,23 @@ void voteLine(StyleVotes& votes, std::string_view line);
 ** inferredOptions: `given` with each setting that `mask` does not mark as the lines counted
 ** show it, by the majority of the lines that show it, ties and settings no line shows at the
 ** modern defaults. Where nothing can show a setting it stays as given: with an indent width of
-** 0 given, the settings read from columns; with tabs, the indent width. With routine bodies
-** flush, the closing RETURN stands where they do and is flush too. Formatting the lines with
-** the options found gives lines from which the same options are found again.
+** 0 given, the settings read from columns; with tabs, the indent width. The width is the one
+** that leaves the most lines of every body (routine bodies too) at their columns. A routine's
+** body is flush only where it stands at the routine's column and the routine where the
+** formatting puts it (column 0 outside namespaces). With routine bodies flush, the closing
+** RETURN stands where they do and is flush too. Formatting the lines with the options found
+** gives lines from which the same options are found again.
 */
 /// The options of the file: those given, the settings that no bit of `mask` marks as inferred.
 Options inferredOptions(const StyleVotes& votes, const Options& given, uint8_t mask);
+
+/*
+** widthUnseen: true where inferredOptions read the indent width (no bit of `mask` marks it,
+** and `found`, the options it gave, indent with spaces) from a file with lines that `found`'s
+** house style puts a level in or more, yet no line that shows the layout is indented. Such a
+** file shows no width, which stays as given: indenting it is the formatting's work.
+*/
+/// True where the file shows no indent width because none of its lines is indented.
+bool widthUnseen(const StyleVotes& votes, const Options& found, uint8_t mask);
 
 }  // namespace zarvel::format

@@ -27,12 +27,25 @@ std::vector<std::string> styleNames() {
   return names;
 }
 
-// The options that say what the .editorconfig lines say.
-std::string optionsOf(const std::string& lines) {
-  std::string options;
+// The .editorconfig lines without their comment lines.
+std::string settingsOf(const std::string& lines) {
+  std::string settings;
   for (size_t at = 0; at < lines.size();) {
     size_t end = lines.find('\n', at);
     std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with('#')) settings += line + "\n";
+  }
+  return settings;
+}
+
+// The options that say what the .editorconfig lines say.
+std::string optionsOf(const std::string& lines) {
+  std::string options;
+  std::string settings = settingsOf(lines);
+  for (size_t at = 0; at < settings.size();) {
+    size_t end = settings.find('\n', at);
+    std::string line = settings.substr(at, end - at);
     at = end + 1;
     size_t equals = line.find(" = ");
     std::string name = line.substr(0, equals);
@@ -72,10 +85,11 @@ TEST_P(HouseStyle, InferredSpeltOutAndShown) {
   EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer - <" + name).out,
             "[<stdin>]\n" + style + kNoCommands);
   EXPECT_EQ(runShell(work, "$ZARVEL --stdout --style=infer - <" + name).out, expected);
-  // The output keeps its settings and is formatted again as it is.
+  // The output keeps its settings and is formatted again as it is (its lines indented, it
+  // shows the width a file with no line indented did not).
   writeFile(work + "/again.prg", expected);
   EXPECT_EQ(runShell(work, "$ZARVEL --show-style --style=infer again.prg").out,
-            "[again.prg]\n" + style + kNoCommands);
+            "[again.prg]\n" + settingsOf(style) + kNoCommands);
   ShellResult again = runShell(work, "$ZARVEL --check --style=infer again.prg");
   EXPECT_EQ(again.exitCode, 0) << again.out;
   writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + style);
@@ -291,6 +305,48 @@ TEST(HouseStyles, ShowStyleShowsEverySettingInForce) {
     ShellResult again = runShell(work, "$ZARVEL --show-style src/a.prg");
     EXPECT_EQ(again.out, shown.out);
     EXPECT_EQ(again.err, "");
+    removeFolder(work);
+  }
+}
+
+// A file with structures but no line indented shows no width: --show-style says so in a
+// comment line where the width was to be read from the file, which .editorconfig passes over.
+TEST(HouseStyles, ShowStyleSaysWhereNoLineShowsTheWidth) {
+  struct Case {
+    const char* title;
+    std::string settings;  // the lines of the .editorconfig under [*.prg]
+    std::string options;
+    std::string width;  // the lines shown for the width
+  };
+  const std::string note = "# indent_size is not inferred: no line is indented\n";
+  const std::vector<Case> cases = {
+      {"inferred", "", "--style=infer", note + "indent_size = 3\n"},
+      {"inferred, from .editorconfig", "zarvel_style = infer\n", "", note + "indent_size = 3\n"},
+      {"the width given", "", "--style=infer --indent=2", "indent_size = 2\n"},
+      {"the width in .editorconfig", "indent_size = 4\ntab_width = 8\n", "--style=infer",
+       "indent_size = 4\n"},
+      {"tabs, which show no width", "", "--style=infer --indent-style=tab", "indent_size = 3\n"},
+      {"the fixed style", "", "", "indent_size = 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string work = makeTempFolder();
+    writeFile(work + "/.editorconfig", "root = true\n[*.prg]\n" + c.settings);
+    writeFile(work + "/a.prg", "FUNCTION f\nIF a\nx()\nENDIF\nRETURN 1\n");
+    ShellResult shown = runShell(work, "$ZARVEL --show-style " + c.options + " a.prg");
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    size_t from = shown.out.find("\nindent_style = ");
+    size_t to = shown.out.find("tab_width = ");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    from = shown.out.find('\n', from + 1) + 1;
+    EXPECT_EQ(shown.out.substr(from, to - from), c.width);
+    writeFile(work + "/.editorconfig", "root = true\n" + shown.out);
+    ShellResult again = runShell(work, "$ZARVEL --show-style a.prg");
+    EXPECT_EQ(again.err, "");
+    std::string settings = shown.out;
+    if (size_t at = settings.find(note); at != std::string::npos) settings.erase(at, note.size());
+    EXPECT_EQ(again.out, settings);
     removeFolder(work);
   }
 }

@@ -61,10 +61,10 @@ TEST(StyleVotes, EachSettingByItsLines) {
 }
 
 TEST(StyleVotes, TiesGoToTheDefaults) {
-  // One indented label and one aligned; one body line flush and one in; one blank line of
-  // each kind; widths 2 and 3 once each.
-  Inferred tie = infer({"FUNCTION f", "DO CASE", "CASE a", "   x()", "ENDCASE", "  DO CASE",
-                        "    CASE b", "  ENDCASE", "", "  "});
+  // One indented label and one aligned; two body lines flush and two in; one blank line of
+  // each kind; widths 2 and 3 twice each (and 4 once, from the indented label).
+  Inferred tie = infer({"FUNCTION f", "DO CASE", "CASE a", "ENDCASE", "  DO CASE", "    CASE b",
+                        "      x()", "      y()", "  ENDCASE", "", "  "});
   EXPECT_EQ(tie.layout.caseLabels, CaseLabels::Aligned);
   EXPECT_EQ(tie.layout.routineBody, RoutineBody::Indented);
   EXPECT_EQ(tie.layout.blankLines, BlankLines::Empty);
@@ -152,12 +152,45 @@ TEST(StyleVotes, LinesAreMeasuredByTheLevelsTheyWouldStandAt) {
        {},
        layout(CL::Aligned, RB::Indented, RR::Flush, IS::Space),
        2},
+      {"a RETURN at the end inside a namespace left open is no routine's last",
+       {"NAMESPACE A", "   PROCEDURE p", "      x()", "   RETURN"},
+       0,
+       {},
+       layout(CL::Aligned, RB::Indented, RR::Body, IS::Space),
+       3},
       {"a line too long to indent in full shows nothing",
        {"FUNCTION f", "  IF a", longLine, "  ENDIF", "  IF b", longLine, "  ENDIF"},
        0,
        {},
        layout(CL::Aligned, RB::Indented, RR::Body, IS::Space),
        2},
+      {"routines written indented have their bodies one level in",
+       {"   FUNCTION f", "   x()", "   IF a", "      y()", "   ENDIF", "   RETURN 1",
+        "   FUNCTION g", "   z()"},
+       0,
+       {},
+       layout(CL::Aligned, RB::Indented, RR::Body, IS::Space),
+       3},
+      {"a body at column 0 under a routine written indented is not flush",
+       {"  FUNCTION f", "x()", "y()", "  FUNCTION g", "z()"},
+       0,
+       {},
+       layout(CL::Aligned, RB::Indented, RR::Body, IS::Space),
+       3},
+      {"routine bodies two in outweigh few structure bodies three further",
+       {"FUNCTION f", "  a()", "  b()", "  IF x", "     c()", "  ENDIF", "FUNCTION g", "  d()",
+        "  IF y", "     e()", "  ENDIF"},
+       0,
+       {},
+       layout(CL::Aligned, RB::Indented, RR::Body, IS::Space),
+       2},
+      {"each line counts the width that leaves it where it is",
+       {"FUNCTION f", "IF a", "    x()", "    IF b", "        y()", "        z()", "    ENDIF",
+        "ENDIF"},
+       0,
+       {},
+       layout(CL::Aligned, RB::Flush, RR::Flush, IS::Space),
+       4},
       {"with no spaces a level no column shows a setting",
        {"FUNCTION f", "x()", "y()"},
        kGivenWidth,
@@ -177,6 +210,39 @@ TEST(StyleVotes, LinesAreMeasuredByTheLevelsTheyWouldStandAt) {
     EXPECT_EQ(found.layout.routineReturn, c.layout.routineReturn) << c.what;
     EXPECT_EQ(found.layout.indentStyle, c.layout.indentStyle) << c.what;
     EXPECT_EQ(found.indentWidth, c.width) << c.what;
+  }
+}
+
+// A file with lines a level in but none indented shows no width: it stays as given, and
+// indenting the file is the formatting's work.
+TEST(StyleVotes, AFileWithNoLineIndentedShowsNoWidth) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    uint8_t mask;
+    bool unseen;
+  };
+  const Case cases[] = {
+      {"structures, nothing indented", {"FUNCTION f", "IF a", "x()", "ENDIF", "RETURN 1"}, 0, true},
+      {"a continuation indented shows nothing", {"IF a", "x := 1 + ;", "    2", "ENDIF"}, 0, true},
+      {"the width given", {"IF a", "x()", "ENDIF"}, kGivenWidth, false},
+      {"one line indented", {"FUNCTION f", "IF a", "  x()", "ENDIF"}, 0, false},
+      {"a closing RETURN indented", {"FUNCTION f", "IF a", "x()", "ENDIF", "  RETURN 1"}, 0, false},
+      {"indented with a tab", {"IF a", "\tx()", "ENDIF"}, 0, false},
+      {"flush routine bodies only: nothing a level in", {"FUNCTION f", "x()", "y()"}, 0, false},
+      {"no code", {"* note", "", "#define A 1"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    Options given;
+    given.dialect = Dialect::Modern;
+    auto votes = std::make_unique<StyleVotes>(startVotes(given));
+    for (const std::string& line : c.lines)
+      voteLine(*votes, line + "\n");
+    Options found = inferredOptions(*votes, given, c.mask);
+    EXPECT_EQ(widthUnseen(*votes, found, c.mask), c.unseen) << c.what;
+    if (c.unseen) {
+      EXPECT_EQ(found.indentWidth, 3) << c.what;
+    }
   }
 }
 
@@ -278,8 +344,31 @@ std::vector<std::string> stretch(const std::vector<std::string>& lines, uint64_t
           lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + count))};
 }
 
+// The lines laid out anew, each line's leading blanks (tabs counted to the next multiple of 8)
+// made the spaces `columns` gives for them: as code bases lay out their files otherwise.
+std::vector<std::string> relaidOut(const std::vector<std::string>& lines,
+                                   int64_t (*columns)(int64_t)) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+    int64_t column = 0;
+    for (size_t i = 0; i < start; ++i)
+      column = line[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    out.push_back(std::string(static_cast<size_t>(columns(column)), ' ') + line.substr(start));
+  }
+  return out;
+}
+
+// Every line 3 columns further in, routines too; no line indented; the first level of a file
+// laid out 3 a level 2 columns in and each level after it 3 further.
+constexpr std::array<int64_t (*)(int64_t), 3> kLayouts = {
+    [](int64_t column) { return column + 3; },
+    [](int64_t) { return int64_t{0}; },
+    [](int64_t column) { return column >= 3 ? column - 1 : column; },
+};
+
 // The inputs: generated programs, and each program of the modern corpus, whole and in short
-// stretches, with mutations.
+// stretches, with mutations, and laid out anew.
 std::vector<std::string> realLikeInputs() {
   std::vector<std::string> inputs;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
@@ -298,6 +387,11 @@ std::vector<std::string> realLikeInputs() {
         inputs.push_back(mutated(lines, ++seed));
       for (int n = 0; n < 60; ++n)
         inputs.push_back(mutated(stretch(lines, seed + 1), seed + 2)), seed += 2;
+      for (auto columns : kLayouts) {
+        std::vector<std::string> laid = relaidOut(lines, columns);
+        inputs.push_back(mutated(laid, ++seed));
+        inputs.push_back(mutated(stretch(laid, seed + 1), seed + 2)), seed += 2;
+      }
     }
   }
   return inputs;

@@ -94,6 +94,7 @@ struct FileWork {
   bool infer = false;        ///< the settings not fixed are read from the file
   uint8_t layoutFixed = 0;   ///< the settings fixed by an option or .editorconfig
   bool widthFixed = false;   ///< the indent width is fixed
+  bool noWidth = false;      ///< the width was to be read, but no line of the file is indented
   int64_t lineNumber = 0;
   bool statementTaken = true;  ///< --lines: the current statement's first line may change
   int64_t strayEndText = 0;    ///< the first line with an ENDTEXT that closes no TEXT, or 0
@@ -610,6 +611,7 @@ void inferStyle(FileWork& work) {
   FileOptions file{work.options, work.layoutFixed, work.widthFixed, work.infer};
   takeInferred(file, *votes);
   work.options = file.options;
+  work.noWidth = file.noWidth;
 }
 
 // --show-style: the settings in force for the file, as .editorconfig lines under its name; the
@@ -620,7 +622,7 @@ void showStyle(FileWork& work) {
     text += "zarvel_dialect = classic\nindent_size = " + std::to_string(work.options.indentWidth) +
             "\n";
   } else {
-    text += "zarvel_dialect = modern\n" + styleLines(work.options) +
+    text += "zarvel_dialect = modern\n" + styleLines(work.options, work.noWidth) +
             commandLines(work.commands, work.run.headers.folders, work.run.headers.fileFolder);
   }
   if (work.ends != LineEnds::Keep) {

@@ -93,6 +93,7 @@ void takeInferred(FileOptions& file, const format::StyleVotes& votes) {
     if ((file.layoutFixed & settingBit(setting)) != 0) mask |= given;
   }
   file.options = format::inferredOptions(votes, file.options, mask);
+  file.noWidth = format::widthUnseen(votes, file.options, mask);
 }
 
 }  // namespace zarvel::app

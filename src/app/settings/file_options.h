@@ -20,6 +20,7 @@ struct FileOptions {
   uint8_t layoutFixed = 0;  ///< the house-style settings an option or .editorconfig fixes
   bool widthFixed = false;  ///< the indent width is fixed so
   bool infer = false;       ///< the settings not fixed are read from the file (--style=infer)
+  bool noWidth = false;     ///< the width was to be read, but no line of the file is indented
 };
 
 /*
@@ -42,7 +43,8 @@ void settleCommands(format::Options& options, format::ProjectCommands& commands,
                     const CommandLine& line, const EditorSettings& settings, std::string_view path);
 
 /// Takes each house-style setting, and the indent width, that nothing fixes from the votes of
-/// the file's lines (counted from startVotes(file.options)), as inferredOptions finds them.
+/// the file's lines (counted from startVotes(file.options)), as inferredOptions finds them;
+/// notes where the file shows no width, as widthUnseen finds it.
 void takeInferred(FileOptions& file, const format::StyleVotes& votes);
 
 }  // namespace zarvel::app

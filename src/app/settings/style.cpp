@@ -106,13 +106,14 @@ std::string_view settingValue(const format::Layout& layout, Setting setting) {
   return namesOf(setting).words[valueOf(layout, setting)];
 }
 
-std::string styleLines(const format::Options& options) {
+std::string styleLines(const format::Options& options, bool widthUnseen) {
   std::string lines;
   for (size_t i = 0; i < kSettingCount; ++i) {
     auto setting = static_cast<Setting>(i);
     lines += std::string(propertyName(setting)) + " = " +
              std::string(settingValue(options.layout, setting)) + "\n";
   }
+  if (widthUnseen) lines += "# indent_size is not inferred: no line is indented\n";
   lines += "indent_size = " + std::to_string(options.indentWidth) + "\n";
   lines += "tab_width = " + std::to_string(options.layout.tabWidth) + "\n";
   return lines;

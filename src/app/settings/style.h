@@ -47,7 +47,8 @@ bool takeSettingValue(format::Layout& layout, Setting setting, std::string_view 
 std::string_view settingValue(const format::Layout& layout, Setting setting);
 
 /// The settings in force as EditorConfig lines, one "name = value" line each with LF, in the
-/// order of the settings, then indent_size and tab_width.
-std::string styleLines(const format::Options& options);
+/// order of the settings, then indent_size and tab_width; with `widthUnseen`, a comment line
+/// before indent_size says that it was not read from the file, as no line of it is indented.
+std::string styleLines(const format::Options& options, bool widthUnseen);
 
 }  // namespace zarvel::app
