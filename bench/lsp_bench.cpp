@@ -64,10 +64,10 @@ void row(int64_t lines, int rounds) {
   std::fclose(file);
   zarvel::app::lsp::Server server;
   zarvel::app::lsp::startServer(server, {"--lsp"});
-  zarvel::app::lsp::takeMessage(
+  zarvel::app::lsp::handleMessage(
       server, message({{"id", 0}, {"method", "initialize"}, {"params", {{"capabilities", {}}}}}));
   Json doc = {{"uri", "untitled:bench"}, {"version", 1}, {"text", program}};
-  zarvel::app::lsp::takeMessage(
+  zarvel::app::lsp::handleMessage(
       server, message({{"method", "textDocument/didOpen"}, {"params", {{"textDocument", doc}}}}));
   std::string format = message({{"id", 1},
                                 {"method", "textDocument/formatting"},
@@ -79,7 +79,7 @@ void row(int64_t lines, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     server.out.clear();
     Clock::time_point start = Clock::now();
-    zarvel::app::lsp::takeMessage(server, format);
+    zarvel::app::lsp::handleMessage(server, format);
     formatting.push_back(millisecondsSince(start));
     answer = server.out.size();
     Json range = {{"start", {{"line", lines / 2}, {"character", 0}}},
@@ -92,7 +92,7 @@ void row(int64_t lines, int rounds) {
                     Json::array({{{"range", range}, {"text", round % 2 ? "" : "x"}}})}}}});
     server.out.clear();
     start = Clock::now();
-    zarvel::app::lsp::takeMessage(server, change);
+    zarvel::app::lsp::handleMessage(server, change);
     changing.push_back(millisecondsSince(start));
     start = Clock::now();
     std::string command = std::string(ZARVEL_BINARY) + " --stdout " + path + " >/dev/null 2>&1";

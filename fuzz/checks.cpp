@@ -725,8 +725,8 @@ std::string checkLspServer(std::string_view bytes) {
   app::lsp::Server server;
   app::lsp::startServer(server, {"--lsp", "--dialect=modern"});
   if (!bytes.empty() && (bytes[0] & 1) != 0) {
-    app::lsp::takeMessage(server, kOpening);
-    app::lsp::takeMessage(server, kDocument);
+    app::lsp::handleMessage(server, kOpening);
+    app::lsp::handleMessage(server, kDocument);
   }
   app::lsp::Framer framer;
   std::string body;
@@ -740,9 +740,9 @@ std::string checkLspServer(std::string_view bytes) {
     for (app::lsp::Frame frame = nextFrame(framer, body, fault);
          frame != app::lsp::Frame::More && !server.exited; frame = nextFrame(framer, body, fault)) {
       if (frame == app::lsp::Frame::Message) {
-        app::lsp::takeMessage(server, body);
+        app::lsp::handleMessage(server, body);
       } else {
-        app::lsp::takeFault(server, fault);
+        app::lsp::answerFault(server, fault);
       }
     }
   }

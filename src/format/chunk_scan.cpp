@@ -110,7 +110,7 @@ bool mergeRun(FileState& state, const RunEffect& effect, const MergeFindings& fi
   return fits;
 }
 
-LineResult placeScanned(int64_t startLevel, const PlacedLine& placed, size_t length,
+LineResult placeScanned(int64_t startLevel, const ScannedLine& placed, size_t length,
                         const Options& options) {
   LineResult result;
   result.written = placed.written;

@@ -15,7 +15,7 @@
 namespace zarvel::format {
 
 /// How a scan placed one line, by its level from the run's start.
-struct PlacedLine {
+struct ScannedLine {
   int32_t level = 0;
   uint32_t contentStart = 0;
   bool written = true;
@@ -28,7 +28,7 @@ struct PlacedLine {
 struct RunEffect {
   FileState state;
   std::vector<StructureStep> steps;  ///< the lines that close or open a structure, in order
-  std::vector<PlacedLine> placed;    ///< the placing of the first lines, up to placedRoom
+  std::vector<ScannedLine> placed;   ///< the placing of the first lines, up to placedRoom
   size_t placedRoom = 0;             ///< lines whose placing is kept
   bool placedAll = true;             ///< placed holds every line of the run
   bool endsText = false;             ///< a line ends a TEXT block begun before the run
@@ -81,7 +81,7 @@ bool mergeRun(FileState& state, const RunEffect& effect, const MergeFindings& fi
 
 /// The result formatLine gives for a line of `length` characters (its newline included) that
 /// the scan placed as `placed`, when the run starts at level `startLevel`.
-LineResult placeScanned(int64_t startLevel, const PlacedLine& placed, size_t length,
+LineResult placeScanned(int64_t startLevel, const ScannedLine& placed, size_t length,
                         const Options& options);
 
 }  // namespace zarvel::format

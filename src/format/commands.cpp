@@ -141,7 +141,7 @@ bool addRule(RuleSet& set, const CommandRule& rule) {
   return true;
 }
 
-std::vector<std::string> commandWords(std::string_view item) {
+std::vector<std::string> itemWords(std::string_view item) {
   std::vector<std::string> words;
   for (size_t at = skipSpace(item, 0, item.size()); at < item.size();
        at = skipSpace(item, at, item.size())) {

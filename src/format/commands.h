@@ -67,7 +67,7 @@ struct ProjectCommands {
 
 /// The upper-cased words of a setting's item: names separated by blanks; empty when the item
 /// holds anything else.
-std::vector<std::string> commandWords(std::string_view item);
+std::vector<std::string> itemWords(std::string_view item);
 
 /// Reads a preprocessor rule, the text behind its # with its continuation lines joined (each
 /// line's end replaced by a blank), into `rule`; false when it is no rule, or one whose result

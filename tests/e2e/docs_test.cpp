@@ -22,8 +22,8 @@ struct Told {
   std::map<std::string, std::string> values;
 };
 
-// Takes the options of an option column ("-j, --jobs=N", "--dialect=classic|modern").
-void takeColumn(Told& told, const std::string& column) {
+// Reads the options of an option column ("-j, --jobs=N", "--dialect=classic|modern").
+void readColumn(Told& told, const std::string& column) {
   static const std::regex kOption(
       "(-{1,2}[A-Za-z][A-Za-z-]*)(=([a-z][a-z0-9]*(\\|[a-z][a-z0-9]*)+)?)?");
   for (std::sregex_iterator at(column.begin(), column.end(), kOption), end; at != end; ++at) {
@@ -52,7 +52,7 @@ Told toldByHelp() {
     size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos || start == 0 || line[start] != '-') continue;
     size_t end = line.find("  ", start);
-    takeColumn(told, line.substr(start, end == std::string::npos ? end : end - start));
+    readColumn(told, line.substr(start, end == std::string::npos ? end : end - start));
   }
   return told;
 }
@@ -69,7 +69,7 @@ Told toldByTags(const std::string& part) {
     tag = std::regex_replace(tag, std::regex("\\\\-"), "-");
     tag = std::regex_replace(tag, std::regex(" \\| "), "|");
     tag = std::regex_replace(tag, std::regex("= "), "=");
-    takeColumn(told, tag);
+    readColumn(told, tag);
   }
   return told;
 }

@@ -24,7 +24,7 @@ std::string joined(const Lines& lines) {
 }
 
 BlockCommand block(std::string open, std::string close) {
-  return {open, close, commandWords(open), commandWords(close)};
+  return {open, close, itemWords(open), itemWords(close)};
 }
 
 // The settings of a project with a menu, a page and a template command.

@@ -240,7 +240,7 @@ ExitCode formatOneLine(PassFiles& files, ProgressBar& bar, format::FileState& st
 // blanks, is taken as the one at the start of a file: it goes ahead unchanged (the blanks go
 // as leading blanks do) and the line is read after it. An output that begins with the mark
 // then reads again as it was read. False when the mark cannot be written.
-bool takeMarkAhead(PassFiles& files, system::TextLine& line) {
+bool writeMarkAhead(PassFiles& files, system::TextLine& line) {
   if (system::writePosition(files.output.file) > 0) return true;
   size_t mark = system::markAfterBlanks(line.text);
   if (mark == 0) return true;
@@ -267,7 +267,7 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
       }
       return code;
     }
-    if (!takeMarkAhead(files, line)) return kExitOutputWrite;
+    if (!writeMarkAhead(files, line)) return kExitOutputWrite;
     ExitCode code = formatOneLine(files, bar, state, options, line);
     if (code != kExitOk) return code;
     if (chunked && chunksPay(files, bar, options)) {
@@ -292,7 +292,7 @@ void drawCells(int64_t count) {
 }
 
 void advanceProgress(ProgressBar& bar, int64_t position) {
-  drawCells(takeDueCells(bar, position));
+  drawCells(markDueCells(bar, position));
 }
 
 void completeProgress(ProgressBar& bar) {

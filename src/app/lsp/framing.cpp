@@ -69,7 +69,7 @@ void compact(Framer& framer) {
   if (framer.start == framer.held.size()) {
     framer.held.clear();
     framer.start = 0;
-  } else if (framer.start >= kHeaderRoom && framer.start * 2 >= framer.held.size()) {
+  } else if (framer.start >= kFrameHeaderRoom && framer.start * 2 >= framer.held.size()) {
     framer.held.erase(0, framer.start);
     framer.start = 0;
   }
@@ -85,7 +85,7 @@ Frame nextFrame(Framer& framer, std::string& body, std::string& fault) {
   std::string_view held = std::string_view(framer.held).substr(framer.start);
   size_t end = held.find(kHeaderEnd);
   if (end == std::string_view::npos) {
-    if (held.size() <= kHeaderRoom) return Frame::More;
+    if (held.size() <= kFrameHeaderRoom) return Frame::More;
     // Keep the bytes that may begin the empty line.
     framer.start = framer.held.size() - (kHeaderEnd.size() - 1);
     compact(framer);

@@ -9,7 +9,7 @@
 namespace zarvel::app::lsp {
 
 /// The longest header block taken; more bytes without its empty line are dropped as a fault.
-constexpr size_t kHeaderRoom = 64 * 1024;
+constexpr size_t kFrameHeaderRoom = 64 * 1024;
 
 /// The longest body taken; a longer Content-Length is a fault.
 constexpr size_t kBodyRoom = size_t{1} << 30;
@@ -31,7 +31,7 @@ void feed(Framer& framer, std::string_view bytes);
 ** each line whole as "Name: value": a block whose last line named Content-Length (in any case)
 ** gives a number of at most kBodyRoom frames that many bytes: Message, the body in `body`,
 ** once they are all held. The name in another header's name or value counts for nothing. A
-** header block without such a line, or more than kHeaderRoom bytes without an empty line, is
+** header block without such a line, or more than kFrameHeaderRoom bytes without an empty line, is
 ** dropped: Fault, the reason in `fault`. More when the bytes held end inside a frame.
 */
 /// Takes the next message or fault from the bytes held.

@@ -37,9 +37,9 @@ int runServer(const std::vector<std::string>& words) {
     for (Frame frame = nextFrame(framer, body, fault); frame != Frame::More;
          frame = nextFrame(framer, body, fault)) {
       if (frame == Frame::Message) {
-        takeMessage(*server, body);
+        handleMessage(*server, body);
       } else {
-        takeFault(*server, fault);
+        answerFault(*server, fault);
       }
       if (!flush(*server)) return 1;
       if (server->exited) return server->exitStatus;

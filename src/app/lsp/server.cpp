@@ -60,8 +60,8 @@ void warn(Server& server, const std::string& text) {
 
 // One value of a setting: a flag, a string as it is, an integer in decimal, anything else its
 // type's name in parentheses (which no option takes).
-Setting settingOf(const std::string& key, const Json& value) {
-  Setting setting{key, {}, false, false};
+ClientSetting settingOf(const std::string& key, const Json& value) {
+  ClientSetting setting{key, {}, false, false};
   if (value.is_boolean()) {
     setting.isFlag = true;
     setting.flag = value.get<bool>();
@@ -79,8 +79,8 @@ Setting settingOf(const std::string& key, const Json& value) {
 
 // The client's settings object as settings, in the order of its keys; an array stands for its
 // key given once for each of its values, in order, as a repeated option.
-std::vector<Setting> settingsIn(const Json* object) {
-  std::vector<Setting> settings;
+std::vector<ClientSetting> settingsIn(const Json* object) {
+  std::vector<ClientSetting> settings;
   if (object == nullptr || !object->is_object()) return settings;
   for (const auto& [key, value] : object->items()) {
     if (!value.is_array()) {
@@ -146,9 +146,9 @@ void refreshIncluding(Server& server, const std::vector<std::string>& paths) {
   }
 }
 
-void takeClientSettings(Server& server, const Json* object) {
+void applyClientSettings(Server& server, const Json* object) {
   std::vector<std::string> warnings;
-  server.settings = takeSettings(server.words, settingsIn(object), warnings);
+  server.settings = settingsWithClient(server.words, settingsIn(object), warnings);
   for (const std::string& warning : warnings)
     warn(server, warning);
 }
@@ -188,7 +188,7 @@ void initialize(Server& server, const Json& id, const Json& params) {
   answer(server, id,
          {{"capabilities", capabilities(server)},
           {"serverInfo", {{"name", "zarvel"}, {"version", ZARVEL_VERSION}}}});
-  takeClientSettings(server, memberOf(&params, "initializationOptions"));
+  applyClientSettings(server, memberOf(&params, "initializationOptions"));
 }
 
 // Asks the client to report changes of the .editorconfig files and of the headers, where it can.
@@ -292,7 +292,7 @@ void didChangeWatchedFiles(Server& server, const Json& params) {
 void didChangeConfiguration(Server& server, const Json& params) {
   const Json* settings = memberOf(memberOf(&params, "settings"), "zarvel");
   if (settings == nullptr) return;
-  takeClientSettings(server, settings);
+  applyClientSettings(server, settings);
   refreshAll(server, false);
 }
 
@@ -466,7 +466,7 @@ void startServer(Server& server, const std::vector<std::string>& words) {
   server.settings = settingsOf(words);
 }
 
-void takeMessage(Server& server, std::string_view body) {
+void handleMessage(Server& server, std::string_view body) {
   Json message = Json::parse(body, nullptr, false);
   if (message.is_discarded()) {
     refuse(server, nullptr, kParseError, "the message is not JSON");
@@ -484,7 +484,7 @@ void takeMessage(Server& server, std::string_view body) {
   }
 }
 
-void takeFault(Server& server, std::string_view fault) {
+void answerFault(Server& server, std::string_view fault) {
   refuse(server, nullptr, kParseError, fault);
 }
 

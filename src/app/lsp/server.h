@@ -33,11 +33,11 @@ struct Server {
 /// Starts the server with the command words it was given (after the program's name).
 void startServer(Server& server, const std::vector<std::string>& words);
 
-/// Takes the body of one message; what is to be sent goes to `server.out`. Never throws.
-void takeMessage(Server& server, std::string_view body);
+/// Handles the body of one message; what is to be sent goes to `server.out`. Never throws.
+void handleMessage(Server& server, std::string_view body);
 
 /// Answers a frame that could not be taken (`fault` says why) with a parse error.
-void takeFault(Server& server, std::string_view fault);
+void answerFault(Server& server, std::string_view fault);
 
 /// The exit status at the end of the input: 0 after a shutdown request, else 1.
 int statusAtEnd(const Server& server);

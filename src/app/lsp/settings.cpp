@@ -82,10 +82,11 @@ Settings settingsOf(const std::vector<std::string>& words) {
   return fromLine(parseCommandLine(mode), mode);
 }
 
-Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,
-                      std::vector<std::string>& warnings) {
+Settings settingsWithClient(const std::vector<std::string>& words,
+                            const std::vector<ClientSetting>& client,
+                            std::vector<std::string>& warnings) {
   std::vector<std::string> taken = asStdout(words);
-  for (const Setting& setting : client) {
+  for (const ClientSetting& setting : client) {
     std::string problem;
     std::string word = "--" + setting.key;
     if (!setting.isFlag) word += "=" + setting.value;
@@ -110,7 +111,7 @@ format::Options optionsFor(const Settings& settings, const EditorSettings& edito
                            std::string_view text) {
   FileOptions file = fileOptionsFor(settings.line, editor);
   if (file.infer && file.options.dialect == format::Dialect::Modern) {
-    takeInferred(file, *votesOf(text, file.options));
+    applyInferred(file, *votesOf(text, file.options));
   }
   file.options.removeComments = false;
   return file.options;

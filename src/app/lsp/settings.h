@@ -14,7 +14,7 @@ namespace zarvel::app::lsp {
 
 /// One setting as the client gave it: a key and its value as a word (a string as it is, a
 /// number in decimal); a boolean `flag` instead stands for an option without a value.
-struct Setting {
+struct ClientSetting {
   std::string key;
   std::string value;
   bool isFlag = false;
@@ -32,7 +32,7 @@ struct Settings {
 Settings settingsOf(const std::vector<std::string>& words);
 
 /*
-** takeSettings: the settings of the command words, read as --stdout would read them, and then
+** settingsWithClient: the settings of the command words, read as --stdout would read them, and then
 ** the client's, each as the option of its name would be given after them ("--KEY=VALUE", or
 ** "--KEY" for a flag that is true). A key that names no option, an option that is no setting
 ** (the modes, line-ends, remove-comments, lines and those that concern a run over files, such
@@ -42,8 +42,9 @@ Settings settingsOf(const std::vector<std::string>& words);
 ** for each option, so that many keys take a time in step with their number.
 */
 /// The settings in force once the client's are taken.
-Settings takeSettings(const std::vector<std::string>& words, const std::vector<Setting>& client,
-                      std::vector<std::string>& warnings);
+Settings settingsWithClient(const std::vector<std::string>& words,
+                            const std::vector<ClientSetting>& client,
+                            std::vector<std::string>& warnings);
 
 /*
 ** optionsFor: the format options of a document as the modes settle them for a file with the

@@ -110,8 +110,8 @@ void openStretch(HunkWindow& window) {
 
 }  // namespace
 
-void takePair(HunkWindow& window, std::string_view oldLine, std::string_view newLine,
-              bool written) {
+void addLinePair(HunkWindow& window, std::string_view oldLine, std::string_view newLine,
+                 bool written) {
   bool same = written && oldLine == newLine;
   if (!window.open && same) {
     pushContext(window, oldLine);

@@ -48,8 +48,9 @@ struct HunkWindow {
   size_t wholeBytes = kWholeBytes;  ///< the bound of a stretch held whole
 };
 
-/// Takes one line of the file and what became of it (`written` false: left out).
-void takePair(HunkWindow& window, std::string_view oldLine, std::string_view newLine, bool written);
+/// Adds one line of the file and what became of it (`written` false: left out).
+void addLinePair(HunkWindow& window, std::string_view oldLine, std::string_view newLine,
+                 bool written);
 
 /// Ends the file: the last stretch goes to `out`.
 void finishHunks(HunkWindow& window);

@@ -195,7 +195,7 @@ bool lineChanges(const FileWork& work, const SourceLine& line, const format::Lin
          line.returns != (work.crlf ? 1u : 0u);
 }
 
-void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
+void addDiffLine(FileWork& work, const SourceLine& line, bool written) {
   work.oldBytes.assign(line.text);
   if (line.returns > 0) work.oldBytes.insert(work.oldBytes.size() - 1, line.returns, '\r');
   if (!line.text.ends_with('\n')) {
@@ -204,13 +204,13 @@ void takeDiffLine(FileWork& work, const SourceLine& line, bool written) {
     work.carrying = true;
     return;
   }
-  takePair(work.hunks, work.oldBytes, work.lineBytes, written);
+  addLinePair(work.hunks, work.oldBytes, work.lineBytes, written);
 }
 
-// Takes one formatted line. A byte order mark (ending `markLength` bytes into the line, behind
-// its leading blanks) is no part of the line as formatted: it goes ahead of it unchanged, also
-// when the line itself is left out, and the blanks before it go.
-void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
+// Emits one formatted line into the result. A byte order mark (ending `markLength` bytes into the
+// line, behind its leading blanks) is no part of the line as formatted: it goes ahead of it
+// unchanged, also when the line itself is left out, and the blanks before it go.
+void emitLine(FileWork& work, const SourceLine& line, const format::LineResult& placed,
               size_t markLength) {
   SourceLine body = line;
   body.text.remove_prefix(markLength);
@@ -227,22 +227,22 @@ void takeLine(FileWork& work, const SourceLine& line, const format::LineResult& 
     work.lineBytes.insert(0, system::kByteOrderMark);
   }
   if (mode == Mode::Diff) {
-    takeDiffLine(work, line, written);
+    addDiffLine(work, line, written);
     return;
   }
   if (written) work.out += work.lineBytes;
   flushOut(work, false);
 }
 
-// Takes a line that --lines leaves as it is: its bytes as they were, line end included.
-void takeKeptLine(FileWork& work, const SourceLine& line) {
+// Emits a line that --lines leaves as it is: its bytes as they were, line end included.
+void emitKeptLine(FileWork& work, const SourceLine& line) {
   work.begun = true;
   Mode mode = work.run.line.mode;
   if (mode == Mode::Check) return;
   work.lineBytes.assign(line.text);
   if (line.returns > 0) work.lineBytes.insert(work.lineBytes.size() - 1, line.returns, '\r');
   if (mode == Mode::Diff) {
-    takeDiffLine(work, line, true);
+    addDiffLine(work, line, true);
     return;
   }
   work.out += work.lineBytes;
@@ -255,22 +255,22 @@ void holdLine(FileWork& work, const SourceLine& line, const format::LineResult& 
   holdBack(work.held, line.text, placed, HeldNote{line.returns, markLength, taken});
 }
 
-// Takes the lines held back, placed as the release says.
+// Emits the lines held back, placed as the release says.
 void releaseHeld(FileWork& work, format::Release release) {
   placeHeldLines(
       work.held, release,
       [&](std::string_view text, const format::LineResult& placed, const HeldNote& note) {
         SourceLine line{text, note.returns};
         if (note.taken) {
-          takeLine(work, line, placed, note.markLength);
+          emitLine(work, line, placed, note.markLength);
         } else {
-          takeKeptLine(work, line);
+          emitKeptLine(work, line);
         }
       });
 }
 
 // The bytes from the Ctrl-Z on: written back as they were; in a diff, lines of context.
-void takeTail(FileWork& work) {
+void emitTail(FileWork& work) {
   Mode mode = work.run.line.mode;
   for (std::string_view piece = nextTailPiece(work.run.source); !piece.empty();
        piece = nextTailPiece(work.run.source)) {
@@ -287,7 +287,7 @@ void takeTail(FileWork& work) {
         work.carrying = true;
         piece.remove_prefix(take);
         if (end == std::string_view::npos) break;
-        takePair(work.hunks, work.carryOld, work.carryNew, true);
+        addLinePair(work.hunks, work.carryOld, work.carryNew, true);
         work.carryOld.clear();
         work.carryNew.clear();
         work.carrying = false;
@@ -439,9 +439,9 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     if (placed.held) {
       holdLine(work, line, placed, markLength, taken);
     } else if (taken) {
-      takeLine(work, line, placed, markLength);
+      emitLine(work, line, placed, markLength);
     } else {
-      takeKeptLine(work, line);
+      emitKeptLine(work, line);
     }
     if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
     if (chunksPayHere(chunks, jobs)) {
@@ -456,7 +456,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   if (system::abortRequested()) return kExitAborted;
   if (work.run.source.failed) return kExitInputRead;
   releaseHeld(work, format::releaseAtEnd(state));
-  takeTail(work);
+  emitTail(work);
   if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
   format::finishFile(state, sink);
   finishFindings(findings, state, work.options.dialect);
@@ -465,7 +465,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
 
 void finishDiff(FileWork& work) {
   if (work.carrying) {
-    takePair(work.hunks, work.carryOld, work.carryNew, !work.carryNew.empty());
+    addLinePair(work.hunks, work.carryOld, work.carryNew, !work.carryNew.empty());
   }
   finishHunks(work.hunks);
   putOut(work.run, work.hunks.out);
@@ -609,7 +609,7 @@ void inferStyle(FileWork& work) {
   HeaderShelf& shelf = work.run.headers;
   startFile(shelf, shelf.fileFolder, shelf.folders);
   FileOptions file{work.options, work.layoutFixed, work.widthFixed, work.infer};
-  takeInferred(file, *votes);
+  applyInferred(file, *votes);
   work.options = file.options;
   work.noWidth = file.noWidth;
 }

@@ -357,7 +357,7 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
     ConsoleEvent event;
     event.outputAt = chunk.outputUsed;
     int64_t position = chunk.dataOffset + static_cast<int64_t>(at + line.rawLength);
-    event.shown.cells = takeDueCells(chunk.bar, position);
+    event.shown.cells = markDueCells(chunk.bar, position);
     format::LineResult placed = placeNext(pass, chunk, lineText, length, event);
     if (event.shown.cells > 0 || event.shown.found) chunk.events.push_back(event);
     if (placed.written) {
@@ -636,12 +636,12 @@ int64_t workerCount(const ChunkIo& io) {
 }
 
 /*
-** takeUpAt: readies the pipeline to go on at file offset `at`, the start of a line. After the
+** resumeAt: readies the pipeline to go on at file offset `at`, the start of a line. After the
 ** line too long for a chunk that the line loop took, the chunks scanned ahead are kept: the one
 ** that handed back is scanned again from `at` when lines of it are left, else those whose range
 ** lies inside the long line are passed over, and the next one begins at `at`.
 */
-void takeUpAt(Pipeline& line, int64_t at) {
+void resumeAt(Pipeline& line, int64_t at) {
   line.lastMerged = false;
   line.handBack = false;
   line.resumable = false;
@@ -717,7 +717,7 @@ ExitCode formatChunks(ChunkedRun& run, const ChunkIo& io, const format::Options&
   if (run.pipeline == nullptr) run.pipeline = std::make_unique<ChunkPipeline>(io, options);
   Pipeline& line = run.pipeline->line;
   line.pass.io.outputAt = io.outputAt;
-  takeUpAt(line, position);
+  resumeAt(line, position);
   line.mergedEnd = position;
   line.mergedState = state;
   line.writtenEnd = position;

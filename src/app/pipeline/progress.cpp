@@ -13,7 +13,7 @@ ProgressBar emptyBar(int64_t size) {
   return {size, 0, size > 0 ? cellThreshold(1, size) : kNoCellDue};
 }
 
-int64_t takeDueCells(ProgressBar& bar, int64_t position) {
+int64_t markDueCells(ProgressBar& bar, int64_t position) {
   if (position < bar.nextCellAt) return 0;
   int64_t shown = bar.cellsShown;
   while (bar.cellsShown < kBarCells && position >= cellThreshold(bar.cellsShown + 1, bar.size)) {
@@ -33,7 +33,7 @@ int64_t fillBar(ProgressBar& bar) {
 
 ProgressBar progressAt(int64_t size, int64_t position) {
   ProgressBar bar{size, 0, cellThreshold(1, size)};
-  takeDueCells(bar, position);
+  markDueCells(bar, position);
   return bar;
 }
 

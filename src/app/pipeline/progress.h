@@ -28,7 +28,7 @@ ProgressBar emptyBar(int64_t size);
 
 /// The cells due at read position `position` beyond those shown, never more than 21 in all;
 /// the bar counts them as shown.
-int64_t takeDueCells(ProgressBar& bar, int64_t position);
+int64_t markDueCells(ProgressBar& bar, int64_t position);
 
 /// The cells still missing from the 21, which the bar then counts as shown.
 int64_t fillBar(ProgressBar& bar);

@@ -45,13 +45,13 @@ void chooseMode(Parse& parse, Mode mode, std::string_view word) {
   line.mode = mode;
 }
 
-void takeJobs(Parse& parse, std::string_view value, std::string_view word) {
+void parseJobs(Parse& parse, std::string_view value, std::string_view word) {
   if (!numberIn(value, 1, 1 << 20, parse.line.jobs)) {
     fail(parse, "bad number of jobs in '" + std::string(word) + "' (it must be 1 or more)");
   }
 }
 
-void takeIndent(Parse& parse, std::string_view value, std::string_view word) {
+void parseIndent(Parse& parse, std::string_view value, std::string_view word) {
   int64_t width = 0;
   if (!numberIn(value, 0, 8, width)) {
     fail(parse, "bad indent in '" + std::string(word) + "' (it must be 0 to 8)");
@@ -61,7 +61,7 @@ void takeIndent(Parse& parse, std::string_view value, std::string_view word) {
   parse.line.widthGiven = true;
 }
 
-void takeLineEnds(Parse& parse, std::string_view value, std::string_view word) {
+void parseLineEnds(Parse& parse, std::string_view value, std::string_view word) {
   constexpr std::array<std::pair<std::string_view, LineEnds>, 3> kEnds = {
       {{"crlf", LineEnds::Crlf}, {"lf", LineEnds::Lf}, {"keep", LineEnds::Keep}}};
   for (const auto& [text, ends] : kEnds) {
@@ -73,7 +73,7 @@ void takeLineEnds(Parse& parse, std::string_view value, std::string_view word) {
   fail(parse, "bad line ends in '" + std::string(word) + "' (crlf, lf or keep)");
 }
 
-void takeDialect(Parse& parse, std::string_view value, std::string_view word) {
+void parseDialect(Parse& parse, std::string_view value, std::string_view word) {
   parse.line.dialectGiven = true;
   if (value == "classic") {
     parse.line.format.dialect = format::Dialect::Classic;
@@ -89,14 +89,14 @@ void noteStyle(Parse& parse, std::string_view word) {
 }
 
 // A house-style setting: --case-labels=aligned and the like.
-bool takeSetting(Parse& parse, std::string_view name, std::string_view value,
-                 std::string_view word) {
+bool parseStyleSetting(Parse& parse, std::string_view name, std::string_view value,
+                       std::string_view word) {
   for (size_t i = 0; i < kSettingCount; ++i) {
     auto setting = static_cast<Setting>(i);
     if (name.substr(std::min<size_t>(2, name.size())) != optionName(setting)) continue;
     noteStyle(parse, word);
     parse.line.layoutGiven |= settingBit(setting);
-    if (!takeSettingValue(parse.line.format.layout, setting, value)) {
+    if (!parseSettingValue(parse.line.format.layout, setting, value)) {
       fail(parse, "bad value in '" + std::string(word) + "' (" + valueWords(setting) + ")");
     }
     return true;
@@ -104,7 +104,7 @@ bool takeSetting(Parse& parse, std::string_view name, std::string_view value,
   return false;
 }
 
-void takeStyle(Parse& parse, std::string_view value, std::string_view word) {
+void parseStyle(Parse& parse, std::string_view value, std::string_view word) {
   noteStyle(parse, word);
   if (value == "infer") {
     parse.line.style = StyleSource::Infer;
@@ -115,7 +115,7 @@ void takeStyle(Parse& parse, std::string_view value, std::string_view word) {
   }
 }
 
-void takeTabWidth(Parse& parse, std::string_view value, std::string_view word) {
+void parseTabWidth(Parse& parse, std::string_view value, std::string_view word) {
   int64_t width = 0;
   noteStyle(parse, word);
   if (!numberIn(value, 1, 16, width)) {
@@ -130,7 +130,7 @@ void noteProject(Parse& parse, std::string_view word) {
   if (parse.line.projectWord.empty()) parse.line.projectWord = word;
 }
 
-void takeIncludeDir(Parse& parse, std::string_view value, std::string_view word) {
+void parseIncludeDir(Parse& parse, std::string_view value, std::string_view word) {
   noteProject(parse, word);
   if (value.empty() || value.find('\0') != std::string_view::npos) {
     fail(parse, "bad folder in '" + std::string(word) + "'");
@@ -138,7 +138,7 @@ void takeIncludeDir(Parse& parse, std::string_view value, std::string_view word)
   parse.line.includeDirs.emplace_back(value);
 }
 
-void takeFindingsFormat(Parse& parse, std::string_view value, std::string_view word) {
+void parseFindingsFormat(Parse& parse, std::string_view value, std::string_view word) {
   constexpr std::array<std::pair<std::string_view, FindingsFormat>, 3> kFormats = {
       {{"gnu", FindingsFormat::Gnu},
        {"github", FindingsFormat::Github},
@@ -152,7 +152,7 @@ void takeFindingsFormat(Parse& parse, std::string_view value, std::string_view w
   fail(parse, "bad findings format in '" + std::string(word) + "' (gnu, github or sarif)");
 }
 
-void takeLines(Parse& parse, std::string_view value, std::string_view word) {
+void parseLines(Parse& parse, std::string_view value, std::string_view word) {
   constexpr int64_t kMost = INT64_MAX / 2;
   size_t colon = value.find(':');
   LineRange range;
@@ -176,7 +176,7 @@ bool isExtension(std::string_view word) {
 }
 
 // --extensions=prg,hb: the first one given replaces the default set, later ones add to it.
-void takeExtensions(Parse& parse, std::string_view value, std::string_view word) {
+void parseExtensions(Parse& parse, std::string_view value, std::string_view word) {
   CommandLine& line = parse.line;
   if (!line.extensionsGiven) line.extensions.clear();
   line.extensionsGiven = true;
@@ -200,49 +200,49 @@ void takeExtensions(Parse& parse, std::string_view value, std::string_view word)
 }
 
 // An option that takes a value: --name=value.
-bool takeValued(Parse& parse, std::string_view word) {
+bool parseValued(Parse& parse, std::string_view word) {
   size_t equals = word.find('=');
   if (equals == std::string_view::npos) return false;
   std::string_view name = word.substr(0, equals);
   std::string_view value = word.substr(equals + 1);
-  if (name.starts_with("--") && takeSetting(parse, name, value, word)) return true;
+  if (name.starts_with("--") && parseStyleSetting(parse, name, value, word)) return true;
   if (name == "--style") {
-    takeStyle(parse, value, word);
+    parseStyle(parse, value, word);
   } else if (name == "--tab-width") {
-    takeTabWidth(parse, value, word);
+    parseTabWidth(parse, value, word);
   } else if (name == "--indent") {
-    takeIndent(parse, value, word);
+    parseIndent(parse, value, word);
   } else if (name == "--line-ends") {
-    takeLineEnds(parse, value, word);
+    parseLineEnds(parse, value, word);
   } else if (name == "--dialect") {
-    takeDialect(parse, value, word);
+    parseDialect(parse, value, word);
   } else if (name == "--jobs") {
-    takeJobs(parse, value, word);
+    parseJobs(parse, value, word);
   } else if (name == "--verbatim-commands") {
     noteProject(parse, word);
-    if (!takeVerbatimCommands(value, parse.line.commands)) {
+    if (!parseVerbatimCommands(value, parse.line.commands)) {
       fail(parse, "bad verbatim commands in '" + std::string(word) + "' (WORD,...)");
     }
     parse.line.verbatimGiven = true;
   } else if (name == "--block-commands") {
     noteProject(parse, word);
-    if (!takeBlockCommands(value, parse.line.commands)) {
+    if (!parseBlockCommands(value, parse.line.commands)) {
       fail(parse, "bad block commands in '" + std::string(word) +
                       "' (OPEN:CLOSE,..., each one or two words)");
     }
     parse.line.blocksGiven = true;
   } else if (name == "--include-dir") {
-    takeIncludeDir(parse, value, word);
+    parseIncludeDir(parse, value, word);
   } else if (name == "--findings-format") {
-    takeFindingsFormat(parse, value, word);
+    parseFindingsFormat(parse, value, word);
   } else if (name == "--lines") {
-    takeLines(parse, value, word);
+    parseLines(parse, value, word);
   } else if (name == "--exclude") {
     ExcludePattern pattern;
     if (!readExclude(value, pattern)) fail(parse, "bad pattern in '" + std::string(word) + "'");
     parse.line.excludes.push_back(std::move(pattern));
   } else if (name == "--extensions") {
-    takeExtensions(parse, value, word);
+    parseExtensions(parse, value, word);
   } else if (name == "--stdin-name") {
     if (value.empty() || value.find('\n') != std::string_view::npos) {
       fail(parse, "bad name in '" + std::string(word) + "'");
@@ -255,7 +255,7 @@ bool takeValued(Parse& parse, std::string_view word) {
 }
 
 // A flag or a mode: an option without a value.
-bool takeFlag(Parse& parse, std::string_view word) {
+bool parseFlag(Parse& parse, std::string_view word) {
   CommandLine& line = parse.line;
   if (word == "--check") {
     chooseMode(parse, Mode::Check, word);
@@ -291,26 +291,26 @@ bool takeFlag(Parse& parse, std::string_view word) {
   return true;
 }
 
-bool takeShortJobs(Parse& parse, std::string_view word) {
+bool parseShortJobs(Parse& parse, std::string_view word) {
   if (!word.starts_with("-j")) return false;
   if (word.size() > 2) {
-    takeJobs(parse, word.substr(2), word);
+    parseJobs(parse, word.substr(2), word);
   } else if (parse.at + 1 < parse.words.size()) {
     ++parse.at;
-    takeJobs(parse, parse.words[parse.at], "-j " + parse.words[parse.at]);
+    parseJobs(parse, parse.words[parse.at], "-j " + parse.words[parse.at]);
   } else {
     fail(parse, "option '-j' needs a number");
   }
   return true;
 }
 
-bool takeShortInclude(Parse& parse, std::string_view word) {
+bool parseShortInclude(Parse& parse, std::string_view word) {
   if (!word.starts_with("-I")) return false;
   if (word.size() > 2) {
-    takeIncludeDir(parse, word.substr(2), word);
+    parseIncludeDir(parse, word.substr(2), word);
   } else if (parse.at + 1 < parse.words.size()) {
     ++parse.at;
-    takeIncludeDir(parse, parse.words[parse.at], "-I " + parse.words[parse.at]);
+    parseIncludeDir(parse, parse.words[parse.at], "-I " + parse.words[parse.at]);
   } else {
     fail(parse, "option '-I' needs a folder");
   }
@@ -364,9 +364,9 @@ std::string unknownOption(std::string_view word) {
   return problem + "; did you mean '" + suggestion + "'?";
 }
 
-void takeOption(Parse& parse, std::string_view word) {
-  if (takeFlag(parse, word) || takeValued(parse, word) || takeShortJobs(parse, word) ||
-      takeShortInclude(parse, word)) {
+void parseOption(Parse& parse, std::string_view word) {
+  if (parseFlag(parse, word) || parseValued(parse, word) || parseShortJobs(parse, word) ||
+      parseShortInclude(parse, word)) {
     return;
   }
   if (needsValue(word)) {
@@ -440,7 +440,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     if (!namesOnly && word == "--") {
       namesOnly = true;
     } else if (!namesOnly && isOption(word)) {
-      takeOption(parse, word);
+      parseOption(parse, word);
     } else {
       line.names.push_back(word);
     }

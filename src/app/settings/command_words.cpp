@@ -23,9 +23,9 @@ size_t skipProgramName(std::string_view line) {
   return at;
 }
 
-// Takes the backslashes starting at `at` into the word, with the double quote that may
+// Consumes the backslashes starting at `at` into the word, with the double quote that may
 // follow them; returns the position behind what was taken.
-size_t takeBackslashes(std::string_view line, size_t at, CommandWord& word, bool& inQuotes) {
+size_t consumeBackslashes(std::string_view line, size_t at, CommandWord& word, bool& inQuotes) {
   size_t run = 0;
   while (at + run < line.size() && line[at + run] == '\\')
     ++run;
@@ -158,7 +158,7 @@ std::vector<CommandWord> splitCommandLine(std::string_view line) {
     bool inQuotes = false;
     while (at < line.size() && (inQuotes || !isBlank(line[at]))) {
       if (line[at] == '\\') {
-        at = takeBackslashes(line, at, word, inQuotes);
+        at = consumeBackslashes(line, at, word, inQuotes);
       } else if (line[at] == '"') {
         inQuotes = !inQuotes;
         word.quoted = true;
@@ -222,7 +222,7 @@ void expandWord(const CommandWord& word, DirectoryLister list, std::vector<std::
     words.push_back(directory + name);
 }
 
-std::vector<std::string> commandWords(std::string_view line, DirectoryLister list) {
+std::vector<std::string> splitCommandLine(std::string_view line, DirectoryLister list) {
   std::vector<std::string> words;
   for (const CommandWord& word : splitCommandLine(line))
     expandWord(word, list, words);

@@ -39,6 +39,6 @@ size_t directoryPartLength(std::string_view word);
 void expandWord(const CommandWord& word, DirectoryLister list, std::vector<std::string>& words);
 
 /// The command words of a raw command line: split, and every word expanded.
-std::vector<std::string> commandWords(std::string_view line, DirectoryLister list);
+std::vector<std::string> splitCommandLine(std::string_view line, DirectoryLister list);
 
 }  // namespace zarvel::app

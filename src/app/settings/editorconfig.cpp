@@ -30,11 +30,11 @@ void problem(EditorSettings& settings, std::string_view name, std::string_view v
 }
 
 // A house-style property: indent_style and the zarvel_ ones.
-bool takeStyleSetting(EditorSettings& settings, std::string_view name, std::string_view value) {
+bool readStyleProperty(EditorSettings& settings, std::string_view name, std::string_view value) {
   for (size_t i = 0; i < kSettingCount; ++i) {
     auto setting = static_cast<Setting>(i);
     if (name != propertyName(setting)) continue;
-    if (takeSettingValue(settings.layout, setting, value)) {
+    if (parseSettingValue(settings.layout, setting, value)) {
       settings.layoutGiven |= settingBit(setting);
     } else {
       problem(settings, name, value, valueWords(setting), true);
@@ -65,15 +65,15 @@ std::vector<std::string_view> ownProperties() {
 }
 
 // A zarvel_ property of no such name: a problem, with the one it is near.
-void takeUnknown(EditorSettings& settings, std::string_view name, std::string_view value) {
+void checkOwnProperty(EditorSettings& settings, std::string_view name, std::string_view value) {
   std::vector<std::string_view> names = ownProperties();
   if (std::find(names.begin(), names.end(), name) != names.end()) return;
   settings.problems.push_back(
       {std::string(name), std::string(value), std::string(nearWord(name, names)), false, true});
 }
 
-void takeDialectSetting(EditorSettings& settings, std::string_view value,
-                        std::string_view written) {
+void readDialectProperty(EditorSettings& settings, std::string_view value,
+                         std::string_view written) {
   if (value == "classic" || value == "modern") {
     settings.dialectGiven = true;
     settings.dialect = value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
@@ -84,13 +84,13 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value,
 
 // The words of a value are taken in any case; the project's commands and the include path are
 // kept as written.
-[[maybe_unused]] void takeSetting(EditorSettings& settings, std::string_view name,
-                                  std::string_view written) {
+[[maybe_unused]] void readProperty(EditorSettings& settings, std::string_view name,
+                                   std::string_view written) {
   unsigned width = 0;
   format::ProjectCommands checked;
-  if (name.starts_with("zarvel_")) takeUnknown(settings, name, written);
+  if (name.starts_with("zarvel_")) checkOwnProperty(settings, name, written);
   std::string value = lowerWord(written);
-  if (value == "unset" || takeStyleSetting(settings, name, written)) return;
+  if (value == "unset" || readStyleProperty(settings, name, written)) return;
   if (name == "indent_size") {
     if (value == "tab") return;
     if (!number(value, 0, 8, width))
@@ -107,7 +107,7 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value,
     settings.endsGiven = true;
     settings.crlf = value == "crlf";
   } else if (name == "zarvel_dialect") {
-    takeDialectSetting(settings, value, written);
+    readDialectProperty(settings, value, written);
   } else if (name == "zarvel_style") {
     if (value != "infer" && value != "fixed") {
       return problem(settings, name, written, "infer or fixed", true);
@@ -115,13 +115,13 @@ void takeDialectSetting(EditorSettings& settings, std::string_view value,
     settings.styleGiven = true;
     settings.infer = value == "infer";
   } else if (name == "zarvel_verbatim_commands") {
-    if (!takeVerbatimCommands(written, checked)) {
+    if (!parseVerbatimCommands(written, checked)) {
       return problem(settings, name, written, "WORD,...", true);
     }
     settings.verbatimGiven = true;
     settings.verbatimCommands = written;
   } else if (name == "zarvel_block_commands") {
-    if (!takeBlockCommands(written, checked)) {
+    if (!parseBlockCommands(written, checked)) {
       return problem(settings, name, written, "OPEN:CLOSE,..., each one or two words", true);
     }
     settings.blocksGiven = true;
@@ -253,7 +253,7 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
       const char* name = nullptr;
       const char* value = nullptr;
       editorconfig_handle_get_name_value(handle, i, &name, &value);
-      if (name != nullptr && value != nullptr) takeSetting(settings, name, value);
+      if (name != nullptr && value != nullptr) readProperty(settings, name, value);
     }
   }
   editorconfig_handle_destroy(handle);

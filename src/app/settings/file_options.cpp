@@ -20,7 +20,7 @@ void settleLayout(FileOptions& file, const CommandLine& line, const EditorSettin
     auto setting = static_cast<Setting>(i);
     uint8_t bit = settingBit(setting);
     if ((line.layoutGiven & bit) == 0 && (settings.layoutGiven & bit) != 0) {
-      takeSettingValue(layout, setting, settingValue(settings.layout, setting));
+      parseSettingValue(layout, setting, settingValue(settings.layout, setting));
     }
   }
   if (!line.tabWidthGiven && settings.tabWidthGiven) layout.tabWidth = settings.layout.tabWidth;
@@ -45,10 +45,10 @@ void settleCommands(format::Options& options, format::ProjectCommands& commands,
                     std::string_view path) {
   commands = line.commands;
   if (!line.verbatimGiven && settings.verbatimGiven) {
-    takeVerbatimCommands(settings.verbatimCommands, commands);
+    parseVerbatimCommands(settings.verbatimCommands, commands);
   }
   if (!line.blocksGiven && settings.blocksGiven) {
-    takeBlockCommands(settings.blockCommands, commands);
+    parseBlockCommands(settings.blockCommands, commands);
   }
   std::string folder = folderOf(path);
   std::vector<std::string> folders = line.includeDirs;
@@ -80,7 +80,7 @@ FileOptions fileOptionsFor(const CommandLine& line, const EditorSettings& settin
   return file;
 }
 
-void takeInferred(FileOptions& file, const format::StyleVotes& votes) {
+void applyInferred(FileOptions& file, const format::StyleVotes& votes) {
   constexpr std::array<std::pair<Setting, format::StyleGiven>, 5> kGiven = {{
       {Setting::CaseLabels, format::kGivenCaseLabels},
       {Setting::RoutineBody, format::kGivenRoutineBody},

@@ -42,9 +42,9 @@ FileOptions fileOptionsFor(const CommandLine& line, const EditorSettings& settin
 void settleCommands(format::Options& options, format::ProjectCommands& commands, HeaderShelf& shelf,
                     const CommandLine& line, const EditorSettings& settings, std::string_view path);
 
-/// Takes each house-style setting, and the indent width, that nothing fixes from the votes of
+/// Applies each house-style setting, and the indent width, that nothing fixes from the votes of
 /// the file's lines (counted from startVotes(file.options)), as inferredOptions finds them;
 /// notes where the file shows no width, as widthUnseen finds it.
-void takeInferred(FileOptions& file, const format::StyleVotes& votes);
+void applyInferred(FileOptions& file, const format::StyleVotes& votes);
 
 }  // namespace zarvel::app

@@ -123,7 +123,7 @@ Header* headerAt(HeaderShelf& shelf, const system::FileIdentity& identity,
   if (shelf.reading.size() >= kHeaderDepth) return nullptr;
   Header& header = *shelf.read.emplace(identity, std::make_unique<Header>()).first->second;
   std::string bytes;
-  if (system::readRegularFile(path, kHeaderRoom, bytes)) learnHeader(shelf, bytes, header);
+  if (system::readRegularFile(path, kHeaderFileRoom, bytes)) learnHeader(shelf, bytes, header);
   return &header;
 }
 

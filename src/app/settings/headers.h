@@ -42,7 +42,7 @@ struct HeaderReading {
 ** An #include "name" is looked for in the file's own folder, then in `folders` in order; an
 ** #include <name> in `folders` only; a name is found in any case of its letters as inputs are.
 ** Headers are known by the file they are (its identity), whatever the name that found them;
-** only regular files of at most kHeaderRoom bytes are read, headers included by headers up to
+** only regular files of at most kHeaderFileRoom bytes are read, headers included by headers up to
 ** kHeaderDepth deep, each header once in the run. A file takes the rules of each header once,
 ** those of the headers it includes in their places, and of at most kHeaderTaken headers (the
 ** rules in force are full beyond them); a header not found gives no rules and no error.
@@ -57,7 +57,7 @@ struct HeaderShelf {
 };
 
 /// Largest header read, in bytes.
-constexpr size_t kHeaderRoom = 4 * 1024 * 1024;
+constexpr size_t kHeaderFileRoom = 4 * 1024 * 1024;
 
 /// Deepest nesting of headers read.
 constexpr size_t kHeaderDepth = 16;

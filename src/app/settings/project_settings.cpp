@@ -21,8 +21,8 @@ std::vector<std::string_view> itemsOf(std::string_view value, char separator) {
 }
 
 // One side of a block command: one or two names, as written without the blanks around them.
-bool takeSide(std::string_view side, std::string& written, std::vector<std::string>& words) {
-  words = format::commandWords(side);
+bool parseSide(std::string_view side, std::string& written, std::vector<std::string>& words) {
+  words = format::itemWords(side);
   if (words.empty() || words.size() > 2) return false;
   size_t first = side.find_first_not_of(" \t");
   size_t last = side.find_last_not_of(" \t");
@@ -48,10 +48,10 @@ std::string folderFrom(const std::string& folder, std::string_view base) {
 
 }  // namespace
 
-bool takeVerbatimCommands(std::string_view value, format::ProjectCommands& commands) {
+bool parseVerbatimCommands(std::string_view value, format::ProjectCommands& commands) {
   std::vector<std::string> words;
   for (std::string_view item : itemsOf(value, ',')) {
-    std::vector<std::string> word = format::commandWords(item);
+    std::vector<std::string> word = format::itemWords(item);
     if (word.size() != 1) return false;
     words.push_back(std::move(word.front()));
   }
@@ -59,7 +59,7 @@ bool takeVerbatimCommands(std::string_view value, format::ProjectCommands& comma
   return true;
 }
 
-bool takeBlockCommands(std::string_view value, format::ProjectCommands& commands) {
+bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands) {
   std::vector<format::BlockCommand> blocks;
   for (std::string_view item : itemsOf(value, ',')) {
     size_t colon = item.find(':');
@@ -67,8 +67,8 @@ bool takeBlockCommands(std::string_view value, format::ProjectCommands& commands
       return false;
     }
     format::BlockCommand block;
-    if (!takeSide(item.substr(0, colon), block.open, block.openWords) ||
-        !takeSide(item.substr(colon + 1), block.close, block.closeWords)) {
+    if (!parseSide(item.substr(0, colon), block.open, block.openWords) ||
+        !parseSide(item.substr(colon + 1), block.close, block.closeWords)) {
       return false;
     }
     blocks.push_back(std::move(block));

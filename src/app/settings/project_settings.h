@@ -10,14 +10,14 @@
 
 namespace zarvel::app {
 
-/// Takes the words of a --verbatim-commands value (WORD,...) into `commands`; false when an
+/// Parses the words of a --verbatim-commands value (WORD,...) into `commands`; false when an
 /// item is not one name. An empty value gives none.
-bool takeVerbatimCommands(std::string_view value, format::ProjectCommands& commands);
+bool parseVerbatimCommands(std::string_view value, format::ProjectCommands& commands);
 
-/// Takes the structures of a --block-commands value (OPEN:CLOSE,..., each side one or two
+/// Parses the structures of a --block-commands value (OPEN:CLOSE,..., each side one or two
 /// names separated by blanks) into `commands`; false when an item is not of that form. An empty
 /// value gives none.
-bool takeBlockCommands(std::string_view value, format::ProjectCommands& commands);
+bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands);
 
 /// The folders of a zarvel_include_path value, separated by ";", each relative to `base` (the
 /// formatted file's folder) unless absolute; empty parts are left out.

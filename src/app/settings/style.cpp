@@ -91,7 +91,7 @@ std::string valueWords(Setting setting) {
   return std::string(words[0]) + ", " + std::string(words[1]) + " or " + std::string(words[2]);
 }
 
-bool takeSettingValue(format::Layout& layout, Setting setting, std::string_view word) {
+bool parseSettingValue(format::Layout& layout, Setting setting, std::string_view word) {
   const auto& words = namesOf(setting).words;
   for (size_t i = 0; i < words.size(); ++i) {
     if (!words[i].empty() && sameWord(word, words[i])) {

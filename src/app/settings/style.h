@@ -41,7 +41,7 @@ std::string valueWords(Setting setting);
 
 /// Sets the setting in `layout` to the word, matched in any case; false when it takes no
 /// such word, and `layout` is unchanged.
-bool takeSettingValue(format::Layout& layout, Setting setting, std::string_view word);
+bool parseSettingValue(format::Layout& layout, Setting setting, std::string_view word);
 
 /// The word of the setting's value in `layout`.
 std::string_view settingValue(const format::Layout& layout, Setting setting);

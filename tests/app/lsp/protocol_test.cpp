@@ -56,7 +56,7 @@ TEST(Framing, Frames) {
       {"Content-Length: 2000000000\r\n\r\n{}", {noLength}, true},
       {"Content-Length: 2x\r\n\r\n", {noLength}, false},
       {"Content-Length: 0\r\n\r\n", {"M:"}, false},
-      {std::string(kHeaderRoom + 10, 'a'), {"F:header without an end"}, true},
+      {std::string(kFrameHeaderRoom + 10, 'a'), {"F:header without an end"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
@@ -237,14 +237,14 @@ TEST(Documents, PathsOfUris) {
 
 TEST(Settings, TakenAsOptions) {
   std::vector<std::string> warnings;
-  Settings settings = takeSettings({"--lsp", "--indent=4"},
-                                   {{"dialect", "modern", false, false},
-                                    {"indent", "9", false, false},
-                                    {"line-ends", "lf", false, false},
-                                    {"colour", "red", false, false},
-                                    {"no-indent", "", true, false},
-                                    {"dialect", "(object)", false, false}},
-                                   warnings);
+  Settings settings = settingsWithClient({"--lsp", "--indent=4"},
+                                         {{"dialect", "modern", false, false},
+                                          {"indent", "9", false, false},
+                                          {"line-ends", "lf", false, false},
+                                          {"colour", "red", false, false},
+                                          {"no-indent", "", true, false},
+                                          {"dialect", "(object)", false, false}},
+                                         warnings);
   EXPECT_EQ(settings.line.format.dialect, format::Dialect::Modern);
   EXPECT_EQ(settings.line.format.indentWidth, 4);
   EXPECT_TRUE(settings.line.format.indentOutput);
@@ -258,8 +258,8 @@ TEST(Settings, TakenAsOptions) {
                 "zarvel: setting 'dialect' left at its default: bad dialect in "
                 "'--dialect=(object)' (classic or modern)"}));
   warnings.clear();
-  settings = takeSettings({"--lsp"}, {{"no-indent", "", true, true}, {"indent", "2", false, false}},
-                          warnings);
+  settings = settingsWithClient(
+      {"--lsp"}, {{"no-indent", "", true, true}, {"indent", "2", false, false}}, warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_FALSE(settings.line.format.indentOutput);
   EditorSettings five;
@@ -267,10 +267,10 @@ TEST(Settings, TakenAsOptions) {
   five.indentWidth = 5;
   EXPECT_EQ(optionsFor(settings, five, "").indentWidth, 2);
   // Read as --stdout reads its words: a "--" makes no name of a setting.
-  settings = takeSettings({"--lsp", "--"}, {{"indent", "6", false, false}}, warnings);
+  settings = settingsWithClient({"--lsp", "--"}, {{"indent", "6", false, false}}, warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(settings.line.format.indentWidth, 6);
-  settings = takeSettings({"--lsp"}, {}, warnings);
+  settings = settingsWithClient({"--lsp"}, {}, warnings);
   EXPECT_EQ(optionsFor(settings, five, "").indentWidth, 5);
   EXPECT_EQ(optionsFor(settings, {}, "").indentWidth, 3);
 }
@@ -293,7 +293,7 @@ TEST(Settings, OptionsOfARunOverFilesLeftOut) {
                                                         {"indent\n", ""}}) {
     std::vector<std::string> warnings;
     bool flag = value.empty();
-    Settings settings = takeSettings({"--lsp"}, {{key, value, flag, true}}, warnings);
+    Settings settings = settingsWithClient({"--lsp"}, {{key, value, flag, true}}, warnings);
     EXPECT_EQ(warnings, std::vector<std::string>{"zarvel: setting '" + key +
                                                  "' left at its default: no such setting"});
     EXPECT_TRUE(settings.line.lineRanges.empty());
@@ -307,13 +307,13 @@ TEST(Settings, OptionsOfARunOverFilesLeftOut) {
 
 // Thousands of keys, most of them refused: the last word of each option counts.
 TEST(Settings, ManyKeys) {
-  std::vector<Setting> client;
+  std::vector<ClientSetting> client;
   for (int i = 0; i < 32000; ++i)
     client.push_back({"indent=" + std::to_string(i % 9), "", true, true});
   client.push_back({"indent", "5", false, false});
   client.push_back({"tab-width", "4", false, false});
   std::vector<std::string> warnings;
-  Settings settings = takeSettings({"--lsp"}, client, warnings);
+  Settings settings = settingsWithClient({"--lsp"}, client, warnings);
   EXPECT_EQ(warnings.size(), 32000u);
   EXPECT_EQ(warnings.back(), "zarvel: setting 'indent=4' left at its default: no such setting");
   EXPECT_EQ(settings.line.format.indentWidth, 5);

@@ -44,11 +44,11 @@ void run(const Exchange& exchange) {
   Server server;
   startServer(server, exchange.words);
   if (!exchange.bare) {
-    takeMessage(server, kInitialize);
+    handleMessage(server, kInitialize);
     server.out.clear();
   }
   for (const std::string& body : exchange.in)
-    takeMessage(server, body);
+    handleMessage(server, body);
   std::vector<std::string> got = bodiesOf(server.out);
   EXPECT_EQ(got.size(), exchange.out.size());
   for (size_t i = 0; i < std::max(got.size(), exchange.out.size()); ++i) {
@@ -130,7 +130,7 @@ TEST(Server, Lifecycle) {
 TEST(Server, InitializeAnswer) {
   Server server;
   startServer(server, {"--lsp"});
-  takeMessage(
+  handleMessage(
       server,
       R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"general":{"positionEncodings":["utf-8","utf-16"]}}}})");
   std::vector<std::string> got = bodiesOf(server.out);
@@ -325,17 +325,17 @@ TEST(Server, AMillionLines) {
   nlohmann::json document = {{"uri", "untitled:a"}, {"version", 1}, {"text", text}};
   Server server;
   startServer(server, {"--lsp", "--dialect=modern"});
-  takeMessage(server, kInitialize);
-  takeMessage(server, nlohmann::json{{"jsonrpc", "2.0"},
-                                     {"method", "textDocument/didOpen"},
-                                     {"params", {{"textDocument", document}}}}
-                          .dump());
+  handleMessage(server, kInitialize);
+  handleMessage(server, nlohmann::json{{"jsonrpc", "2.0"},
+                                       {"method", "textDocument/didOpen"},
+                                       {"params", {{"textDocument", document}}}}
+                            .dump());
   server.out.clear();
-  takeMessage(server, request(1, "textDocument/foldingRange", kDoc));
-  takeMessage(server, request(2, "textDocument/documentHighlight", at(999999, 1)));
-  takeMessage(server, request(3, "textDocument/rangeFormatting",
-                              R"J({"textDocument":{"uri":"untitled:a"},"range":)J" +
-                                  range(999998, 0, 2000000, 0) + "}"));
+  handleMessage(server, request(1, "textDocument/foldingRange", kDoc));
+  handleMessage(server, request(2, "textDocument/documentHighlight", at(999999, 1)));
+  handleMessage(server, request(3, "textDocument/rangeFormatting",
+                                R"J({"textDocument":{"uri":"untitled:a"},"range":)J" +
+                                    range(999998, 0, 2000000, 0) + "}"));
   std::vector<std::string> got = bodiesOf(server.out);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0], R"J({"id":1,"jsonrpc":"2.0","result":[]})J");
@@ -376,22 +376,22 @@ TEST(Server, EditorConfigReadAgain) {
   };
   Server server;
   startServer(server, {"--lsp"});
-  takeMessage(server, kInitialize);
+  handleMessage(server, kInitialize);
   server.out.clear();
-  takeMessage(server, open(R"("IF a\nx\nENDIF\n")", uri));
-  takeMessage(server, open(R"("IF a\nx\nENDIF\n")"));
-  takeMessage(server, request(1, "textDocument/formatting", doc));
-  takeMessage(server, request(2, "textDocument/formatting", kDoc));
+  handleMessage(server, open(R"("IF a\nx\nENDIF\n")", uri));
+  handleMessage(server, open(R"("IF a\nx\nENDIF\n")"));
+  handleMessage(server, request(1, "textDocument/formatting", doc));
+  handleMessage(server, request(2, "textDocument/formatting", kDoc));
   test::writeBytes((folder / ".editorconfig").string(), "root = true\n[*]\nindent_size = 5\n");
-  takeMessage(
+  handleMessage(
       server,
       R"J({"jsonrpc":"2.0","method":"workspace/didChangeWatchedFiles","params":{"changes":[{"uri":"file:///x/.editorconfig","type":2}]}})J");
-  takeMessage(server, request(3, "textDocument/formatting", doc));
+  handleMessage(server, request(3, "textDocument/formatting", doc));
   test::writeBytes((folder / ".editorconfig").string(), "root = true\n[*]\nindent_size = 1\n");
-  takeMessage(
+  handleMessage(
       server,
       R"J({"jsonrpc":"2.0","method":"textDocument/didSave","params":{"textDocument":{"uri":"file:///y/.editorconfig"}}})J");
-  takeMessage(server, request(4, "textDocument/formatting", doc));
+  handleMessage(server, request(4, "textDocument/formatting", doc));
   std::vector<std::string> got = bodiesOf(server.out);
   const std::string untitled =
       R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
@@ -453,13 +453,13 @@ TEST(Server, HeadersReadAgain) {
   };
   Server server;
   startServer(server, {"--lsp"});
-  takeMessage(server, kInitialize);
+  handleMessage(server, kInitialize);
   server.out.clear();
   auto step = [&](const char* what, const std::vector<std::string>& in,
                   const std::vector<std::string>& out) {
     SCOPED_TRACE(what);
     for (const std::string& body : in)
-      takeMessage(server, body);
+      handleMessage(server, body);
     EXPECT_EQ(bodiesOf(server.out), out);
     server.out.clear();
   };

@@ -225,7 +225,7 @@ std::string windowed(const std::vector<LineOut>& lines, size_t wholeBytes = kWho
   window.name = "a.prg";
   window.wholeBytes = wholeBytes;
   for (const LineOut& line : lines)
-    takePair(window, line.oldLine, line.newLine, line.written);
+    addLinePair(window, line.oldLine, line.newLine, line.written);
   finishHunks(window);
   return withoutHeader(window.out);
 }

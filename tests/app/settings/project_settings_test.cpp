@@ -11,19 +11,19 @@ namespace {
 
 TEST(ProjectSettings, ValuesTheSettingsTake) {
   format::ProjectCommands commands;
-  EXPECT_TRUE(takeVerbatimCommands("TEMPLATE, blocks ,x_1", commands));
+  EXPECT_TRUE(parseVerbatimCommands("TEMPLATE, blocks ,x_1", commands));
   EXPECT_EQ(commands.verbatim, (std::vector<std::string>{"TEMPLATE", "BLOCKS", "X_1"}));
-  EXPECT_TRUE(takeVerbatimCommands("", commands));
+  EXPECT_TRUE(parseVerbatimCommands("", commands));
   EXPECT_TRUE(commands.verbatim.empty());
   for (const char* bad : {",", "A,,B", "A B", "1A", "A-B", "A:B"}) {
-    EXPECT_FALSE(takeVerbatimCommands(bad, commands)) << bad;
+    EXPECT_FALSE(parseVerbatimCommands(bad, commands)) << bad;
   }
-  EXPECT_TRUE(takeBlockCommands("MENU:ENDMENU,Begin  Page:End Page", commands));
+  EXPECT_TRUE(parseBlockCommands("MENU:ENDMENU,Begin  Page:End Page", commands));
   ASSERT_EQ(commands.blocks.size(), 2u);
   EXPECT_EQ(commands.blocks[1].open, "Begin  Page");
   EXPECT_EQ(commands.blocks[1].openWords, (std::vector<std::string>{"BEGIN", "PAGE"}));
   for (const char* bad : {"MENU", "A:B:C", "A B C:D", ":B", "A:", "A:B,", "A:B C D", "A(:B"}) {
-    EXPECT_FALSE(takeBlockCommands(bad, commands)) << bad;
+    EXPECT_FALSE(parseBlockCommands(bad, commands)) << bad;
   }
   EXPECT_EQ(commands.blocks.size(), 2u);  // a bad value leaves the setting as it was
 }
