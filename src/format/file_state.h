@@ -136,6 +136,7 @@ struct ModernState {
   int64_t leadTabs = 0;        ///< tab indentation: the tabs written before that line
   int64_t inlineDepth = 0;     ///< inside the C code of HB_INLINE: its braces open
   bool inlineComment = false;  ///< inside a /* */ comment of that C code
+  bool inlineAwaited = false;  ///< the line before ended with HB_INLINE( ... ): its C may follow
   bool returnGoesOn = false;   ///< the continued statement is a RETURN held back
   size_t returnTabs = 0;       ///< the tabs and spaces that RETURN's first line stands at its
   size_t returnPrefix = 0;     ///< level beyond the routine's column

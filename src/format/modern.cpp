@@ -1,6 +1,7 @@
 #include "format/modern.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "format/modern_pass.h"
 #include "format/output_line.h"
@@ -20,7 +21,8 @@ bool isCommentStart(std::string_view line, size_t at) {
 
 // A line of statements: it stands where its first statement puts it.
 // The C code of HB_INLINE( ... ) { is no statement: the line's statements end before it, and
-// the lines after it are copied whole up to its closing }.
+// the lines after it are copied whole up to its closing }. Where the line ends with the call,
+// its C code may begin in the next line.
 int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResult& result) {
   ModernState& modern = pass.state.modern;
   std::string_view line = pass.line;
@@ -31,6 +33,8 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   if (code != std::string_view::npos) {
     followInlineCode(modern, line, code);
     scanned.continues = false;
+  } else {
+    modern.inlineAwaited = endsWithInlineCall(line, start);
   }
   placeAt(options, pass.line, start, scanned.level, result);
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
@@ -120,9 +124,13 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   LineResult result;
   int64_t level = modern.open.level;
   bool rulesFull = modern.rules.full;
+  bool inlineAwaited = std::exchange(modern.inlineAwaited, false);
   modern.commands = options.commands;
+  size_t start = modern_pass::leadingBlanks(line);
   if (state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0) {
-    modern_pass::regionLine(pass, options, modern_pass::leadingBlanks(line), result);
+    modern_pass::regionLine(pass, options, start, result);
+  } else if (inlineAwaited && modern_pass::opensInlineCode(line, start)) {
+    modern_pass::inlineCodeLine(pass, start, result);
   } else if (modern.skipping) {
     level = modern_pass::skippedLine(pass, options, result);
   } else {

@@ -69,9 +69,9 @@ int64_t openStructure(Pass& pass, K kind, uint16_t command = 0);
 /// open, and brings the level back to that of the structure's opening line.
 Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint16_t command = 0);
 
-/// A line that closes `nominal`: closes the innermost structure and counts the closer; gives
-/// the level the line stands at.
-int64_t closeLine(Pass& pass, K nominal);
+/// A line that closes `nominal` (or `also`): closes the innermost structure and counts the
+/// closer; gives the level the line stands at.
+int64_t closeLine(Pass& pass, K nominal, K also = K::None);
 
 /// ELSE, CASE, RECOVER, CATCH and the like: close the branch before, open the next one of the
 /// same structure. The branch lines of DO CASE and SWITCH stand one level inside them.
@@ -93,8 +93,8 @@ int64_t baseLevel(const OpenStructures& open);
 /// says Class; its depth is that of the namespaces kept.
 int64_t startRoutine(Pass& pass, bool routine, K method = K::None);
 
-/// NAMESPACE, WITH NAMESPACE and DYNAMIC NAMESPACE open a container of routines, which they do
-/// not close.
+/// NAMESPACE, WITH NAMESPACE and DYNAMIC, RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE open a
+/// container of routines, which they do not close.
 int64_t openNamespace(Pass& pass);
 
 // Statements (modern_statements.cpp).
@@ -171,6 +171,19 @@ int64_t skippedLine(Pass& pass, const Options& options, LineResult& result);
 
 /// Position of the { that opens the C code of HB_INLINE( ... ) { on the line, or npos.
 size_t inlineCodeStart(std::string_view line, size_t start);
+
+/// True when the statements of the line, from `start` on, end with a call HB_INLINE( ... ):
+/// nothing but blanks, comments and a semicolon that continues the line follows it. The C code
+/// of the call may then begin with the { that begins the next line.
+bool endsWithInlineCall(std::string_view line, size_t start);
+
+/// True when the line, whose first word begins at `start`, begins with {.
+bool opensInlineCode(std::string_view line, size_t start);
+
+/// The line after a call HB_INLINE( ... ) that begins with the { of its C code, its first word at
+/// `start`: it is copied whole, as are the lines after it up to the } that closes that {, and
+/// it ends the statement of the call.
+void inlineCodeLine(Pass& pass, size_t start, LineResult& result);
 
 /// Follows the C code of HB_INLINE from `from` to the end of the line or to the } that closes
 /// its first {: strings, character constants and comments are passed over.

@@ -1,6 +1,8 @@
 // Regions of the modern dialect copied whole: TEXT blocks, embedded C, inline C and block
 // comments.
 
+#include <algorithm>
+
 #include "format/modern_pass.h"
 #include "format/recognition.h"
 
@@ -11,12 +13,12 @@ bool isNameByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-}  // namespace
-
-size_t inlineCodeStart(std::string_view line, size_t start) {
-  if (line.find('{', start) == std::string_view::npos) return std::string_view::npos;
+// Where the first call HB_INLINE( ... ) at or after `from` ends, behind the parenthesis that
+// closes its own (the end of the line when none does); in `call` where its name begins. npos
+// when there is no such call.
+size_t inlineCallEnd(std::string_view line, size_t from, size_t& call) {
   constexpr std::string_view kWord = "HB_INLINE";
-  for (size_t at = start; at + kWord.size() <= line.size(); ++at) {
+  for (size_t at = from; at + kWord.size() <= line.size(); ++at) {
     if (upperCase(line[at]) != 'H' || (at > 0 && isNameByte(line[at - 1]))) continue;
     size_t i = 0;
     while (i < kWord.size() && upperCase(line[at + i]) == kWord[i])
@@ -29,10 +31,47 @@ size_t inlineCodeStart(std::string_view line, size_t start) {
       if (line[next] == '(') ++depth;
       if (line[next] == ')' && --depth == 0) break;
     }
-    next = skipBlanks(line, next + 1);
+    call = at;
+    return std::min(next + 1, line.size());
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+size_t inlineCodeStart(std::string_view line, size_t start) {
+  if (line.find('{', start) == std::string_view::npos) return std::string_view::npos;
+  size_t call = 0;
+  for (size_t at = start; (at = inlineCallEnd(line, at, call)) != std::string_view::npos;
+       at = call + 1) {
+    size_t next = skipBlanks(line, at);
     if (next < line.size() && line[next] == '{') return next;
   }
   return std::string_view::npos;
+}
+
+bool endsWithInlineCall(std::string_view line, size_t start) {
+  size_t call = 0;
+  for (size_t at = start; (at = inlineCallEnd(line, at, call)) != std::string_view::npos;
+       at = call + 1) {
+    bool inComment = false;
+    Span rest = nextStatement(line, at, inComment);
+    if (rest.separated && !rest.code) rest = nextStatement(line, rest.end + 1, inComment);
+    if (!rest.code && !rest.separated && !inComment) return true;
+  }
+  return false;
+}
+
+bool opensInlineCode(std::string_view line, size_t start) {
+  return startsWith(line, start, "{");
+}
+
+void inlineCodeLine(Pass& pass, size_t start, LineResult& result) {
+  ModernState& modern = pass.state.modern;
+  result.verbatim = true;
+  modern.continues = false;
+  modern.returnGoesOn = false;
+  followInlineCode(modern, pass.line, start);
 }
 
 void followInlineCode(ModernState& modern, std::string_view line, size_t from) {

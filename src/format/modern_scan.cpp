@@ -62,19 +62,52 @@ size_t readName(std::string_view text, size_t from, size_t end, Name& name) {
   return from;
 }
 
+// True for the operators that assign, their second character at `at`: := += -= *= /= ^= %=.
+bool isAssignmentAt(std::string_view text, size_t at) {
+  if (at == 0 || text[at] != '=') return false;
+  char c = text[at - 1];
+  return c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%';
+}
+
+// True when text[from, end) assigns outside brackets and strings.
+bool assignsAtTop(std::string_view text, size_t from, size_t end) {
+  int depth = 0;
+  char previous = ' ';
+  for (size_t i = from; i < end; ++i) {
+    char c = text[i];
+    if (c == '"' || c == '\'' || (c == '[' && !endsOperand(previous))) {
+      i = skipString(text, i, c == '[' ? ']' : c, false) - 1;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --depth;
+    } else if (depth == 0 && isAssignmentAt(text, i)) {
+      return true;
+    }
+    if (!isSpace(c)) previous = c;
+  }
+  return false;
+}
+
 // True when the text at `from` makes the name before it a variable: an assignment, or right
-// behind the name an alias, an increment, an index or a message.
+// behind the name an alias, an increment, an index or a message. No name is sent a message
+// with "::", and none is incremented with an operand after its "++" or "--": what follows them
+// begins an expression (IF::x == y, IF++ n = 3). An assignment outside brackets after "::"
+// (IF::x := 1) keeps the name a variable.
 bool assignsName(std::string_view text, size_t from, size_t end, bool adjacent) {
   char c = from < end ? text[from] : '\0';
   char next = from + 1 < end ? text[from + 1] : '\0';
+  if (adjacent && c == ':' && next == ':') return assignsAtTop(text, from + 2, end);
   if (adjacent && (c == '[' || (c == ':' && next != '='))) return true;
   if (next == '=' &&
       (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%')) {
     return true;
   }
   if (c == '=' && next != '=') return true;
-  return adjacent &&
-         ((c == '-' && next == '>') || (c == '+' && next == '+') || (c == '-' && next == '-'));
+  if (adjacent && ((c == '+' && next == '+') || (c == '-' && next == '-'))) {
+    return skipBlanks(text, from + 2, end) == end;
+  }
+  return adjacent && c == '-' && next == '>';
 }
 
 }  // namespace
@@ -174,6 +207,18 @@ bool isInlineIf(std::string_view text, const Span& span) {
     }
   }
   return false;
+}
+
+AfterWord afterSecondWord(std::string_view text, const Span& span, Name& name) {
+  size_t i = skipBlanks(text, span.begin, span.end);
+  for (int word = 0; word < 2; ++word) {
+    size_t behind = readName(text, i, span.end, name);
+    if (behind == i) return AfterWord::Other;
+    i = skipBlanks(text, behind, span.end);
+  }
+  if (i == span.end) return AfterWord::Nothing;
+  if (text[i] == '(') return AfterWord::Parenthesis;
+  return readName(text, i, span.end, name) > i ? AfterWord::Name : AfterWord::Other;
 }
 
 Name thirdWord(std::string_view text, const Span& span) {

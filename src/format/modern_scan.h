@@ -56,6 +56,14 @@ bool namesItsClass(std::string_view text, const Span& span);
 /// its inner brackets.
 bool isInlineIf(std::string_view text, const Span& span);
 
+/// What follows the second word of a statement whose first two words are names: nothing, an
+/// opening parenthesis (blanks may stand before it), another name, or anything else.
+enum class AfterWord : uint8_t { Nothing, Parenthesis, Name, Other };
+
+/// What follows the second word of the statement text[span.begin, span.end); the name that
+/// follows it in `name`. Other when the statement does not begin with two names.
+AfterWord afterSecondWord(std::string_view text, const Span& span, Name& name);
+
 /// The third name of the statement text[span.begin, span.end) when its first three words are
 /// names separated by blanks; empty otherwise.
 Name thirdWord(std::string_view text, const Span& span);

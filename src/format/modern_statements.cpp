@@ -45,11 +45,12 @@ enum class Act : uint8_t {
   End,
   Routine,
   Method,
+  Assign,
   Qualifier,
   Text,
   EndText,
   Namespace,
-  Dynamic,
+  QualifiedNamespace,
 };
 
 struct Keyword {
@@ -60,7 +61,7 @@ struct Keyword {
 
 // The classic keywords keep their abbreviations; the others are matched whole, so that no
 // abbreviation stands for two keywords.
-constexpr std::array<Keyword, 43> kKeywords = {{
+constexpr std::array<Keyword, 46> kKeywords = {{
     {"IF", false, Act::OpenIf},
     {"ELSE", false, Act::Else},
     {"ELSEIF", false, Act::ElseIf},
@@ -96,14 +97,17 @@ constexpr std::array<Keyword, 43> kKeywords = {{
     {"PROCEDURE", true, Act::Routine},
     {"METHOD", false, Act::Method},
     {"ACCESS", false, Act::Method},
-    {"ASSIGN", false, Act::Method},
+    {"ASSIGN", false, Act::Assign},
     {"STATIC", true, Act::Qualifier},
     {"INIT", false, Act::Qualifier},
     {"EXIT", false, Act::Qualifier},
     {"TEXT", false, Act::Text},
     {"ENDTEXT", true, Act::EndText},
     {"NAMESPACE", false, Act::Namespace},
-    {"DYNAMIC", false, Act::Dynamic},
+    {"DYNAMIC", false, Act::QualifiedNamespace},
+    {"RUNTIME", false, Act::QualifiedNamespace},
+    {"OPTIONAL", false, Act::QualifiedNamespace},
+    {"IMPLEMENTS", false, Act::QualifiedNamespace},
 }};
 
 constexpr size_t kLongestKeyword = 11;
@@ -160,9 +164,35 @@ bool isRoutineWord(std::string_view word) {
   return matchesAbbreviation(word, "FUNCTION") || matchesAbbreviation(word, "PROCEDURE");
 }
 
-// The structure a two-word closer names (END IF, END SWITCH, ...), or End for a bare END.
+// The words that may follow the name of an ASSIGN method in the class commands' forms.
+bool isAssignClause(std::string_view word) {
+  constexpr std::array<std::string_view, 14> kClauses = {
+      "AS",      "INLINE",    "LOCAL",  "METHOD",     "IS",       "CLASS", "EXPORTED",
+      "VISIBLE", "PROTECTED", "HIDDEN", "PERSISTENT", "PROPERTY", "SYNC",  "DEFERRED"};
+  return std::find(kClauses.begin(), kClauses.end(), word) != kClauses.end();
+}
+
+// ASSIGN declares or implements an assign method only in the forms of the class commands: its
+// name alone, with its parameters in parentheses, or followed by one of their clauses (ASSIGN
+// n INLINE ..., ASSIGN n METHOD m, ASSIGN n CLASS C). ASSIGN x := y and ASSIGN GLOBAL x := y
+// are some library's commands, one statement each.
+bool declaresAssign(std::string_view line, const Span& span) {
+  Name name;
+  switch (afterSecondWord(line, span, name)) {
+    case AfterWord::Nothing:
+    case AfterWord::Parenthesis:
+      return true;
+    case AfterWord::Name:
+      return isAssignClause(name.view());
+    default:
+      return false;
+  }
+}
+
+// The structure a two-word closer names (END IF, END SWITCH, END OBJECT, ...), or End for a
+// bare END.
 K endedKind(std::string_view word) {
-  constexpr std::array<std::pair<std::string_view, K>, 11> kEnded = {{
+  constexpr std::array<std::pair<std::string_view, K>, 12> kEnded = {{
       {"IF", K::If},
       {"DO", K::DoWhile},
       {"FOR", K::For},
@@ -172,6 +202,7 @@ K endedKind(std::string_view word) {
       {"SEQUENCE", K::Sequence},
       {"TRY", K::Try},
       {"WITH", K::With},
+      {"OBJECT", K::With},
       {"CLASS", K::Class},
       {"NAMESPACE", K::Namespace},
   }};
@@ -282,6 +313,9 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
       break;
     case Act::Routine:
       return startRoutine(pass, true);
+    case Act::Assign:
+      if (!declaresAssign(pass.line, span)) break;
+      [[fallthrough]];
     case Act::Method:
       if (!classBodyOpen(open)) return startRoutine(pass, true, K::Class);
       // "METHOD Init() CLASS Customer" implements a method: the declaration before it ends
@@ -300,7 +334,7 @@ int64_t routineStatement(Pass& pass, Act act, const StatementWords& words, const
       break;
     case Act::Namespace:
       return openNamespace(pass);
-    case Act::Dynamic:
+    case Act::QualifiedNamespace:
       if (second == "NAMESPACE") return openNamespace(pass);
       break;
     default:
@@ -320,7 +354,7 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
     case Act::Always:
       return branchLine(pass, K::Sequence, K::None, kStatCount);
     case Act::CloseSequence:
-      return closeLine(pass, K::Sequence);
+      return closeLine(pass, K::Sequence, K::Try);
     case Act::OpenTry:
       if (words.alone) return openLine(pass, K::Try);
       break;
@@ -341,7 +375,8 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
       // END followed by a word that names no structure (END WINDOW, END MENU) is a command of
       // some library, not a closer.
       if (!second.empty() && endedKind(second) == K::End) break;
-      return closeLine(pass, endedKind(second));
+      // The compilers take END SEQUENCE for the END of a TRY too.
+      return closeLine(pass, endedKind(second), second == "SEQUENCE" ? K::Try : K::None);
     case Act::EndText:
       ++pass.state.stats[kEndTexts];
       break;
@@ -353,7 +388,8 @@ int64_t otherStatement(Pass& pass, Act act, const StatementWords& words) {
 
 bool isRoutineAct(Act act) {
   return act == Act::Class || act == Act::Create || act == Act::Routine || act == Act::Method ||
-         act == Act::Qualifier || act == Act::Text || act == Act::Namespace || act == Act::Dynamic;
+         act == Act::Assign || act == Act::Qualifier || act == Act::Text || act == Act::Namespace ||
+         act == Act::QualifiedNamespace;
 }
 
 bool hasProjectCommands(const ModernState& modern) {
@@ -415,7 +451,9 @@ bool projectStatement(Pass& pass, const Span& span, const StatementWords& words,
 
 int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   StatementWords words = wordsOf(pass.line, span);
-  if (first && !words.assigned && words.first.view() == "RETURN") pass.returns = true;
+  if (first && !words.assigned && matchesAbbreviation(words.first.view(), "RETURN")) {
+    pass.returns = true;
+  }
   int64_t level = 0;
   if (words.first.length > 0 && !words.assigned && hasProjectCommands(pass.state.modern) &&
       projectStatement(pass, span, words, first, startsText, level)) {

@@ -137,8 +137,8 @@ Closed closeStructure(Pass& pass, K nominal, K also, uint16_t command) {
   return {entry.kind, fits};
 }
 
-int64_t closeLine(Pass& pass, K nominal) {
-  Closed closed = closeStructure(pass, nominal);
+int64_t closeLine(Pass& pass, K nominal, K also) {
+  Closed closed = closeStructure(pass, nominal, also);
   count(pass.state, closeCounter(nominal == K::End ? closed.kind : nominal));
   return structures(pass).level;
 }

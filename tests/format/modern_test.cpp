@@ -100,6 +100,11 @@ TEST(Modern, LayoutOfEachConstruct) {
        {"TRY", "a()", "CATCH e", "WITH OBJECT e", ":Show()", "END WITH", "FINALLY", "c()", "END"},
        {"TRY", "   a()", "CATCH e", "   WITH OBJECT e", "      :Show()", "   END WITH", "FINALLY",
         "   c()", "END"}},
+      {"END OBJECT closes WITH OBJECT; END SEQUENCE and ENDSEQUENCE a TRY",
+       {"TRY", "WITH OBJECT e", ":Show()", "END OBJECT", "CATCH", "b()", "END SEQUENCE", "TRY",
+        "c()", "ENDSEQUENCE", "x()"},
+       {"TRY", "   WITH OBJECT e", "      :Show()", "   END OBJECT", "CATCH", "   b()",
+        "END SEQUENCE", "TRY", "   c()", "ENDSEQUENCE", "x()"}},
       {"a class body one level in; METHOD lines there declare, after ENDCLASS they start",
        {"CLASS TFoo FROM TBar", "DATA x INIT 0", "CLASS VAR n", "METHOD New() CONSTRUCTOR",
         "HIDDEN:", "METHOD Hide()", "ENDCLASS", "METHOD New() CLASS TFoo", "::x := 1",
@@ -254,6 +259,16 @@ TEST(Modern, FindingsNameBothLines) {
        {},
        false,
        false},
+      {{"FUNCTION f", "TRY", "CATCH e", "END SEQUENCE", "TRY", "ENDSEQUENCE", "WITH OBJECT o",
+        "WITH OBJECT :oFont", "END OBJECT", "end object"},
+       {},
+       false,
+       false},
+      {{"FUNCTION f", "IF a", "END SEQUENCE", "WHILE b", "END OBJECT"},
+       {"RECOVER, ALWAYS or ENDSEQUENCE in line 3 doesn't match IF in line 2",
+        "ENDWITH in line 5 doesn't match DO WHILE in line 4"},
+       false,
+       true},
   };
   for (const FindingCase& c : cases) {
     test::DrivenFile f = test::driveFile(joined(c.input), modern());
@@ -379,6 +394,19 @@ TEST(Modern, NamesThatLookLikeKeywords) {
       {"IF::x and IF:= are variables",
        {"FUNCTION f", "IF::x := 1", "if:=2", "IF := 3", "x()"},
        {"FUNCTION f", "   IF::x := 1", "   if:=2", "   IF := 3", "   x()"}},
+      {"IF, ELSEIF, WHILE and CASE right before :: or before ++ and an operand begin their "
+       "statement: what follows can only be an expression",
+       {"FUNCTION f", "WHILE::nTries < 3", "IF::oSql:nId == ID_PG", "x()",
+        "ELSEIF::aRows[ 1 ] != 0 .AND. ::lOk", "y()", "ENDIF", "IF++ n = 3", "EXIT", "ENDIF",
+        "DO CASE", "CASE::n == 1", "z()", "ENDCASE", "ENDDO"},
+       {"FUNCTION f", "   WHILE::nTries < 3", "      IF::oSql:nId == ID_PG", "         x()",
+        "      ELSEIF::aRows[ 1 ] != 0 .AND. ::lOk", "         y()", "      ENDIF",
+        "      IF++ n = 3", "         EXIT", "      ENDIF", "      DO CASE", "      CASE::n == 1",
+        "         z()", "      ENDCASE", "   ENDDO"}},
+      {"an increment with nothing after it, and :: before an assignment, keep a variable",
+       {"FUNCTION f", "case++", "while--", "IF::aRows[ 1 ] += 2", "IF::x := ::y == 1", "x()"},
+       {"FUNCTION f", "   case++", "   while--", "   IF::aRows[ 1 ] += 2", "   IF::x := ::y == 1",
+        "   x()"}},
       {"a class may be named Data, Var or Method",
        {"CLASS Data", "VAR x", "ENDCLASS", "CLASS Var FROM Base", "CLASS DATA n", "ENDCLASS",
         "CLASS Method", "ENDCLASS"},
@@ -390,6 +418,42 @@ TEST(Modern, NamesThatLookLikeKeywords) {
     EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
     EXPECT_TRUE(f.findings.empty()) << c.what;
   }
+}
+
+// ASSIGN declares or implements an assign method only in the class commands' forms; the
+// library commands ASSIGN x := y and ASSIGN GLOBAL x := y are statements of the body they
+// stand in and end nothing.
+TEST(Modern, AssignIsAMethodOnlyInTheFormsThatDeclareOne) {
+  const LayoutCase cases[] = {
+      {"a library's ASSIGN commands inside structures",
+       {"PROCEDURE Apply( oForm )", "IF oForm:lDark", "ASSIGN oForm:nColor := 0", "ELSE",
+        "ASSIGN GLOBAL nTheme := 1", "ENDIF", "FOR i := 1 TO 3", "ASSIGN x:=i", "ASSIGN y = i",
+        "NEXT", "RETURN"},
+       {"PROCEDURE Apply( oForm )", "   IF oForm:lDark", "      ASSIGN oForm:nColor := 0",
+        "   ELSE", "      ASSIGN GLOBAL nTheme := 1", "   ENDIF", "   FOR i := 1 TO 3",
+        "      ASSIGN x:=i", "      ASSIGN y = i", "   NEXT", "   RETURN"}},
+      {"the declarations in a class, and the implementations after it",
+       {"CREATE CLASS Sizes", "VAR n", "ASSIGN Width( n )", "ASSIGN Title INLINE ::c := Title",
+        "ASSIGN Height METHOD SetHeight", "ASSIGN Depth AS NUMERIC", "ASSIGN Size",
+        "ASSIGN Name IS SetName PROTECTED", "ENDCLASS", "ASSIGN Width( n ) CLASS Sizes", "IF n > 0",
+        "::n := n", "ENDIF", "RETURN n", "ASSIGN Size CLASS Sizes", "ASSIGN GLOBAL nLast := 1",
+        "RETURN Self", "ASSIGN Depth( n )", "RETURN n"},
+       {"CREATE CLASS Sizes", "   VAR n", "   ASSIGN Width( n )",
+        "   ASSIGN Title INLINE ::c := Title", "   ASSIGN Height METHOD SetHeight",
+        "   ASSIGN Depth AS NUMERIC", "   ASSIGN Size", "   ASSIGN Name IS SetName PROTECTED",
+        "ENDCLASS", "ASSIGN Width( n ) CLASS Sizes", "   IF n > 0", "      ::n := n", "   ENDIF",
+        "   RETURN n", "ASSIGN Size CLASS Sizes", "   ASSIGN GLOBAL nLast := 1", "   RETURN Self",
+        "ASSIGN Depth( n )", "   RETURN n"}},
+  };
+  for (const LayoutCase& c : cases) {
+    test::DrivenFile f = test::driveFile(joined(c.input), modern());
+    EXPECT_EQ(formatted(c.input), joined(c.expected)) << c.what;
+    EXPECT_TRUE(f.findings.empty()) << c.what;
+  }
+  test::DrivenFile open = test::driveFile(
+      joined({"FUNCTION f", "IF a", "ASSIGN GLOBAL x := 1", "ASSIGN Width( n )", "RETURN n"}),
+      modern());
+  EXPECT_EQ(open.findings, Lines{"IF in line 2 not closed before line 4"});
 }
 
 // Code under #if 0 is never compiled: copied as written, with no findings, and the branch
@@ -473,6 +537,12 @@ TEST(ModernStyle, EachSettingPlacesItsLines) {
         "RETURN", "x()", "RETURN"},
        {"FUNCTION f", "   IF a", "      RETURN 1", "   ENDIF", "RETURN 2", "* after", "",
         "PROCEDURE p", "   RETURN", "   x()", "RETURN"}},
+      {"RETU and RETUR are RETURN: the last one of its routine flush",
+       styled([](Layout& l) { l.routineReturn = RoutineReturn::Flush; }),
+       {"FUNCTION f", "IF a", "RETU 1", "ENDIF", "retu 2", "PROCEDURE p", "x()", "RETUR",
+        "FUNCTION g", "RETURN::n", "FUNCTION h", "retur := 1", "RETURN retur"},
+       {"FUNCTION f", "   IF a", "      RETU 1", "   ENDIF", "retu 2", "PROCEDURE p", "   x()",
+        "RETUR", "FUNCTION g", "RETURN::n", "FUNCTION h", "   retur := 1", "RETURN retur"}},
       {"a flush RETURN that goes on: its lines move with it, to column 0 at the most",
        styled([](Layout& l) { l.routineReturn = RoutineReturn::Flush; }),
        {"FUNCTION f", "      RETURN a + ;", "        b + ;", "   c", "* after", "FUNCTION g",
