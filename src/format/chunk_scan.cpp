@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "format/left_alone.h"
 #include "format/nesting.h"
 #include "format/output_line.h"
 
@@ -20,17 +21,29 @@ bool addFinding(const MergeFindings& findings, size_t line, const Finding& findi
   return true;
 }
 
+// The entries inside a region left alone follow those outside one, in the same order.
+RunEntry entryFrom(size_t text, bool leftAlone) {
+  return static_cast<RunEntry>(text + (leftAlone ? kOutsideEntries : 0));
+}
+
 }  // namespace
 
 RunEntry entryOf(const FileState& state) {
-  if (!state.inTextBlock) return RunEntry::Code;
-  return state.textByPragma ? RunEntry::PragmaText : RunEntry::Text;
+  size_t text = !state.inTextBlock ? 0 : state.textByPragma ? 2 : 1;
+  return entryFrom(text, state.leftAlone);
+}
+
+RunEntry likelyEntry(const RunEffect& fromCode) {
+  return entryFrom(fromCode.endsText ? 1 : 0, fromCode.endsRegion);
 }
 
 void beginRun(RunEffect& effect, RunEntry entry, size_t placedRoom) {
+  auto index = static_cast<size_t>(entry);
+  size_t text = index % kOutsideEntries;
   effect.state = FileState{};
-  effect.state.inTextBlock = entry != RunEntry::Code;
-  effect.state.textByPragma = entry == RunEntry::PragmaText;
+  effect.state.inTextBlock = text != 0;
+  effect.state.textByPragma = text == 2;
+  effect.state.leftAlone = index >= kOutsideEntries;
   effect.state.stats[kMinIndent] = std::numeric_limits<int64_t>::max();
   effect.state.stats[kMaxIndent] = kNoLevel;
   effect.steps.clear();
@@ -38,6 +51,7 @@ void beginRun(RunEffect& effect, RunEntry entry, size_t placedRoom) {
   effect.placedRoom = placedRoom;
   effect.placedAll = true;
   effect.endsText = false;
+  effect.endsRegion = false;
 }
 
 void scanRunLine(RunEffect& effect, const Options& options, const LineText& line) {
@@ -46,6 +60,10 @@ void scanRunLine(RunEffect& effect, const Options& options, const LineText& line
   plain.indentOutput = false;
   bool inText = effect.state.inTextBlock;
   int64_t textEnds = effect.state.stats[kEndTexts];
+  if (options.regionMarkers && !inText && !effect.state.leftAlone && line.whole &&
+      regionMarkerOf(line.text) == RegionMarker::On) {
+    effect.endsRegion = true;
+  }
   LineResult placed = formatLine(effect.state, plain, line, {nullptr, &effect.steps, noteStep});
   if (effect.placed.size() < effect.placedRoom) {
     effect.placed.push_back({static_cast<int32_t>(placed.level),
@@ -107,6 +125,7 @@ bool mergeRun(FileState& state, const RunEffect& effect, const MergeFindings& fi
   state.indentLevel += done.indentLevel;
   state.inTextBlock = done.inTextBlock;
   state.textByPragma = done.textByPragma;
+  state.leftAlone = done.leftAlone;
   return fits;
 }
 

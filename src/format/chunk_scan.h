@@ -32,20 +32,37 @@ struct RunEffect {
   size_t placedRoom = 0;             ///< lines whose placing is kept
   bool placedAll = true;             ///< placed holds every line of the run
   bool endsText = false;             ///< a line ends a TEXT block begun before the run
+  bool endsRegion = false;           ///< a line ends a region left alone begun before the run
 };
 
 /// What MIN INDENT and MAX INDENT of an effect hold when the run sampled no level.
 constexpr int64_t kNoLevel = INT64_MIN;
 
 /// Where a run begins: outside a TEXT block, inside one opened by TEXT, or inside one opened by
-/// a text pragma (which #pragma __endtext ends too). The values count from 0.
-enum class RunEntry : uint8_t { Code, Text, PragmaText };
+/// a text pragma (which #pragma __endtext ends too); each of them outside a region left alone or,
+/// where the options read its markers, inside one. The values count from 0.
+enum class RunEntry : uint8_t {
+  Code,
+  Text,
+  PragmaText,
+  LeftAloneCode,
+  LeftAloneText,
+  LeftAlonePragmaText,
+};
+
+/// The number of RunEntry values outside a region left alone: the first ones.
+constexpr size_t kOutsideEntries = 3;
 
 /// The number of RunEntry values.
-constexpr size_t kRunEntries = 3;
+constexpr size_t kRunEntries = 2 * kOutsideEntries;
 
 /// Where a run that follows the lines that left `state` begins.
 RunEntry entryOf(const FileState& state);
+
+/// Where a run scanned from RunEntry::Code most likely begins, by what its lines end that none
+/// of them began: a TEXT block (most likely opened by TEXT), a region left alone; Code when
+/// they end neither.
+RunEntry likelyEntry(const RunEffect& fromCode);
 
 /// Starts the effect of a run that begins at `entry`; keeps the placing of up to `placedRoom`
 /// lines.

@@ -155,6 +155,7 @@ struct FileState {
   bool textByPragma = false;  ///< classic dialect: the TEXT block was opened by a text pragma,
                               ///< so that #pragma __endtext ends it as well as ENDTEXT
   bool mismatchSeen = false;
+  bool leftAlone = false;  ///< inside a region left alone, behind a "zarvel: off" comment line
   NestingStack nesting;
   FileStats stats;
   ModernState modern;  ///< used in the modern dialect only

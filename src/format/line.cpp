@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/left_alone.h"
 #include "format/modern.h"
 #include "format/output_line.h"
 #include "format/recognition.h"
@@ -67,6 +68,12 @@ LineResult formatHashLine(FileState& state, const Options& options, const LineTe
   return result;
 }
 
+// The text of a whole line; nothing for a line held only in part, which is never a marker of
+// the regions left alone.
+std::string_view wholeText(const LineText& line) {
+  return line.whole ? line.text : std::string_view();
+}
+
 void report(const FindingSink& sink, const Finding& finding) {
   if (sink.report != nullptr) sink.report(sink.context, finding);
 }
@@ -105,6 +112,7 @@ bool dropsComment(const FileState& state, const Options& options, const LineText
                   std::string_view firstWord) {
   if (!options.removeComments || state.inTextBlock || !isCommentLine(firstWord)) return false;
   if (line.text.find("*/") != std::string_view::npos) return false;
+  if (keepsComment(state, options, wholeText(line))) return false;
   if (line.facts != nullptr) return !line.facts->commentEnd;
   return line.whole || !line.restHasCommentEnd;
 }
@@ -159,11 +167,9 @@ LineResult formatWords(FileState& state, const Options& options, const LineText&
   return result;
 }
 
-}  // namespace
-
-LineResult formatLine(FileState& state, const Options& options, const LineText& line,
-                      const FindingSink& sink) {
-  if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
+// Formats a line of the classic dialect.
+LineResult formatClassicLine(FileState& state, const Options& options, const LineText& line,
+                             const FindingSink& sink) {
   ++state.lineNumber;
   // Most lines begin with a word that cannot be recognised: known by its first character and
   // its length, before any upper-casing.
@@ -184,6 +190,19 @@ LineResult formatLine(FileState& state, const Options& options, const LineText& 
     return formatPlainLine(state, options, line, place.start);
   }
   return formatWords(state, options, line, readWordsAt(line.text, place), place.start, sink);
+}
+
+}  // namespace
+
+LineResult formatLine(FileState& state, const Options& options, const LineText& line,
+                      const FindingSink& sink) {
+  if (options.dialect == Dialect::Modern) return formatModernLine(state, options, line.text, sink);
+  if (!options.regionMarkers) return formatClassicLine(state, options, line, sink);
+  // Outside a TEXT block every comment line is one.
+  bool copied = enterLine(state, options, wholeText(line), !state.inTextBlock);
+  LineResult result = formatClassicLine(state, options, line, sink);
+  if (copied) copyWhole(result);
+  return result;
 }
 
 void finishFile(FileState& state, const FindingSink& sink) {

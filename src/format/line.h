@@ -104,8 +104,9 @@ struct LineResult {
   size_t prefix = 0;        ///< spaces written before the line's content
   size_t contentStart = 0;  ///< first byte of the line written behind the prefix
   int64_t level = 0;        ///< the level the line is placed at
-  bool verbatim = false;    ///< the line lies in a region copied whole (a TEXT block; in the
-                            ///< modern dialect also a block comment or embedded C)
+  bool verbatim = false;    ///< the line lies in a region copied whole (a TEXT block, a region
+                            ///< left alone; in the modern dialect also a block comment or
+                            ///< embedded C)
   size_t tabs = 0;          ///< modern dialect: tabs written before the prefix spaces
   bool held = false;        ///< the line is held back with those before it
   Release release = Release::None;  ///< what becomes of the lines held before this one
@@ -118,7 +119,8 @@ struct LineResult {
 /// followed by the line from `contentStart` on, unless it is not written. The line's findings
 /// (a mismatch, a closing keyword with nothing open) go to `sink` before the call returns. A
 /// comment line that holds "*/" is always written, so that removing comments never leaves a
-/// block comment open.
+/// block comment open. Where the options read the markers of regions left alone, the lines of
+/// such a region are copied whole (see format/left_alone.h) and the markers always written.
 LineResult formatLine(FileState& state, const Options& options, const LineText& line,
                       const FindingSink& sink = {});
 

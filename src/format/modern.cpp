@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "format/left_alone.h"
 #include "format/modern_pass.h"
 #include "format/output_line.h"
 #include "format/recognition.h"
@@ -98,7 +99,7 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   } else if (isCommentStart(pass.line, start)) {
     placeAt(options, pass.line, start, modern.open.level, result);
     pass.role = Role::Comment;
-    if (options.removeComments) {
+    if (options.removeComments && !keepsComment(pass.state, options, pass.line)) {
       result.written = false;
       pass.role = Role::Fixed;
       ++pass.state.stats[kDeleted];
@@ -127,7 +128,11 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   bool inlineAwaited = std::exchange(modern.inlineAwaited, false);
   modern.commands = options.commands;
   size_t start = modern_pass::leadingBlanks(line);
-  if (state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0) {
+  bool copiedWhole =
+      state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0;
+  bool leftAlone =
+      enterLine(state, options, line, !copiedWhole && !modern.skipping && !modern.continues);
+  if (copiedWhole) {
     modern_pass::regionLine(pass, options, start, result);
   } else if (inlineAwaited && modern_pass::opensInlineCode(line, start)) {
     modern_pass::inlineCodeLine(pass, start, result);
@@ -136,6 +141,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   } else {
     level = modern_pass::placeLine(pass, options, result);
   }
+  if (leftAlone) copyWhole(result);
   if (options.layout.holdBack) modern_pass::holdBack(pass, options, result);
   if (modern.rules.full && !rulesFull) {
     modern_pass::report(sink, {Finding::Kind::TooManyRules,

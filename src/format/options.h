@@ -21,6 +21,8 @@ struct Options {
   Dialect dialect = Dialect::Classic;
   Layout layout{};                            ///< the modern dialect's house style
   const ProjectCommands* commands = nullptr;  ///< modern dialect: the project's own commands
+  bool regionMarkers = false;  ///< the comment lines "zarvel: off" and "zarvel: on" bound regions
+                               ///< left alone, copied byte for byte (see format/left_alone.h)
 };
 
 }  // namespace zarvel::format

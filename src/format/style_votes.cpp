@@ -153,6 +153,7 @@ StyleVotes startVotes(const Options& given) {
   Options& options = votes.options;
   options.dialect = Dialect::Modern;
   options.commands = given.commands;
+  options.regionMarkers = given.regionMarkers;
   options.layout.tabWidth = given.layout.tabWidth;
   options.layout.directives = given.layout.directives;
   options.layout.routineReturn = RoutineReturn::Flush;

@@ -56,8 +56,9 @@ enum StyleGiven : uint8_t {
   kGivenWidth = 32,
 };
 
-/// Votes starting a file read with the tab width, the placing of preprocessor lines and the
-/// project's commands of `given`.
+/// Votes starting a file read with the tab width, the placing of preprocessor lines, the
+/// project's commands and the reading of the markers of regions left alone of `given`; the
+/// lines copied whole, those of such regions too, show nothing.
 StyleVotes startVotes(const Options& given);
 
 /// Counts one line of the file as the formatting is given it, its newline included or not.

@@ -29,8 +29,9 @@ std::string lineEnd(std::mt19937_64& random, int ends) {
 // Structures opened and closed at random, some closed by the wrong keyword, with TEXT blocks of
 // up to thousands of lines, comments, blank lines and now and then a very long line. With
 // `pragmas`, text pragmas open some of the blocks and #pragma __endtext ends some of those, is
-// text in the others and stands alone now and then.
-std::string nestedSource(uint64_t seed, int ends, bool pragmas = false) {
+// text in the others and stands alone now and then. With `regions`, regions left alone of
+// hundreds of kilobytes open and close, across the chunks, their markers in TEXT blocks too.
+std::string nestedSource(uint64_t seed, int ends, bool pragmas = false, bool regions = false) {
   std::mt19937_64 random(seed);
   struct Kind {
     const char* open;
@@ -54,11 +55,16 @@ std::string nestedSource(uint64_t seed, int ends, bool pragmas = false) {
       text += (byPragma ? "#pragma __text|QOut(%s)" : "TEXT") + lineEnd(random, ends);
       for (size_t i = 0; i < lines; ++i) {
         bool pragmaText = pragmas && !byPragma && random() % 100 == 0;
-        text += (pragmaText ? "  #pragma __endtext" : "  IF inside " + std::to_string(i)) +
-                lineEnd(random, ends);
+        std::string inside = "  IF inside " + std::to_string(i);
+        if (regions && random() % 500 == 0) inside = "* zarvel: on";
+        text += (pragmaText ? "  #pragma __endtext" : inside) + lineEnd(random, ends);
       }
       line = random() % 2 == 0 ? "ENDTEXT" : "endt";
       if (byPragma && random() % 2 == 0) line = "# pragma __endtext";
+    } else if (regions && random() % 3'000 == 0) {
+      const char* markers[] = {"* zarvel: off", "// ZARVEL: ON", "&& zarvel:off", "NOTE zarvel: on",
+                               "/* zarvel: off */"};
+      line = markers[random() % 5];
     } else if (pragmas && pick < 4) {
       line = "#pragma __endtext";
     } else if (pick < 250 && open.size() < deepest) {
@@ -233,6 +239,8 @@ const std::vector<StdoutCase> kStdoutCases = {
     {"nested, mixed ends, comments removed", [] { return nestedSource(32, 2); },
      "--remove-comments"},
     {"nested, text pragmas", [] { return nestedSource(35, 2, true); }, ""},
+    {"nested, regions left alone across the chunks, comments removed",
+     [] { return nestedSource(37, 2, true, true); }, "--remove-comments"},
     {"nested, mixed ends, each line's end kept", [] { return nestedSource(36, 2); },
      "--line-ends=keep"},
     {"generated oddities, CR LF written", [] { return generated(33, false); }, "--line-ends=crlf"},

@@ -90,6 +90,7 @@ void expectSameState(const FileState& got, const FileState& expected) {
   EXPECT_EQ(got.indentLevel, expected.indentLevel);
   EXPECT_EQ(got.inTextBlock, expected.inTextBlock);
   EXPECT_EQ(got.textByPragma, expected.textByPragma);
+  EXPECT_EQ(got.leftAlone, expected.leftAlone);
   EXPECT_EQ(got.mismatchSeen, expected.mismatchSeen);
   EXPECT_EQ(got.stats.value, expected.stats.value);
   EXPECT_EQ(got.nesting.depth, expected.nesting.depth);
@@ -111,6 +112,12 @@ struct RunCase {
   std::string text;
   Options options;
 };
+
+Options withMarkers() {
+  Options options;
+  options.regionMarkers = true;
+  return options;
+}
 
 const std::vector<RunCase>& runCases() {
   static const std::vector<RunCase> cases = {
@@ -140,6 +147,11 @@ const std::vector<RunCase>& runCases() {
        repeated("IF a\n", 20) + std::string(230, 'x') + "\n   " + std::string(260, 'y') + "\n" +
            repeated("ENDIF\n", 20) + "last",
        {}},
+      {"regions left alone opened in one run and closed in a later one, around TEXT blocks",
+       "IF a\n* zarvel: off\n  IF b\n TEXT\n* zarvel: on\nENDTEXT\n   x\nNOTE ZARVEL: ON\n"
+       "   y\nENDIF\n* zarvel: on\n*zarvel:off\nTEXT\n#pragma __text|x\nENDTEXT\n"
+       "  #pragma __text|y\n// zarvel: on\n#pragma __endtext\n  z\n",
+       withMarkers()},
   };
   return cases;
 }
@@ -184,6 +196,33 @@ TEST(RunEffect, TellsOfATextBlockEndedThatItDidNotBegin) {
   EXPECT_FALSE(effect.endsText);
 }
 
+// A run that starts inside a region left alone says so by ending one, inside a TEXT block too;
+// but only where the options read the markers.
+TEST(RunEffect, TellsOfARegionLeftAloneEndedThatItDidNotBegin) {
+  struct Case {
+    std::vector<const char*> lines;
+    bool markers;
+    RunEntry likely;
+  };
+  const Case cases[] = {
+      {{"IF a\n", "* zarvel: on\n"}, true, RunEntry::LeftAloneCode},
+      {{"ENDTEXT\n", "* zarvel: on\n"}, true, RunEntry::LeftAloneText},
+      {{"ENDTEXT\n", "* zarvel: on\n"}, false, RunEntry::Text},
+      {{"* zarvel: off\n", "* zarvel: on\n"}, true, RunEntry::Code},
+      {{"TEXT\n", "* zarvel: on\n", "ENDTEXT\n"}, true, RunEntry::Code},
+      {{"x\n"}, true, RunEntry::Code},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.regionMarkers = c.markers;
+    RunEffect effect;
+    beginRun(effect, RunEntry::Code, 16);
+    for (const char* line : c.lines)
+      scanRunLine(effect, options, std::string_view(line));
+    EXPECT_EQ(likelyEntry(effect), c.likely) << c.lines.back();
+  }
+}
+
 // Where a run begins is known from the state before it, and a run begun there starts in that
 // state's TEXT block.
 TEST(RunEffect, BeginsWhereTheStateBeforeItStands) {
@@ -200,6 +239,15 @@ TEST(RunEffect, BeginsWhereTheStateBeforeItStands) {
     EXPECT_EQ(entryOf(effect.state), entry);
     scanRunLine(effect, {}, std::string_view("#pragma __endtext\n"));
     EXPECT_EQ(effect.state.inTextBlock, entry == RunEntry::Text);
+  }
+  // Inside a region left alone each of them has its own entry.
+  state.leftAlone = true;
+  EXPECT_EQ(entryOf(state), RunEntry::LeftAlonePragmaText);
+  for (RunEntry entry :
+       {RunEntry::LeftAloneCode, RunEntry::LeftAloneText, RunEntry::LeftAlonePragmaText}) {
+    beginRun(effect, entry, 16);
+    EXPECT_EQ(entryOf(effect.state), entry);
+    EXPECT_TRUE(effect.state.leftAlone);
   }
 }
 

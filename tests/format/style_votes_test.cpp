@@ -21,9 +21,11 @@ struct Inferred {
   uint8_t width = 0;
 };
 
-Inferred infer(const std::vector<std::string>& lines, uint8_t tabWidth = 8) {
+Inferred infer(const std::vector<std::string>& lines, uint8_t tabWidth = 8,
+               bool regionMarkers = false) {
   Options given;
   given.layout.tabWidth = tabWidth;
+  given.regionMarkers = regionMarkers;
   auto votes = std::make_unique<StyleVotes>(startVotes(given));
   for (const std::string& line : lines)
     voteLine(*votes, line + "\n");
@@ -76,6 +78,24 @@ TEST(StyleVotes, ContinuationsCommentsAndRegionsShowNothing) {
                           "      y", "ENDTEXT", "        RETURN x"});
   EXPECT_EQ(found.width, 8);
   EXPECT_EQ(found.layout.routineReturn, RoutineReturn::Body);
+}
+
+// The lines of a region left alone are copied whole: where the markers are read, they show
+// nothing, blank lines and tabs neither.
+TEST(StyleVotes, RegionsLeftAloneShowNothing) {
+  std::vector<std::string> lines = {"FUNCTION f", "  IF a", "    x()", "  ENDIF", "// zarvel: off"};
+  for (int i = 0; i < 4; ++i) {
+    lines.insert(lines.end(), {"	IF b", "			y()", "        ",
+                               "	ENDIF", "RETURN 1"});
+  }
+  lines.insert(lines.end(), {"// zarvel: on", "RETURN 2"});
+  Inferred read = infer(lines, 8, true);
+  EXPECT_EQ(read.width, 2);
+  EXPECT_EQ(read.layout.indentStyle, IndentStyle::Space);
+  EXPECT_EQ(read.layout.blankLines, BlankLines::Empty);
+  Inferred unread = infer(lines, 8, false);
+  EXPECT_EQ(unread.layout.indentStyle, IndentStyle::Tab);
+  EXPECT_EQ(unread.layout.blankLines, BlankLines::Keep);
 }
 
 // What a line shows is measured by the levels each house style would give it, and a line that

@@ -273,10 +273,11 @@ void scanJob(void* context) {
     chunk.stage.store(kScanned, std::memory_order_release);
     return;
   }
-  // A line that ends a TEXT block nobody opened here tells that the chunk likely starts in one,
-  // most likely opened by TEXT; the merge scans a chunk again that begins otherwise.
+  // A line that ends a TEXT block or a region left alone nobody opened here tells that the chunk
+  // likely starts in one; the merge scans a chunk again that begins otherwise.
   scanChunk(*job->pass, chunk, format::RunEntry::Code);
-  if (chunk.effects[0].endsText) scanChunk(*job->pass, chunk, format::RunEntry::Text);
+  format::RunEntry likely = format::likelyEntry(chunk.effects[0]);
+  if (likely != format::RunEntry::Code) scanChunk(*job->pass, chunk, likely);
   chunk.stage.store(kScanned, std::memory_order_release);
 }
 
@@ -695,8 +696,9 @@ struct ChunkPipeline {
       // Left as they come: only what is read or built in them is ever looked at.
       chunk->data.reset(new char[kDataRoom + system::kPadding]);
       chunk->output.reset(new char[kOutputRoom + system::kPadding]);
-      for (format::RunEffect& effect : chunk->effects)
-        effect.steps.reserve(4096);
+      // Those inside a region left alone, met only where its markers are read, grow as needed.
+      for (size_t entry = 0; entry < format::kOutsideEntries; ++entry)
+        chunk->effects[entry].steps.reserve(4096);
       chunk->events.reserve(kEventRoom);
       pass.chunks.push_back(std::move(chunk));
     }

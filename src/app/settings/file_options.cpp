@@ -70,6 +70,7 @@ FileOptions fileOptionsFor(const CommandLine& line, const EditorSettings& settin
     dialect = settings.dialect;
   }
   file.options.dialect = dialect;
+  file.options.regionMarkers = true;
   if (!line.widthGiven && settings.widthGiven) file.options.indentWidth = settings.indentWidth;
   file.widthFixed = line.widthGiven || settings.widthGiven;
   if (dialect == format::Dialect::Modern) {

@@ -27,7 +27,7 @@ struct FileOptions {
 ** fileOptionsFor: the dialect, the spaces per level and the house style of a file: each from
 ** its option, else from the .editorconfig settings, else the modes' default (the modern
 ** dialect). In the modern dialect the caller keeps the lines the core holds back; the classic
-** dialect takes no house style.
+** dialect takes no house style. In either, the markers of regions left alone are read.
 */
 /// The format options of a file with the command line and its .editorconfig settings.
 FileOptions fileOptionsFor(const CommandLine& line, const EditorSettings& settings);
