@@ -33,7 +33,14 @@
 // line equals its input line but for leading blanks and tabs, and formatting the output lines
 // again gives them back unchanged. The style read from the lines, with a few sets of settings
 // given, is read again from the output, which a second pass leaves as it is; in the modes,
-// formatting with the style read from the file gives a fixed point.
+// formatting with the style read from the file gives a fixed point. Two in five of the house
+// styles read the markers of regions left alone.
+//
+// Regions left alone: through the core in both dialects, reading the markers leaves every line
+// either as it went in or as it comes out without them; in the classic dialect, against a model
+// of the markers and of TEXT blocks, the lines inside a region come out as they went in and the
+// others as without the markers. The modes read the markers, so their fixed points above hold
+// with regions too.
 //
 // The language server takes arbitrary bytes from its client, in pieces of 1 to 64 bytes: every
 // answer it writes is a whole frame of valid JSON, and nothing throws.
@@ -369,11 +376,12 @@ std::vector<std::string> modernPass(const std::vector<std::string>& lines, const
 
 std::vector<std::string> modernPass(const std::vector<std::string>& lines,
                                     const format::Layout& layout,
-                                    const format::ProjectCommands* commands) {
+                                    const format::ProjectCommands* commands, bool markers) {
   Options options;
   options.dialect = format::Dialect::Modern;
   options.layout = layout;
   options.commands = commands;
+  options.regionMarkers = markers;
   return modernPass(lines, options);
 }
 
@@ -411,6 +419,53 @@ std::vector<std::string> wholeLines(std::string_view bytes) {
     at = end;
   }
   return lines;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  size_t start = std::min(text.find_first_not_of(" \t"), text.size());
+  size_t end = text.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view() : text.substr(start, end + 1 - start);
+}
+
+// What the model reads a line as: 1 for "zarvel: off", 2 for "zarvel: on", 0 for neither: a
+// comment after *, //, && or NOTE, or alone in a block comment, whose text is the marker, in
+// any case, with blanks around it and after the colon.
+int markerOf(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  std::string text = upper(withoutBlanks(line));
+  std::string_view inner;
+  if (text.starts_with("/*")) {
+    if (text.size() < 4 || !text.ends_with("*/")) return 0;
+    inner = std::string_view(text).substr(2, text.size() - 4);
+    if (inner.find("*/") != std::string_view::npos) return 0;
+  } else if (text.starts_with("//") || text.starts_with("&&")) {
+    inner = std::string_view(text).substr(2);
+  } else if (text.starts_with("*")) {
+    inner = std::string_view(text).substr(1);
+  } else if (text.starts_with("NOTE") && (text.size() == 4 || text[4] == ' ' || text[4] == '\t')) {
+    inner = std::string_view(text).substr(4);
+  } else {
+    return 0;
+  }
+  inner = withoutBlanks(inner);
+  if (!inner.starts_with("ZARVEL:")) return 0;
+  inner = withoutBlanks(inner.substr(7));
+  return inner == "OFF" ? 1 : inner == "ON" ? 2 : 0;
+}
+
+// The lines of the classic dialect that the model puts in a region left alone: behind a marker
+// "off" outside a TEXT block, up to the next marker "on" outside one, which is not in it.
+std::vector<bool> classicRegions(const std::vector<std::string>& lines) {
+  std::vector<ModelLine> model = modelLines(lines, true, Options{});
+  std::vector<bool> inside;
+  bool open = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // A marker neither opens nor ends a TEXT block: the model's block is the one before it.
+    int marker = model[i].inTextBlock ? 0 : markerOf(lines[i]);
+    inside.push_back(open && marker != 2);
+    if (marker != 0) open = marker == 1;
+  }
+  return inside;
 }
 
 bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
@@ -591,6 +646,7 @@ std::string checkFilePass(std::string_view bytes) {
     }
   }
   if (fault.empty()) fault = checkModern(bytes);
+  if (fault.empty()) fault = checkRegions(bytes);
   if (fault.empty()) fault = checkInferred(bytes);
   return fault.empty() ? checkFixedPoints(whole) : fault;
 }
@@ -601,16 +657,43 @@ std::string checkModern(std::string_view bytes) {
   for (size_t n = 0; n < layouts.size(); ++n) {
     // n % 3 depends on every setting's place in n: each value meets the commands.
     const format::ProjectCommands* commands = n % 3 == 1 ? &project() : nullptr;
-    std::vector<std::string> once = modernPass(lines, layouts[n], commands);
-    std::string which =
-        "modern, layout " + std::to_string(n) + (commands ? " with commands" : "") + ": ";
+    // Two in five read the markers of regions left alone, every value of every setting among them.
+    bool markers = n % 5 < 2;
+    std::vector<std::string> once = modernPass(lines, layouts[n], commands, markers);
+    std::string which = "modern, layout " + std::to_string(n) + (commands ? " with commands" : "") +
+                        (markers ? " with markers" : "") + ": ";
     for (size_t i = 0; i < lines.size(); ++i) {
       if (contentOf(once[i]) != contentOf(lines[i])) {
         return which + "more than leading blanks changed in line " + std::to_string(i + 1);
       }
     }
-    if (modernPass(once, layouts[n], commands) != once)
+    if (modernPass(once, layouts[n], commands, markers) != once)
       return which + "formatting the output again changes it";
+  }
+  return "";
+}
+
+std::string checkRegions(std::string_view bytes) {
+  std::vector<std::string> lines = wholeLines(bytes);
+  for (format::Dialect dialect : {format::Dialect::Classic, format::Dialect::Modern}) {
+    Options plain;
+    plain.dialect = dialect;
+    plain.layout.holdBack = dialect == format::Dialect::Modern;
+    Options marked = plain;
+    marked.regionMarkers = true;
+    std::vector<std::string> without = modernPass(lines, plain);
+    std::vector<std::string> with = modernPass(lines, marked);
+    std::vector<bool> model;
+    if (dialect == format::Dialect::Classic) model = classicRegions(lines);
+    std::string which =
+        dialect == format::Dialect::Classic ? "regions, classic: " : "regions, modern: ";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = "line " + std::to_string(i + 1);
+      if (with[i] != without[i] && with[i] != lines[i]) return which + line + " is neither";
+      if (model.empty()) continue;
+      if (model[i] && with[i] != lines[i]) return which + line + " of a region changed";
+      if (!model[i] && with[i] != without[i]) return which + line + " outside regions differs";
+    }
   }
   return "";
 }

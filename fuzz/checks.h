@@ -34,6 +34,13 @@ std::string checkFilePass(std::string_view bytes);
 /// change, and the second pass changes nothing.
 std::string checkModern(std::string_view bytes);
 
+/// Formats the bytes' lines through the core in both dialects with the markers of regions left
+/// alone read and not, and returns a description of the first property that does not hold, or
+/// "": reading them leaves a line as it went in or as it comes out without them; in the classic
+/// dialect the lines that a model of the markers and TEXT blocks puts in a region come out as
+/// they went in, the others as without the markers.
+std::string checkRegions(std::string_view bytes);
+
 /// Reads the style of the bytes' lines (as a text file gives them, whole) under a few sets of given
 /// settings, formats them with it through the core and returns a description of the first property
 /// that does not hold, or "": the output shows the same settings, and a second pass changes

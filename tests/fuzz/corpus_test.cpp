@@ -189,6 +189,24 @@ TEST_F(FuzzChecks, ModernPassChangesOnlyLeadingBlanksAndOnce) {
     EXPECT_EQ(checkModern(bytes), "") << bytes;
 }
 
+// Regions left alone against the model and through the modes: opened and closed around TEXT
+// blocks, markers inside them, block comments, #if 0 and continuations, a region left open.
+TEST_F(FuzzChecks, RegionsLeftAloneKeepTheirLines) {
+  const std::string cases[] = {
+      "IF a\n* zarvel: off\n  IF b\n\t x\n// ZARVEL: ON\ny\nENDIF\nENDIF\n",
+      "IF a\nTEXT\n// zarvel: off\nENDTEXT\n&& zarvel:off\n TEXT\nNOTE zarvel: on\n endt\n"
+      "  x\n/* zarvel: on */\n  y\nENDIF\n",
+      "FUNCTION f\n/*\n// zarvel: off\n*/\n#if 0\n* zarvel: off\n#endif\nx := 1 + ;\n"
+      "// zarvel: off\n  y()\n   * c\n// zarvel: off\nFUNCTION g\n   RETURN ;\n  1\n",
+      "* zarvel: off\r\n  IF a\r\n\tx\r\n   \r\n",
+      "// zarvel: on\n  x\n// zarvel: off\n// zarvel: off\n  y\n",
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(checkRegions(bytes), "") << bytes;
+    EXPECT_EQ(quietly([&] { return checkFilePass(bytes); }), "") << bytes;
+  }
+}
+
 // Every program of the modern corpus and of the house styles, under every layout.
 TEST_F(FuzzChecks, ModernCorpusUnderEveryLayout) {
   for (const char* folder : {"/corpus", "/styles"}) {

@@ -529,6 +529,47 @@ TEST(Server, ContinuationsAndTheClassicDialect) {
     run(exchange);
 }
 
+// A region left alone is copied whole by formatting, range formatting and on-type formatting,
+// in either dialect; its structures still place the lines after it and give their findings.
+TEST(Server, RegionsLeftAlone) {
+  const std::string text =
+      R"("IF a\n// zarvel: off\n  x\n\tIF b\n// zarvel: on\ny\nENDIF\nENDIF\n")";
+  const std::string ranged = R"J({"textDocument":{"uri":"untitled:a"},"range":)J";
+  const std::string typed =
+      R"J({"textDocument":{"uri":"untitled:a"},"ch":"\n","options":{},"position":)J";
+  const char* clean =
+      R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
+  const char* whole =
+      R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"   ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}},{"newText":"      ","range":{"end":{"character":0,"line":4},"start":{"character":0,"line":4}}},{"newText":"      ","range":{"end":{"character":0,"line":5},"start":{"character":0,"line":5}}},{"newText":"   ","range":{"end":{"character":0,"line":6},"start":{"character":0,"line":6}}}]})J";
+  const std::vector<Exchange> table = {
+      {"modern: formatting, range formatting and on-type formatting",
+       {open(text), request(1, "textDocument/formatting", kDoc),
+        request(2, "textDocument/rangeFormatting", ranged + range(2, 0, 4, 0) + "}"),
+        request(3, "textDocument/rangeFormatting", ranged + range(3, 0, 5, 0) + "}"),
+        request(4, "textDocument/onTypeFormatting", typed + R"({"line":3,"character":0}})"),
+        request(5, "textDocument/onTypeFormatting", typed + R"({"line":5,"character":0}})")},
+       {clean, whole, R"J({"id":2,"jsonrpc":"2.0","result":[]})J",
+        R"J({"id":3,"jsonrpc":"2.0","result":[{"newText":"      ","range":{"end":{"character":0,"line":4},"start":{"character":0,"line":4}}}]})J",
+        R"J({"id":4,"jsonrpc":"2.0","result":[]})J",
+        R"J({"id":5,"jsonrpc":"2.0","result":[{"newText":"      ","range":{"end":{"character":0,"line":4},"start":{"character":0,"line":4}}}]})J"},
+       -1,
+       false,
+       kModern},
+      {"classic: formatting",
+       {open(text), request(1, "textDocument/formatting", kDoc)},
+       {clean, whole},
+       -1,
+       false,
+       {"--lsp", "--dialect=classic"}},
+      {"a finding inside the region",
+       {open(R"("x\n* zarvel: off\n  ENDDO\n")"), request(1, "textDocument/formatting", kDoc)},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO without an open structure","range":{"end":{"character":7,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[]})J"}},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
 TEST(Server, HouseStyle) {
   const std::vector<Exchange> table = {
       {"tabs where the house style indents with them; a comment held back to its routine",
