@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> commandWordsOf(int argc, char** argv) {
   std::string line;
   if (system::rawCommandLine(line)) {
-    return splitCommandLine(line, system::listDirectory);
+    return expandCommandLine(line, system::listDirectory);
   }
   return std::vector<std::string>(argv + 1, argv + argc);
 }

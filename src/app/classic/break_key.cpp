@@ -4,11 +4,9 @@
 #include "system/console.h"
 
 namespace zarvel::app {
+namespace {
 
-bool armBreakHandler() {
-  return system::setBreakHandler(system::BreakAction::Handler, onBreak);
-}
-
+// Asks whether to abort, when the break key is noticed.
 void onBreak() {
   system::setBreakHandler(system::BreakAction::Ignore);
   system::writeText("\rAbort ZARVEL? ");
@@ -22,6 +20,12 @@ void onBreak() {
   }
   system::writeText("\n\r");
   armBreakHandler();
+}
+
+}  // namespace
+
+bool armBreakHandler() {
+  return system::setBreakHandler(system::BreakAction::Handler, onBreak);
 }
 
 }  // namespace zarvel::app

@@ -3,12 +3,10 @@
 
 namespace zarvel::app {
 
-/// Run when the break key is noticed: asks "Abort ZARVEL? "; a yes (or the end of a redirected
+/// Arms the break key's handler, which asks "Abort ZARVEL? "; a yes (or the end of a redirected
 /// input) requests the abort, which every loop of the run sees as the order to end with code 6;
-/// anything else re-arms the handler and returns to the interrupted work.
-void onBreak();
-
-/// Arms onBreak as the break key's handler; false when the platform refuses.
+/// anything else re-arms the handler and returns to the interrupted work. False when the
+/// platform refuses.
 bool armBreakHandler();
 
 }  // namespace zarvel::app

@@ -55,6 +55,14 @@ ExitCode closeFiles(PassFiles& files, ExitCode code) {
   return system::commitOutput(files.output) ? kExitOk : kExitOutputWrite;
 }
 
+// Shows a mismatch as it is found (other findings show only through the report's verdict).
+void showMismatch(const format::Finding& found) {
+  if (found.kind != format::Finding::Kind::Mismatch) return;
+  system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
+                    {format::closerText(found.closer), found.line, format::openerText(found.opener),
+                     found.openedAt});
+}
+
 void printMismatch(void*, const format::Finding& found) {
   showMismatch(found);
 }
@@ -165,6 +173,12 @@ int64_t writeOutput(void* context, const char* data, size_t length, int64_t at) 
   return system::writeBytes(static_cast<PassFiles*>(context)->output.file, data, length) ? -1 : at;
 }
 
+// Draws `count` cells.
+void drawCells(int64_t count) {
+  for (int64_t i = 0; i < count; ++i)
+    system::putConsoleChar(0xFE);
+}
+
 void showOnConsole(void*, const ChunkEvent& event) {
   drawCells(event.cells);
   if (event.found) showMismatch(event.finding);
@@ -195,6 +209,11 @@ ExitCode formatRestInChunks(ChunkedRun& run, PassFiles& files, ProgressBar& bar,
 
 void scanAhead(void* context, std::string_view bytes) {
   format::scanLine(*static_cast<format::LineFacts*>(context), bytes);
+}
+
+// Draws the cells due at read position `position`; never more than 21.
+void advanceProgress(ProgressBar& bar, int64_t position) {
+  drawCells(markDueCells(bar, position));
 }
 
 // Formats the line read, whole or as its head; gives kExitOk or the code that ends the run.
@@ -279,32 +298,18 @@ ExitCode formatLines(PassFiles& files, ProgressBar& bar, format::FileState& stat
   }
 }
 
-}  // namespace
+// Draws the cells still missing from the 21.
+void completeProgress(ProgressBar& bar) {
+  drawCells(fillBar(bar));
+}
 
+// Prints the ruler and starts an empty bar for an input of `size` bytes.
 void beginProgress(ProgressBar& bar, int64_t size) {
   system::writeText(kRuler);
   bar = emptyBar(size);
 }
 
-void drawCells(int64_t count) {
-  for (int64_t i = 0; i < count; ++i)
-    system::putConsoleChar(0xFE);
-}
-
-void advanceProgress(ProgressBar& bar, int64_t position) {
-  drawCells(markDueCells(bar, position));
-}
-
-void completeProgress(ProgressBar& bar) {
-  drawCells(fillBar(bar));
-}
-
-void showMismatch(const format::Finding& found) {
-  if (found.kind != format::Finding::Kind::Mismatch) return;
-  system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
-                    {format::closerText(found.closer), found.line, format::openerText(found.opener),
-                     found.openedAt});
-}
+}  // namespace
 
 ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_view chosen,
                      const format::Options& options) {

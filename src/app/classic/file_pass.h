@@ -18,18 +18,6 @@
 
 namespace zarvel::app {
 
-/// Prints the ruler and starts an empty bar for an input of `size` bytes.
-void beginProgress(ProgressBar& bar, int64_t size);
-
-/// Draws `count` cells.
-void drawCells(int64_t count);
-
-/// Draws the cells due at read position `position`; never more than 21.
-void advanceProgress(ProgressBar& bar, int64_t position);
-
-/// Draws the cells still missing from the 21.
-void completeProgress(ProgressBar& bar);
-
 /// The two files of a pass, kept for every file of the run so that their blocks are reused,
 /// and the files of the run that no output may overwrite (see runFilesOf).
 struct PassFiles {
@@ -43,9 +31,6 @@ struct PassFiles {
   format::LineFacts longLine;    ///< the facts of the line too long to hold, while it is formatted
   HeldLines<> held;              ///< the lines the core holds back, until it says where they go
 };
-
-/// Shows a mismatch as it is found (other findings show only through the report's verdict).
-void showMismatch(const format::Finding& found);
 
 /// Processes one input file: completes the names (".PRG", derived output name when `chosen`
 /// is empty, ".OUT"), opens both files, shows the names and the bar, formats every line, closes

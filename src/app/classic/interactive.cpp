@@ -38,6 +38,14 @@ std::string askOutputName(const FileList& list, std::string_view inputAnswer) {
   return answer.empty() ? fallback : answer;
 }
 
+// As askKeyOrEnd, but the end of a redirected input counts as Enter (and is echoed as such).
+int askKey() {
+  int key = askKeyOrEnd();
+  if (key != system::kKeyEnd) return key;
+  system::writeChar(13);
+  return 13;
+}
+
 // Asks the two option questions, but those an option of the command line has answered.
 void askOptions(format::Options& options, const Answered& answered) {
   if (!answered.indent) {
@@ -61,13 +69,6 @@ int askKeyOrEnd() {
     key = system::readKey();
   if (key >= 0) system::writeChar(static_cast<unsigned char>(key));
   return key;
-}
-
-int askKey() {
-  int key = askKeyOrEnd();
-  if (key != system::kKeyEnd) return key;
-  system::writeChar(13);
-  return 13;
 }
 
 ExitCode interactiveMode(PassFiles& files, format::Options& options, const Answered& answered) {

@@ -12,9 +12,6 @@ namespace zarvel::app {
 /// the end of a redirected input.
 int askKeyOrEnd();
 
-/// As askKeyOrEnd, but the end of a redirected input counts as Enter (and is echoed as such).
-int askKey();
-
 /// Which option questions the command line has already answered.
 struct Answered {
   bool indent = false;

@@ -22,11 +22,12 @@ constexpr std::array<size_t, 8> kRowStart = {
     format::kIfs,   format::kDoWhiles,  format::kDoCases,    format::kFors,
     format::kTexts, format::kMinIndent, format::kTotalLines, kStatCount};
 
-}  // namespace
-
+// Prints one cell of the table: three spaces, the label in 11 columns, the value in 5.
 void printStatCell(std::string_view label, int64_t value) {
   system::writeText("   %-11s%5d", {label, value});
 }
+
+}  // namespace
 
 void printReport(const FileState& state, format::Dialect dialect) {
   bool unbalanced = format::judgeFile(state, dialect);

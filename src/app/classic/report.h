@@ -9,9 +9,6 @@
 
 namespace zarvel::app {
 
-/// Prints one cell of the table: three spaces, the label in 11 columns, the value in 5.
-void printStatCell(std::string_view label, int64_t value);
-
 /// Prints the warnings of the file's verdict in `dialect` and its table, and waits for a key
 /// after a fault.
 void printReport(const format::FileState& state,

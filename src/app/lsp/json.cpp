@@ -42,9 +42,14 @@ bool positionOf(const Json* value, Position& out) {
   return true;
 }
 
+namespace {
+
+// A position as JSON.
 Json jsonOf(Position position) {
   return {{"line", position.line}, {"character", position.character}};
 }
+
+}  // namespace
 
 Json rangeOf(Position start, Position end) {
   return {{"start", jsonOf(start)}, {"end", jsonOf(end)}};

@@ -24,9 +24,6 @@ bool integerOf(const Json* value, int64_t& out);
 /// A position {line, character}, its numbers held within 2^40 either way; false when it is none.
 bool positionOf(const Json* value, Position& out);
 
-/// A position as JSON.
-Json jsonOf(Position position);
-
 /// A range as JSON.
 Json rangeOf(Position start, Position end);
 

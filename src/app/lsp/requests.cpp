@@ -195,6 +195,15 @@ Json symbolOf(const OpenDocument& open, const KeywordMark& mark, size_t last, En
           {"selectionRange", selection}};
 }
 
+// The index of the line (as the core reads lines) that holds the byte `offset`.
+size_t lineAt(const OpenDocument& open, size_t offset) {
+  const std::vector<PlacedLine>& lines = open.analysis.lines;
+  auto after =
+      std::upper_bound(lines.begin(), lines.end(), offset,
+                       [](size_t value, const PlacedLine& line) { return value < line.start; });
+  return after == lines.begin() ? 0 : static_cast<size_t>(after - lines.begin()) - 1;
+}
+
 }  // namespace
 
 Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding encoding) {
@@ -214,14 +223,6 @@ Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding enco
     list.push_back(std::move(diagnostic));
   }
   return list;
-}
-
-size_t lineAt(const OpenDocument& open, size_t offset) {
-  const std::vector<PlacedLine>& lines = open.analysis.lines;
-  auto after =
-      std::upper_bound(lines.begin(), lines.end(), offset,
-                       [](size_t value, const PlacedLine& line) { return value < line.start; });
-  return after == lines.begin() ? 0 : static_cast<size_t>(after - lines.begin()) - 1;
 }
 
 std::string editsOf(const OpenDocument& open, size_t from, size_t to, bool wholeStatements,

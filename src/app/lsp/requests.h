@@ -23,9 +23,6 @@ Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding enco
 std::string editsOf(const OpenDocument& open, size_t from, size_t to, bool wholeStatements,
                     Encoding encoding);
 
-/// The index of the line (as the core reads lines) that holds the byte `offset`.
-size_t lineAt(const OpenDocument& open, size_t offset);
-
 /// The folding ranges, in lines: structures (to the line before their closer), routines,
 /// classes, TEXT blocks, block comments and embedded C.
 Json foldsOf(const OpenDocument& open);

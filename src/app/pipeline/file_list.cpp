@@ -49,8 +49,10 @@ void noteListFile(FileList& list, const std::string& opened) {
   list.listFiles.push_back(opened);
 }
 
-}  // namespace
-
+// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
+// in the list, and stores each of its non-empty lines, whatever its length, as a name; a
+// byte order mark at its start is no part of the first. Adds its name to the list's list
+// files. kExitListOpen when the file cannot be opened, kExitListRead when a read of it fails.
 ExitCode readListFile(FileList& list, std::string_view name) {
   list.listFileName = completeListName(name);
   auto file = std::make_unique<system::TextFile>();
@@ -64,6 +66,8 @@ ExitCode readListFile(FileList& list, std::string_view name) {
   system::closeTextFile(*file);
   return code;
 }
+
+}  // namespace
 
 ExitCode storeName(FileList& list, std::string_view name) {
   try {

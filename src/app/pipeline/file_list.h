@@ -21,13 +21,11 @@ struct FileList {
 /// Adds the name. kExitNoMemory when no room can be had for it.
 ExitCode storeName(FileList& list, std::string_view name);
 
-/// Adds what one word names: the names of a list file for "@name", else the word itself.
+/// Adds what one word names: the word itself, or for "@name" the names of the list file `name`
+/// (".CLP" appended when it holds no dot), each of its non-empty lines, whatever its length, a
+/// name, and a byte order mark at its start no part of the first; the list file's name as
+/// opened becomes the list's listFileName and joins its list files. kExitListOpen when the
+/// list file cannot be opened, kExitListRead when a read of it fails.
 ExitCode addName(FileList& list, std::string_view word);
-
-/// Opens the list file `name` (".CLP" appended when it holds no dot), notes its name as opened
-/// in the list, and stores each of its non-empty lines, whatever its length, as a name; a
-/// byte order mark at its start is no part of the first. Adds its name to the list's list
-/// files. kExitListOpen when the file cannot be opened, kExitListRead when a read of it fails.
-ExitCode readListFile(FileList& list, std::string_view name);
 
 }  // namespace zarvel::app

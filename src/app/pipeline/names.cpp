@@ -22,14 +22,16 @@ std::string withExtension(std::string_view name, std::string_view extension) {
   return completed;
 }
 
+// The default output name of an input, without extension: the name up to the first dot of
+// its last part.
+std::string deriveOutputName(std::string_view inputName) {
+  return std::string(inputName.substr(0, ownDot(inputName)));
+}
+
 }  // namespace
 
 std::string completeInputName(std::string_view name) {
   return withExtension(name, ".PRG");
-}
-
-std::string deriveOutputName(std::string_view inputName) {
-  return std::string(inputName.substr(0, ownDot(inputName)));
 }
 
 std::string completeOutputName(std::string_view inputName, std::string_view chosen) {

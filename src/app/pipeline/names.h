@@ -11,10 +11,6 @@ namespace zarvel::app {
 /// The input name as opened: ".PRG" appended when its last part holds no dot.
 std::string completeInputName(std::string_view name);
 
-/// The default output name of an input, without extension: the name up to the first dot of
-/// its last part.
-std::string deriveOutputName(std::string_view inputName);
-
 /// The output name as opened: the chosen name, or the derived one when none was chosen (empty),
 /// with ".OUT" appended when its last part holds no dot.
 std::string completeOutputName(std::string_view inputName, std::string_view chosen);

@@ -1,13 +1,18 @@
 #include "app/pipeline/progress.h"
 
 namespace zarvel::app {
+namespace {
 
+// The least read position at which cell `cell` (counted from 1) of the bar is due for a file
+// of `size` bytes.
 int64_t cellThreshold(int64_t cell, int64_t size) {
   // ceil(cell * size / 21), split so that no product can overflow.
   int64_t whole = size / kBarCells;
   int64_t rest = size % kBarCells;
   return cell * whole + (cell * rest + kBarCells - 1) / kBarCells;
 }
+
+}  // namespace
 
 ProgressBar emptyBar(int64_t size) {
   return {size, 0, size > 0 ? cellThreshold(1, size) : kNoCellDue};

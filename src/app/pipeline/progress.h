@@ -12,10 +12,6 @@ constexpr int64_t kBarCells = 21;
 /// The read position of a cell that is never due.
 constexpr int64_t kNoCellDue = std::numeric_limits<int64_t>::max();
 
-/// The least read position at which cell `cell` (counted from 1) of the bar is due for a file
-/// of `size` bytes: the bar shows position * 21 / size cells, truncated.
-int64_t cellThreshold(int64_t cell, int64_t size);
-
 /// The progress bar of one file.
 struct ProgressBar {
   int64_t size = 0;        ///< the input's size; 0 when it cannot be told
@@ -26,8 +22,8 @@ struct ProgressBar {
 /// An empty bar for an input of `size` bytes; with no size, no cell is ever due.
 ProgressBar emptyBar(int64_t size);
 
-/// The cells due at read position `position` beyond those shown, never more than 21 in all;
-/// the bar counts them as shown.
+/// The cells due at read position `position` beyond those shown, never more than 21 in all: the
+/// bar shows position * 21 / size cells, truncated. The bar counts them as shown.
 int64_t markDueCells(ProgressBar& bar, int64_t position);
 
 /// The cells still missing from the 21, which the bar then counts as shown.

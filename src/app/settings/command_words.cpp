@@ -145,6 +145,33 @@ void fillRow(const NameMatch& name, uint32_t token, uint8_t* row, const uint8_t*
   }
 }
 
+// Appends what the word becomes to words: the matching entries (never "." or ".."), each
+// behind the word's drive and directory part, in ascending byte order, when the word holds
+// "*" or "?" and no grouping quote; else, or when nothing matches, the word as written.
+void expandWord(const CommandWord& word, DirectoryLister list, std::vector<std::string>& words) {
+  const std::string& text = word.text;
+  size_t cut = directoryPartLength(text);
+  bool wild = !word.quoted && text.find_first_of("*?") != std::string::npos;
+  bool streamColon = cut > 0 && text[cut - 1] == ':' && cut != 2;
+  std::vector<std::string> names;
+  std::string directory = text.substr(0, cut);
+  if (!wild || streamColon || !list(directory, names)) {
+    words.push_back(text);
+    return;
+  }
+  std::string_view pattern = std::string_view(text).substr(cut);
+  std::erase_if(names, [&](const std::string& name) {
+    return name == "." || name == ".." || !matchesPattern(pattern, name);
+  });
+  if (names.empty()) {
+    words.push_back(text);
+    return;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names)
+    words.push_back(directory + name);
+}
+
 }  // namespace
 
 std::vector<CommandWord> splitCommandLine(std::string_view line) {
@@ -198,31 +225,7 @@ size_t directoryPartLength(std::string_view word) {
   return last == std::string_view::npos ? 0 : last + 1;
 }
 
-void expandWord(const CommandWord& word, DirectoryLister list, std::vector<std::string>& words) {
-  const std::string& text = word.text;
-  size_t cut = directoryPartLength(text);
-  bool wild = !word.quoted && text.find_first_of("*?") != std::string::npos;
-  bool streamColon = cut > 0 && text[cut - 1] == ':' && cut != 2;
-  std::vector<std::string> names;
-  std::string directory = text.substr(0, cut);
-  if (!wild || streamColon || !list(directory, names)) {
-    words.push_back(text);
-    return;
-  }
-  std::string_view pattern = std::string_view(text).substr(cut);
-  std::erase_if(names, [&](const std::string& name) {
-    return name == "." || name == ".." || !matchesPattern(pattern, name);
-  });
-  if (names.empty()) {
-    words.push_back(text);
-    return;
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names)
-    words.push_back(directory + name);
-}
-
-std::vector<std::string> splitCommandLine(std::string_view line, DirectoryLister list) {
+std::vector<std::string> expandCommandLine(std::string_view line, DirectoryLister list) {
   std::vector<std::string> words;
   for (const CommandWord& word : splitCommandLine(line))
     expandWord(word, list, words);

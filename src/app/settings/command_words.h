@@ -33,12 +33,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name);
 /// Length of the word's drive and directory part: through its last backslash, slash or colon.
 size_t directoryPartLength(std::string_view word);
 
-/// Appends what the word becomes to words: the matching entries (never "." or ".."), each
-/// behind the word's drive and directory part, in ascending byte order, when the word holds
-/// "*" or "?" and no grouping quote; else, or when nothing matches, the word as written.
-void expandWord(const CommandWord& word, DirectoryLister list, std::vector<std::string>& words);
-
 /// The command words of a raw command line: split, and every word expanded.
-std::vector<std::string> splitCommandLine(std::string_view line, DirectoryLister list);
+std::vector<std::string> expandCommandLine(std::string_view line, DirectoryLister list);
 
 }  // namespace zarvel::app

@@ -222,8 +222,8 @@ std::string headOf(const std::string& path) {
   }
 }
 
-}  // namespace
-
+// The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for
+// messages; ".editorconfig" when none is found.
 std::string configFileSetting(std::string_view path, std::string_view name,
                               std::string_view value) {
   std::error_code error;
@@ -239,6 +239,8 @@ std::string configFileSetting(std::string_view path, std::string_view name,
   }
   return ".editorconfig";
 }
+
+}  // namespace
 
 EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
   EditorSettings settings;

@@ -64,8 +64,4 @@ EditorSettings editorSettingsFor(std::string_view path);
 /// "zarvel: FILE: unknown property 'NAME' left out" with "; did you mean 'NEAR'?" when one is near.
 std::string problemLine(std::string_view path, const EditorProblem& problem);
 
-/// The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for
-/// messages; ".editorconfig" when none is found.
-std::string configFileSetting(std::string_view path, std::string_view name, std::string_view value);
-
 }  // namespace zarvel::app

@@ -17,7 +17,7 @@ std::vector<std::string> namesFromList(const std::string& bytes) {
   FileList list;
   std::string path = test::scratchPath("list.CLP");
   test::writeBytes(path, bytes);
-  EXPECT_EQ(readListFile(list, path), kExitOk);
+  EXPECT_EQ(addName(list, "@" + path), kExitOk);
   std::remove(path.c_str());
   return list.names;
 }
@@ -59,10 +59,10 @@ TEST(ListFile, NameWithoutDotGetsClp) {
   FileList list;
   std::string base = test::scratchPath("jobs");
   test::writeBytes(base + ".CLP", "x\n");
-  EXPECT_EQ(readListFile(list, base), kExitOk);
+  EXPECT_EQ(addName(list, "@" + base), kExitOk);
   EXPECT_EQ(list.listFileName, base + ".CLP");
   EXPECT_EQ(list.names.size(), 1u);
-  EXPECT_EQ(readListFile(list, base + ".missing"), kExitListOpen);
+  EXPECT_EQ(addName(list, "@" + base + ".missing"), kExitListOpen);
   std::remove((base + ".CLP").c_str());
 }
 

@@ -7,12 +7,10 @@
 namespace zarvel::app {
 namespace {
 
-// The cells the bar must show at a position: position * 21 / size, at most 21.
+// The cells a bar shows at a position of a file of `size` bytes, marked at once.
 int64_t cellsAt(int64_t position, int64_t size) {
-  int64_t cells = 0;
-  while (cells < kBarCells && position >= cellThreshold(cells + 1, size))
-    ++cells;
-  return cells;
+  ProgressBar bar = emptyBar(size);
+  return markDueCells(bar, position);
 }
 
 TEST(Progress, CellThresholdsMatchTheProduct) {

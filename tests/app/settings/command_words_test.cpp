@@ -152,7 +152,7 @@ TEST(CommandWords, ExpandsWildcardsInAscendingByteOrder) {
       {"z b.prg *.txt @list main", {"b.prg", "notes.txt", "@list", "main"}},
   };
   for (const ExpandCase& c : cases)
-    EXPECT_EQ(splitCommandLine(c.line, listFake), c.words) << c.line;
+    EXPECT_EQ(expandCommandLine(c.line, listFake), c.words) << c.line;
 }
 
 TEST(CommandWords, DirectoryPartEndsAtLastSeparator) {
