@@ -56,15 +56,13 @@ bool directlyInBody(const ShownLine& line, const ShownLine& routine) {
          line.level[1] == routine.level[1] + 1;
 }
 
-// A line directly in a routine's body stands flush with it where it is at the routine's column
-// and the routine stands where the formatting puts it: at column 0 outside namespaces (inside
-// them, where it is). The body of a routine written indented is one level in, as it stays
-// when the routine goes to column 0.
+// A line directly in a routine's body stands flush with it where it is at the column the
+// formatting puts the routine at: column 0 outside namespaces (inside them, the routine's own
+// column). The body of a routine written indented, at its column, is one level in, as it
+// stays when the routine goes to column 0.
 bool flushWithRoutine(const ShownLine& line, const ShownLine& routine) {
-  if (routine.level[0] == 0 && routine.level[1] == 0) {
-    return line.column == 0 && routine.column == 0;
-  }
-  return line.column <= routine.column;
+  bool outermost = routine.level[0] == 0 && routine.level[1] == 0;
+  return line.column <= (outermost ? 0 : routine.column);
 }
 
 // The held RETURN, once the next code line shows whether it ended its routine: a vote for where
@@ -95,15 +93,25 @@ void voteLabels(StyleVotes& votes, const ShownLine& line, const ShownLine& opene
 
 // The indent width: a line against column 0, in each levels' style where it stands a level or
 // more in, its column as that many levels; so each width counts the lines it leaves where
-// they are.
+// they are. The lines that continue the statement count it again, as they move with it.
 void voteWidths(StyleVotes& votes, const ShownLine& line) {
   if (!line.spaces || line.column <= 0) return;
   for (size_t style = 0; style < kLevelStyles; ++style) {
     int64_t levels = levelIn(line, style);
     if (levels < 1 || line.column % levels != 0) continue;
     auto width = static_cast<size_t>(line.column / levels);
-    if (width < votes.widths[style].size()) ++votes.widths[style][width];
+    if (width >= votes.widths[style].size()) continue;
+    ++votes.widths[style][width];
+    votes.statementWidths[style] = width;
   }
+}
+
+// A line that continues a statement counts the widths its first line counted.
+void voteContinued(StyleVotes& votes) {
+  for (size_t style = 0; style < kLevelStyles; ++style) {
+    if (votes.statementWidths[style] > 0) ++votes.widths[style][votes.statementWidths[style]];
+  }
+  if (votes.statementBody >= 0) ++votes.routineBody[static_cast<size_t>(votes.statementBody)];
 }
 
 void voteShown(StyleVotes& votes, const ShownLine& line, bool tabFirst, int64_t depth) {
@@ -117,7 +125,9 @@ void voteShown(StyleVotes& votes, const ShownLine& line, bool tabFirst, int64_t 
     voteLabels(votes, line, votes.openers[static_cast<size_t>(depth)]);
   }
   if (directlyInBody(line, votes.routine)) {
-    ++votes.routineBody[flushWithRoutine(line, votes.routine) ? kFlush : 0];
+    size_t flush = flushWithRoutine(line, votes.routine) ? kFlush : 0;
+    ++votes.routineBody[flush];
+    votes.statementBody = static_cast<int>(flush);
   }
 }
 
@@ -180,6 +190,12 @@ void voteLine(StyleVotes& votes, std::string_view line) {
   while (blanks < end && (line[blanks] == ' ' || line[blanks] == '\t'))
     ++blanks;
   std::string_view rest = line.substr(blanks, end - blanks);
+  if (!region && continued && !aligned.verbatim) {
+    voteContinued(votes);
+  } else {
+    votes.statementWidths = {};
+    votes.statementBody = -1;
+  }
   bool code = !region && !continued && !aligned.verbatim && !rest.empty() &&
               !rest.starts_with("#") && !rest.starts_with("/*") && !isComment(rest);
   ShownLine shown;

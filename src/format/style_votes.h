@@ -39,6 +39,8 @@ struct StyleVotes {
   std::array<int64_t, 2> blankLines{};
   std::array<std::array<int64_t, 2>, kLevelStyles> indentStyle{};
   std::array<std::array<int64_t, 9>, kLevelStyles> widths{};
+  std::array<size_t, kLevelStyles> statementWidths{};  ///< by the statement's first line, or 0
+  int statementBody = -1;  ///< the routine body its first line counted for, or -1
   std::array<int64_t, kLevelStyles> deeper{};  ///< the lines a level in or more, by style
   bool anyIndented = false;                    ///< a line that shows the layout stands indented
   ShownLine routine;                           ///< the line that started the routine
@@ -69,9 +71,11 @@ void voteLine(StyleVotes& votes, std::string_view line);
 ** show it, by the majority of the lines that show it, ties and settings no line shows at the
 ** modern defaults. Where nothing can show a setting it stays as given: with an indent width of
 ** 0 given, the settings read from columns; with tabs, the indent width. The width is the one
-** that leaves the most lines of every body (routine bodies too) at their columns. A routine's
-** body is flush only where it stands at the routine's column and the routine where the
-** formatting puts it (column 0 outside namespaces). With routine bodies flush, the closing
+** that leaves the most lines of every body (routine bodies too) at their columns, the lines
+** that continue a statement counted with it, as they are for the routine bodies. A routine's
+** body is flush only where it stands at the column the formatting puts the routine at: column
+** 0 outside namespaces, so that the body of a routine written indented is one level in. With
+*routine bodies flush, the closing
 ** RETURN stands where they do and is flush too. Formatting the lines with the options found
 ** gives lines from which the same options are found again.
 */
