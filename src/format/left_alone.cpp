@@ -14,8 +14,8 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// True when the text begins with `word` (capitals), in any case; takes it off then.
-bool takeWord(std::string_view& text, std::string_view word) {
+// True when the text begins with `word` (capitals), in any case; consumes it then.
+bool consumeWord(std::string_view& text, std::string_view word) {
   if (text.size() < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i) {
     if (upperCase(text[i]) != word[i]) return false;
@@ -40,7 +40,7 @@ bool commentText(std::string_view line, std::string_view& text) {
     text.remove_prefix(1);
     return true;
   }
-  return takeWord(text, "NOTE") && (text.empty() || isBlank(text.front()));
+  return consumeWord(text, "NOTE") && (text.empty() || isBlank(text.front()));
 }
 
 }  // namespace
@@ -49,10 +49,10 @@ RegionMarker regionMarkerOf(std::string_view line) {
   std::string_view text;
   if (!commentText(line, text)) return RegionMarker::None;
   text = trimmed(text);
-  if (!takeWord(text, "ZARVEL:")) return RegionMarker::None;
+  if (!consumeWord(text, "ZARVEL:")) return RegionMarker::None;
   text.remove_prefix(skipBlanks(text, 0));
-  if (text.size() == 3 && takeWord(text, "OFF")) return RegionMarker::Off;
-  if (text.size() == 2 && takeWord(text, "ON")) return RegionMarker::On;
+  if (text.size() == 3 && consumeWord(text, "OFF")) return RegionMarker::Off;
+  if (text.size() == 2 && consumeWord(text, "ON")) return RegionMarker::On;
   return RegionMarker::None;
 }
 

@@ -46,15 +46,15 @@ void appendToLastHeld(HeldLines<Note>& held, std::string_view more) {
 }
 
 /// Places every line held as the release says and hands each, in order, to
-/// `take(text, placed, note)`, its text followed by system::kPadding readable bytes; then none
+/// `use(text, placed, note)`, its text followed by system::kPadding readable bytes; then none
 /// is held. Nothing happens without a release.
-template <typename Note, typename Take>
-void placeHeldLines(HeldLines<Note>& held, format::Release release, Take&& take) {
+template <typename Note, typename Use>
+void placeHeldLines(HeldLines<Note>& held, format::Release release, Use&& use) {
   if (release == format::Release::None) return;
   if (!held.lines.empty()) held.text.append(system::kPadding, '\0');
   for (typename HeldLines<Note>::Line& line : held.lines) {
     format::placeHeld(line.placed, release);
-    take(std::string_view(held.text).substr(line.offset, line.length), line.placed, line.note);
+    use(std::string_view(held.text).substr(line.offset, line.length), line.placed, line.note);
   }
   held.lines.clear();
   held.text.clear();
