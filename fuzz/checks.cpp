@@ -65,10 +65,12 @@
 #include "app/pipeline/file_list.h"
 #include "app/settings/command_line.h"
 #include "app/settings/style.h"
+#include "format/characters.h"
 #include "format/commands.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "format/style_votes.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::fuzz {
@@ -98,9 +100,8 @@ std::string readBytes(const std::string& name) {
 
 std::string upper(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result)
+    c = format::upperCase(c);
   return result;
 }
 
@@ -148,8 +149,6 @@ struct ModelLine {
   size_t bodyStart = 0;
 };
 
-constexpr std::string_view kMark = "\xEF\xBB\xBF";
-
 std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool byteOrderMark,
                                   const Options& options) {
   std::vector<ModelLine> lines;
@@ -159,8 +158,9 @@ std::vector<ModelLine> modelLines(const std::vector<std::string>& pieces, bool b
   for (const std::string& piece : pieces) {
     ModelLine line;
     size_t blanks = std::min(piece.find_first_not_of(" \t"), piece.size());
-    if (!begun && piece.compare(blanks, kMark.size(), kMark) == 0) {
-      line.bodyStart = blanks + kMark.size();
+    if (!begun &&
+        piece.compare(blanks, system::kByteOrderMark.size(), system::kByteOrderMark) == 0) {
+      line.bodyStart = blanks + system::kByteOrderMark.size();
     }
     std::string_view body = std::string_view(piece).substr(line.bodyStart);
     std::string word = firstWordOf(body);
@@ -263,9 +263,9 @@ std::string checkPiece(const SeenLine& line, const std::string& piece, const Mod
 }
 
 std::string writtenBytes(const std::vector<SeenLine>& seen, bool byteOrderMark) {
-  std::string bytes = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  std::string bytes = byteOrderMark ? std::string(system::kByteOrderMark) : "";
   for (const SeenLine& line : seen) {
-    if (line.markAhead) bytes += kMark;
+    if (line.markAhead) bytes += system::kByteOrderMark;
     if (line.dropped) continue;
     for (char c : line.outputLine) {
       if (c == '\n') bytes += '\r';
@@ -477,7 +477,7 @@ bool samePiece(const system::LinePiece& a, const system::LinePiece& b) {
 // readLinePiece asks it again with more. So a piece it finds in the first k bytes, for any k,
 // must be the piece it finds once every byte is there.
 std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
-  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  bytes = system::beforeCtrlZ(bytes);
   for (size_t start = 0; start < bytes.size();) {
     const char* raw = bytes.data() + start;
     size_t rest = bytes.size() - start;
@@ -500,13 +500,14 @@ std::string checkPieceFinding(std::string_view bytes, size_t capacity) {
 // line's leading blanks with the blanks behind it. With `ctrlZEnds` everything from a Ctrl-Z
 // on is gone first.
 std::string unformatted(std::string_view bytes, bool ctrlZEnds) {
-  if (ctrlZEnds) bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  if (ctrlZEnds) bytes = system::beforeCtrlZ(bytes);
   std::string out;
   for (size_t at = 0; at < bytes.size();) {
     size_t end = std::min(bytes.find('\n', at), bytes.size());
     bool ended = end < bytes.size();
     std::string_view line = contentOf(bytes.substr(at, end - at));
-    if (at == 0 && line.starts_with(kMark)) line = contentOf(line.substr(kMark.size()));
+    if (at == 0 && line.starts_with(system::kByteOrderMark))
+      line = contentOf(line.substr(system::kByteOrderMark.size()));
     while (ended && line.ends_with('\r'))
       line.remove_suffix(1);
     out += line;
@@ -610,7 +611,7 @@ void stopChecks() {
 }
 
 std::vector<std::string> linePieces(std::string_view bytes, size_t capacity) {
-  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  bytes = system::beforeCtrlZ(bytes);
   std::vector<std::string> pieces;
   std::string piece;
   for (size_t at = 0; at < bytes.size(); ++at) {
@@ -637,7 +638,7 @@ std::string checkFilePass(std::string_view bytes) {
   if (!fault.empty()) return fault;
   std::string_view whole = bytes;
   writeBytes(path("in.prg"), bytes);
-  bool byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
+  bool byteOrderMark = bytes.starts_with(system::kByteOrderMark);
   if (byteOrderMark) bytes.remove_prefix(3);
   std::vector<std::string> pieces = linePieces(bytes, kWholeLines);
   for (bool indent : {true, false}) {
@@ -765,7 +766,7 @@ std::string checkListFile(std::string_view bytes) {
   app::FileList names;
   app::addName(names, "@" + list);
   std::vector<std::string> expected;
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.starts_with(system::kByteOrderMark)) bytes.remove_prefix(system::kByteOrderMark.size());
   for (std::string& piece : linePieces(bytes, kWholeLines)) {
     if (piece.back() == '\n') piece.pop_back();
     if (!piece.empty()) expected.push_back(std::move(piece));

@@ -1,17 +1,10 @@
 #include "format/commands.h"
 
+#include "format/characters.h"
 #include "format/recognition.h"
 
 namespace zarvel::format {
 namespace {
-
-bool isNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool isNameStart(char c) {
-  return isNameChar(c) && !(c >= '0' && c <= '9');
-}
 
 // The name at `at`, which begins one; `at` moves behind it.
 std::string_view readName(std::string_view text, size_t& at, size_t end) {
@@ -21,21 +14,13 @@ std::string_view readName(std::string_view text, size_t& at, size_t end) {
   return text.substr(from, at - from);
 }
 
-bool equalInCapitals(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (upperCase(word[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
 // A word of a line against a word of a rule: the whole word, or with `abbreviates` its first
 // four letters or more.
 bool wordMatches(std::string_view word, std::string_view ruleWord, bool abbreviates) {
   if (abbreviates && word.size() >= 4 && word.size() < ruleWord.size()) {
-    return equalInCapitals(word, ruleWord.substr(0, word.size()));
+    return sameLetters(word, ruleWord.substr(0, word.size()));
   }
-  return equalInCapitals(word, ruleWord);
+  return sameLetters(word, ruleWord);
 }
 
 // Walks the names of text[at, end), strings skipped; gives the next one, empty at the end.
@@ -105,7 +90,7 @@ bool effectOf(std::string_view result, bool (*wholeStructure)(std::string_view),
   size_t at = skipSpace(result, 0, result.size());
   if (at < result.size() && result[at] == '#') {
     at = skipSpace(result, at + 1, result.size());
-    if (!equalInCapitals(readName(result, at, result.size()), "PRAGMA")) return false;
+    if (!sameLetters(readName(result, at, result.size()), "PRAGMA")) return false;
     at = skipSpace(result, at, result.size());
     std::string which = upperWord(readName(result, at, result.size()));
     if (which == "__STREAM" || which == "__CSTREAM" || which == "__TEXT") {
@@ -117,7 +102,7 @@ bool effectOf(std::string_view result, bool (*wholeStructure)(std::string_view),
   }
   if (at < result.size() && isNameStart(result[at])) {
     size_t behind = at;
-    if (equalInCapitals(readName(result, behind, result.size()), "TEXT")) {
+    if (sameLetters(readName(result, behind, result.size()), "TEXT")) {
       effect = RuleEffect::OpensText;
       return true;
     }
@@ -187,7 +172,7 @@ bool beginsWithWords(std::string_view text, size_t begin, size_t end, const std:
   for (size_t i = 0; i < count; ++i) {
     at = skipSpace(text, at, end);
     if (at >= end || !isNameStart(text[at])) return false;
-    if (!equalInCapitals(readName(text, at, end), words[i])) return false;
+    if (!sameLetters(readName(text, at, end), words[i])) return false;
   }
   return count > 0;
 }

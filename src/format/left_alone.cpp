@@ -1,5 +1,6 @@
 #include "format/left_alone.h"
 
+#include "format/characters.h"
 #include "format/recognition.h"
 
 namespace zarvel::format {
@@ -16,10 +17,7 @@ std::string_view trimmed(std::string_view text) {
 
 // True when the text begins with `word` (capitals), in any case; consumes it then.
 bool consumeWord(std::string_view& text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (upperCase(text[i]) != word[i]) return false;
-  }
+  if (!sameLetters(text.substr(0, word.size()), word)) return false;
   text.remove_prefix(word.size());
   return true;
 }

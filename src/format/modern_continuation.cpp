@@ -1,6 +1,5 @@
 // Lines that continue a statement of the modern dialect keep their place relative to its
 // first line.
-
 #include <algorithm>
 
 #include "format/modern_pass.h"

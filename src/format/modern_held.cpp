@@ -1,6 +1,5 @@
 // Lines held back in the modern dialect until the next code line shows whether they go to the
 // routine's column.
-
 #include "format/modern_pass.h"
 
 namespace zarvel::format::modern_pass {

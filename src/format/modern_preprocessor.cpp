@@ -1,6 +1,5 @@
 // Preprocessor lines of the modern dialect: branches, code never compiled, text pragmas,
 // #include and the rules that define the project's commands.
-
 #include <memory>
 #include <string>
 

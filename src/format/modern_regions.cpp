@@ -3,15 +3,12 @@
 
 #include <algorithm>
 
+#include "format/characters.h"
 #include "format/modern_pass.h"
 #include "format/recognition.h"
 
 namespace zarvel::format::modern_pass {
 namespace {
-
-bool isNameByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // Where the first call HB_INLINE( ... ) at or after `from` ends, behind the parenthesis that
 // closes its own (the end of the line when none does); in `call` where its name begins. npos
@@ -19,7 +16,7 @@ bool isNameByte(char c) {
 size_t inlineCallEnd(std::string_view line, size_t from, size_t& call) {
   constexpr std::string_view kWord = "HB_INLINE";
   for (size_t at = from; at + kWord.size() <= line.size(); ++at) {
-    if (upperCase(line[at]) != 'H' || (at > 0 && isNameByte(line[at - 1]))) continue;
+    if (upperCase(line[at]) != 'H' || (at > 0 && isNameChar(line[at - 1]))) continue;
     size_t i = 0;
     while (i < kWord.size() && upperCase(line[at + i]) == kWord[i])
       ++i;

@@ -1,5 +1,6 @@
 #include "format/modern_scan.h"
 
+#include "format/characters.h"
 #include "format/recognition.h"
 
 namespace zarvel::format {
@@ -7,14 +8,6 @@ namespace {
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool isNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool isNameStart(char c) {
-  return isNameChar(c) && !(c >= '0' && c <= '9');
 }
 
 char at(std::string_view text, size_t position) {

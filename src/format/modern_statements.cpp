@@ -1,10 +1,10 @@
 // Statements of the modern dialect: the keywords, what each one does, and the project's own
 // commands.
-
 #include <algorithm>
 #include <array>
 #include <bit>
 
+#include "format/characters.h"
 #include "format/commands.h"
 #include "format/modern_pass.h"
 #include "format/recognition.h"
@@ -210,10 +210,6 @@ K endedKind(std::string_view word) {
     if (word == name) return kind;
   }
   return K::End;
-}
-
-bool isNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Notes the name declared after the first `skip` words of the statement at `at`.

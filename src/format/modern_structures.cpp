@@ -1,6 +1,5 @@
 // The structures open in a file of the modern dialect: opening, closing and branching them,
 // routines and namespaces, and the findings about them.
-
 #include <algorithm>
 
 #include "format/modern_pass.h"

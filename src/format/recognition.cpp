@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "format/characters.h"
+
 namespace zarvel::format {
 namespace {
 
@@ -230,14 +232,6 @@ bool isPragmaBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
-bool isNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool isNameStart(char c) {
-  return isNameCharacter(c) && !(c >= '0' && c <= '9');
-}
-
 // Takes a character of the word PRAGMA, and after it the blank that must end it.
 void scanPragmaWord(PragmaScan& scan, char c) {
   if (scan.length == kPragmaKeyword.size()) {
@@ -251,7 +245,7 @@ void scanPragmaWord(PragmaScan& scan, char c) {
 
 // Takes a character of the name, or the one that ends it.
 void scanPragmaName(PragmaScan& scan, char c) {
-  if (!isNameCharacter(c)) {
+  if (!isNameChar(c)) {
     scan.step = kNameRead;
   } else if (scan.length == kPragmaNameRoom) {
     scan.step = kNoPragma;

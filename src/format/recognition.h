@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/characters.h"
 #include "format/file_state.h"
 
 namespace zarvel::format {
@@ -28,16 +29,6 @@ struct LineWords {
   Word first;
   Word second;
 };
-
-/// True for the two characters that separate words: a blank and a tab.
-constexpr bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-/// The letters a to z in capitals; every other byte unchanged.
-constexpr char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 /// Position of the first character of text at or after `at` that is neither a blank nor a tab;
 /// text.size() when there is none.

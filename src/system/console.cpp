@@ -167,7 +167,7 @@ void fillInput(platform::InputMode mode) {
     return;
   }
   const char* fresh = state.in.data() + state.inEnd;
-  const void* stop = std::memchr(fresh, 0x1A, static_cast<size_t>(got));
+  const void* stop = std::memchr(fresh, kCtrlZ, static_cast<size_t>(got));
   if (stop != nullptr) {
     size_t before = static_cast<size_t>(static_cast<const char*>(stop) - fresh);
     state.inEnd += before;

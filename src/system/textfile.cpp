@@ -55,7 +55,7 @@ void refill(TextFile& file) {
   }
   file.readOffset += got;
   const char* fresh = file.block.data() + held;
-  const void* stop = std::memchr(fresh, 0x1A, static_cast<size_t>(got));
+  const void* stop = std::memchr(fresh, kCtrlZ, static_cast<size_t>(got));
   if (stop != nullptr) {
     file.end = held + static_cast<size_t>(static_cast<const char*>(stop) - fresh);
     file.atEnd = true;
@@ -261,12 +261,12 @@ std::string_view readLinePiece(TextFile& file, size_t capacity) {
 }
 
 bool skipByteOrderMark(TextFile& file) {
-  while (file.end - file.start < 3 && !file.atEnd)
+  while (file.end - file.start < kByteOrderMark.size() && !file.atEnd)
     refill(file);
   std::string_view held(file.block.data() + file.start, file.end - file.start);
-  if (!held.starts_with("\xEF\xBB\xBF")) return false;
-  file.start += 3;
-  file.consumed += 3;
+  if (!held.starts_with(kByteOrderMark)) return false;
+  file.start += kByteOrderMark.size();
+  file.consumed += static_cast<int64_t>(kByteOrderMark.size());
   return true;
 }
 
@@ -300,7 +300,7 @@ int64_t readAheadInLine(const TextFile& file, LineAheadSink sink, void* context)
     int64_t got = platform::readFileAt(file.handle, chunk.data(), chunk.size(), offset);
     if (got < 0) return -1;
     std::string_view bytes(chunk.data(), static_cast<size_t>(got));
-    bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+    bytes = beforeCtrlZ(bytes);
     if (got == 0 || take(bytes) || bytes.size() < static_cast<size_t>(got)) return taken;
     offset += got;
   }

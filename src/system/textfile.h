@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/text_lines.h"
+
 namespace zarvel::system {
 
 /// Size of the block in which a text file is read or written.
@@ -51,15 +53,6 @@ struct LinePiece {
   bool newline = false;
   size_t carriageReturns = 0;  ///< carriage returns before the line feed that the newline took
 };
-
-/// The carriage returns just before the line feed at raw[lineFeedAt] that belong to the line
-/// end: the one of a CR LF, or with `returnRun` every one of the run in front of it.
-inline size_t lineEndReturns(const char* raw, size_t lineFeedAt, bool returnRun) {
-  size_t count = 0;
-  while (count < lineFeedAt && raw[lineFeedAt - count - 1] == '\r' && (returnRun || count == 0))
-    ++count;
-  return count;
-}
 
 /// Finds the next line piece of at most `capacity` characters in raw[0, available): through the
 /// first newline, CR LF counted as one newline (with `returnRun`, a run of carriage returns and
@@ -115,19 +108,9 @@ void abandonOutput(OutputFile& output);
 /// Size in bytes of the open file, 0 when it cannot be told.
 int64_t fileSize(const TextFile& file);
 
-/// The UTF-8 byte order mark that Windows editors put at the start of a file.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 /// Takes the three bytes of a UTF-8 byte order mark when the file begins with them; true then.
 /// Call it before the first line is taken.
 bool skipByteOrderMark(TextFile& file);
-
-/// Length of the leading blanks and tabs of the line together with the byte order mark right
-/// behind them; 0 when no mark stands there.
-inline size_t markAfterBlanks(std::string_view line) {
-  size_t blanks = std::min(line.find_first_not_of(" \t"), line.size());
-  return line.substr(blanks).starts_with(kByteOrderMark) ? blanks + kByteOrderMark.size() : 0;
-}
 
 /// The longest line held whole in the block; a longer one comes as its head and the rest.
 constexpr size_t kLineHeadCapacity = kFileBlockSize - 1;

@@ -73,8 +73,9 @@ void workLoop(Workers& workers, size_t self) {
 
 }  // namespace
 
-int64_t processorCount() {
-  return platform::processorCount();
+int64_t jobCount(int64_t asked) {
+  static const int64_t kDefault = std::min<int64_t>(platform::processorCount(), 8);
+  return asked > 0 ? asked : kDefault;
 }
 
 namespace {

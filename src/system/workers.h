@@ -14,8 +14,10 @@ struct Job {
 /// A set of running workers; defined by each platform.
 struct Workers;
 
-/// Processors the program may run on; at least 1.
-int64_t processorCount();
+/// The workers a large input is formatted on: `asked` when it is above 0, else one for each
+/// processor the program may run on, at most 8 (beyond eight a large file goes no faster: its
+/// output is written by one thread). The processors are counted once, at the first call.
+int64_t jobCount(int64_t asked);
 
 /// Starts `count` workers, which never take a signal; fewer when the platform refuses more.
 /// Where none is started, a job runs in the caller as it is handed over.

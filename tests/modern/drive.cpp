@@ -2,6 +2,7 @@
 
 #include "format/nesting.h"
 #include "format/output_line.h"
+#include "system/text_lines.h"
 
 namespace zarvel::test {
 namespace {
@@ -22,15 +23,11 @@ std::string withCrLf(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> textLines(std::string_view bytes) {
-  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  system::SplitText split{system::beforeCtrlZ(bytes), system::ReturnsRead::Last};
+  system::SplitLine line;
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
-    line += bytes[at];
-    if (bytes[at] == '\n') lines.push_back(std::move(line)), line.clear();
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
+  while (system::nextSplitLine(split, line))
+    lines.emplace_back(line.text);
   return lines;
 }
 

@@ -136,5 +136,14 @@ TEST(Workers, JobsRunOnThreadsBesideTheCaller) {
   EXPECT_NE(inLane, std::this_thread::get_id());
 }
 
+TEST(Workers, AJobCountAskedForIsKeptAndNoneAskedGivesOneToEight) {
+  EXPECT_EQ(jobCount(3), 3);
+  EXPECT_EQ(jobCount(40), 40);
+  int64_t chosen = jobCount(0);
+  EXPECT_GE(chosen, 1);
+  EXPECT_LE(chosen, 8);
+  EXPECT_EQ(jobCount(-1), chosen);
+}
+
 }  // namespace
 }  // namespace zarvel::system

@@ -37,8 +37,7 @@ ExitCode runWords(const CommandLine& line) {
   auto files = std::make_unique<PassFiles>();
   files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
   files->keepLineEnds = line.lineEnds == LineEnds::Keep;
-  // Beyond eight workers a large file goes no faster: its output is written by one thread.
-  files->jobs = line.jobs > 0 ? line.jobs : std::min<int64_t>(system::processorCount(), 8);
+  files->jobs = system::jobCount(line.jobs);
   format::Options options = line.format;
   options.layout.holdBack = true;
   options.commands = &line.commands;

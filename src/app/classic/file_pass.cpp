@@ -15,6 +15,7 @@
 #include "format/nesting.h"
 #include "format/output_line.h"
 #include "system/console.h"
+#include "system/text_lines.h"
 
 namespace zarvel::app {
 namespace {
@@ -328,7 +329,8 @@ ExitCode processFile(PassFiles& files, std::string_view inputName, std::string_v
   beginProgress(bar, system::fileSize(files.input));
   // A byte order mark goes ahead of the first line unchanged; the line is read after it.
   if (system::skipByteOrderMark(files.input) &&
-      !system::writeTextLine(files.output.file, "\xEF\xBB\xBF", 3)) {
+      !system::writeTextLine(files.output.file, system::kByteOrderMark.data(),
+                             system::kByteOrderMark.size())) {
     code = kExitOutputWrite;
   }
   format::FileState state;

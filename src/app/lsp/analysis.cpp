@@ -2,18 +2,15 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 #include "app/findings/findings.h"
 #include "app/pipeline/held_lines.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::app::lsp {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kCtrlZ = 0x1A;
 
 // The findings go to the modes' finding lines; a mismatch also keeps its opener.
 struct Collect {
@@ -96,49 +93,32 @@ Analysis analyse(std::string_view text, const format::Options& options) {
   format::FindingSink sink{onFinding, &collect, nullptr, onKeyword};
   format::FileState state;
   RegionWatch watch;
-  std::string scratch;
-  size_t stop = text.find(kCtrlZ);
-  if (stop == std::string_view::npos) stop = text.size();
-  size_t at = 0;
+  // The line ends read as --line-ends=keep reads them: the CR before a LF is part of the line
+  // end; where the first line ends in LF alone, every CR just before a LF is.
+  system::SplitText split{system::beforeCtrlZ(text), system::ReturnsRead::AsFirstLine};
+  system::SplitLine piece;
   size_t mark = 0;
-  bool crlf = true;  // the line end written: that of the first line, as --line-ends=keep has it
   size_t statement = 0;
   HeldLines<size_t> held;
-  while (at < stop) {
-    const void* found = std::memchr(text.data() + at, '\n', stop - at);
-    size_t end = found != nullptr
-                     ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) + 1
-                     : stop;
-    std::string_view line = text.substr(at, end - at);
-    if (at == 0) {
+  while (system::nextSplitLine(split, piece)) {
+    std::string_view line = piece.text;
+    if (piece.start == 0) {
       // A byte order mark behind the first line's blanks is the file's own: no part of the line.
       mark = system::markAfterBlanks(line);
       line.remove_prefix(mark);
-      crlf = !line.ends_with('\n') || line.ends_with("\r\n");
-    }
-    if (line.ends_with("\r\n")) {
-      // The CR before the LF is part of the line end; where lines end in LF alone, every CR
-      // just before it is.
-      size_t returns = 1;
-      while (!crlf && returns + 1 < line.size() && line[line.size() - 2 - returns] == '\r') {
-        ++returns;
-      }
-      scratch.assign(line.substr(0, line.size() - 1 - returns));
-      scratch += '\n';
-      line = scratch;
     }
     size_t index = analysis.lines.size();
     if (!state.modern.continues) statement = index;
     format::LineResult placed = format::formatLine(state, options, line, sink);
     release(analysis, held, placed.release);
-    size_t start = at == 0 ? mark : at;
+    size_t start = piece.start == 0 ? mark : piece.start;
     analysis.lines.push_back({start, placed.contentStart, placed.tabs, placed.prefix, statement});
     if (placed.held) holdBack(held, {}, placed, index);
     watchRegions(state, index, watch, analysis.regions);
-    at = end;
   }
   release(analysis, held, format::releaseAtEnd(state));
-  analysis.markBehindBlanks = mark > kByteOrderMark.size() ? mark - kByteOrderMark.size() : 0;
+  analysis.markBehindBlanks =
+      mark > system::kByteOrderMark.size() ? mark - system::kByteOrderMark.size() : 0;
   for (size_t k = 0; k < 3; ++k) {
     if (watch.open[k] && !analysis.lines.empty()) {
       analysis.regions.push_back(

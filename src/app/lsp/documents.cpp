@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "format/characters.h"
+
 namespace zarvel::app::lsp {
 namespace {
 
@@ -265,10 +267,7 @@ void applyChanges(Document& document, const std::vector<Change>& changes, Encodi
 std::string pathOfUri(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (uri.size() < kScheme.size()) return {};
-  for (size_t i = 0; i < kScheme.size(); ++i) {
-    char c = uri[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kScheme[i]) return {};
-  }
+  if (!format::sameLetters(uri.substr(0, kScheme.size()), kScheme)) return {};
   uri.remove_prefix(kScheme.size());
   // A host before the path (file://host/path) is passed over.
   size_t slash = uri.find('/');

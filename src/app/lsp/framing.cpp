@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "format/characters.h"
+
 namespace zarvel::app::lsp {
 namespace {
 
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLengthName = "content-length";
-
-char lowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view name, std::string_view lowerName) {
-  if (name.size() != lowerName.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (lowerCase(name[i]) != lowerName[i]) return false;
-  }
-  return true;
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -33,7 +23,8 @@ std::string_view trimmed(std::string_view text) {
 // around it dropped; false for a line of another name or without a colon.
 bool headerValue(std::string_view line, std::string_view lowerName, std::string_view& value) {
   size_t colon = line.find(':');
-  if (colon == std::string_view::npos || !sameName(trimmed(line.substr(0, colon)), lowerName)) {
+  if (colon == std::string_view::npos ||
+      !format::sameLetters(trimmed(line.substr(0, colon)), lowerName)) {
     return false;
   }
   value = trimmed(line.substr(colon + 1));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/recognition.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::app::lsp {
@@ -33,7 +34,7 @@ std::string_view lineText(const OpenDocument& open, size_t index) {
   const std::vector<PlacedLine>& lines = open.analysis.lines;
   std::string_view text = open.document.text;
   size_t start = lines[index].start;
-  size_t end = index + 1 < lines.size() ? lines[index + 1].start : text.find('\x1A', start);
+  size_t end = index + 1 < lines.size() ? lines[index + 1].start : text.find(system::kCtrlZ, start);
   return text.substr(start, std::min(end, text.size()) - start);
 }
 

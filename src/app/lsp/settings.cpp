@@ -6,6 +6,7 @@
 #include "app/settings/command_line.h"
 #include "app/settings/file_options.h"
 #include "format/style_votes.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::app::lsp {
@@ -54,22 +55,11 @@ Settings fromLine(const CommandLine& line, std::vector<std::string> words) {
 // so are all the CRs before a LF where the first line ends in LF alone.
 std::unique_ptr<format::StyleVotes> votesOf(std::string_view text, const format::Options& given) {
   auto votes = std::make_unique<format::StyleVotes>(format::startVotes(given));
-  text = text.substr(0, std::min(text.find('\x1a'), text.size()));
-  std::string line;
-  bool crlf = true;
-  for (bool first = true; !text.empty(); first = false) {
-    size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-    std::string_view piece = text.substr(0, end);
-    text.remove_prefix(end);
-    if (first) {
-      piece.remove_prefix(system::markAfterBlanks(piece));
-      crlf = !piece.ends_with('\n') || piece.ends_with("\r\n");
-    }
-    if (piece.ends_with("\r\n")) {
-      size_t returns = system::lineEndReturns(piece.data(), piece.size() - 1, !crlf);
-      line.assign(piece.substr(0, piece.size() - 1 - returns)).push_back('\n');
-      piece = line;
-    }
+  system::SplitText split{system::beforeCtrlZ(text), system::ReturnsRead::AsFirstLine};
+  system::SplitLine line;
+  while (system::nextSplitLine(split, line)) {
+    std::string_view piece = line.text;
+    if (line.start == 0) piece.remove_prefix(system::markAfterBlanks(piece));
     format::voteLine(*votes, piece);
   }
   return votes;

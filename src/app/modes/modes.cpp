@@ -26,6 +26,7 @@
 #include "system/console.h"
 #include "system/files.h"
 #include "system/paths.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 #include "system/workers.h"
 
@@ -411,7 +412,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   format::FileState state;
   format::FindingSink sink = findingSink(findings);
   const CommandLine& command = work.run.line;
-  int64_t jobs = command.jobs > 0 ? command.jobs : std::min<int64_t>(system::processorCount(), 8);
+  int64_t jobs = system::jobCount(command.jobs);
   ChunkedLines chunks{work, sink, {}};
   SourceLine line;
   bool first = true;
@@ -421,7 +422,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     if (system::abortRequested()) return kExitAborted;
     if (!nextLine(work.run.source, line)) break;
     if (first && work.ends == LineEnds::Keep) {
-      work.crlf = !line.text.ends_with('\n') || line.returns > 0;
+      work.crlf = system::firstLineEndsInCrLf(line.text, line.returns);
     }
     // Where lines end in LF alone, the CRs just before a LF are all part of the line end: the
     // result read again gives the same lines.
@@ -556,7 +557,7 @@ EndReading startReading(const FileWork& work) {
 // is none of it; then reads the ends of the lines after it as the formatting does.
 void voteTaken(format::StyleVotes& votes, EndReading& reading, std::string_view text,
                size_t returns, bool first) {
-  if (first && reading.keep) reading.crlf = !text.ends_with('\n') || returns > 0;
+  if (first && reading.keep) reading.crlf = system::firstLineEndsInCrLf(text, returns);
   reading.returnRunEnds = !reading.crlf;
   format::voteLine(votes, text.substr(first ? system::markAfterBlanks(text) : 0));
 }
@@ -564,19 +565,13 @@ void voteTaken(format::StyleVotes& votes, EndReading& reading, std::string_view 
 // Counts the lines of the bytes, up to a Ctrl-Z, each as the source's lines give it to the
 // core: its line end a LF, with the carriage returns before it that are line end dropped.
 void voteBytes(format::StyleVotes& votes, std::string_view bytes, EndReading reading) {
-  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
-  std::string line;
-  for (bool first = true; !bytes.empty(); first = false) {
-    size_t feed = bytes.find('\n');
-    if (feed == std::string_view::npos) {
-      voteTaken(votes, reading, bytes, 0, first);
-      return;
-    }
-    size_t returns = system::lineEndReturns(bytes.data(), feed, reading.returnRunEnds);
-    line.assign(bytes.substr(0, feed - returns)).push_back('\n');
-    voteTaken(votes, reading, line, returns, first);
-    bytes.remove_prefix(feed + 1);
-  }
+  system::ReturnsRead read = reading.keep            ? system::ReturnsRead::AsFirstLine
+                             : reading.returnRunEnds ? system::ReturnsRead::Run
+                                                     : system::ReturnsRead::Last;
+  system::SplitText split{system::beforeCtrlZ(bytes), read};
+  system::SplitLine line;
+  for (bool first = true; system::nextSplitLine(split, line); first = false)
+    voteTaken(votes, reading, line.text, line.returns, first);
 }
 
 // Reads a regular file once through for its votes, its lines as the formatting takes them;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "system/text_lines.h"
 #include "system/textfile.h"
 
 namespace zarvel::app {
 namespace {
 
 constexpr size_t kBlock = 256 * 1024;
-constexpr char kCtrlZ = 0x1A;
 
 // Moves the unread bytes to the front and reads one more block behind them, growing the buffer
 // when a line fills it. A Ctrl-Z stops the lines there; the tail stays in the buffer.
@@ -43,7 +43,7 @@ const char* lineStop(const SourceLines& source) {
   size_t length = source.end - source.start;
   const char* newline = static_cast<const char*>(std::memchr(from, '\n', length));
   size_t searched = newline != nullptr ? static_cast<size_t>(newline - from) : length;
-  const char* stop = static_cast<const char*>(std::memchr(from, kCtrlZ, searched));
+  const char* stop = static_cast<const char*>(std::memchr(from, system::kCtrlZ, searched));
   return stop != nullptr ? stop : newline;
 }
 

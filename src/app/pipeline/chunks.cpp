@@ -13,6 +13,7 @@
 #include "format/line_facts.h"
 #include "format/output_line.h"
 #include "system/console.h"
+#include "system/text_lines.h"
 #include "system/textfile.h"
 #include "system/workers.h"
 
@@ -209,7 +210,7 @@ void readChunk(const ChunkIo& input, Chunk& chunk) {
     chunk.heldBytes = static_cast<size_t>(got);
     std::memset(chunk.data.get() + chunk.heldBytes, 0, system::kPadding);
     const char* data = chunk.data.get();
-    const void* stop = std::memchr(data + before, 0x1A, chunk.heldBytes - before);
+    const void* stop = std::memchr(data + before, system::kCtrlZ, chunk.heldBytes - before);
     bool atInputEnd = stop != nullptr || chunk.heldBytes < want;
     if (stop != nullptr)
       chunk.heldBytes = static_cast<size_t>(static_cast<const char*>(stop) - data);

@@ -1,5 +1,6 @@
 #include "app/pipeline/names.h"
 
+#include "format/characters.h"
 #include "system/paths.h"
 
 namespace zarvel::app {
@@ -49,9 +50,8 @@ std::string defaultOutputName(std::string_view baseText) {
 
 std::string upperCased(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result)
+    c = format::upperCase(c);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "app/settings/near_words.h"
 #include "app/settings/project_settings.h"
 #include "app/settings/style.h"
+#include "format/characters.h"
 
 namespace zarvel::app {
 namespace {
@@ -187,9 +188,8 @@ void parseExtensions(Parse& parse, std::string_view value, std::string_view word
       fail(parse, "bad extensions in '" + std::string(word) + "' (EXT,..., as prg,hb)");
       return;
     }
-    for (char& c : extension) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : extension)
+      c = format::lowerCase(c);
     if (std::find(line.extensions.begin(), line.extensions.end(), extension) ==
         line.extensions.end()) {
       line.extensions.push_back(std::move(extension));

@@ -10,6 +10,7 @@
 #include "app/settings/near_words.h"
 #include "app/settings/project_settings.h"
 #include "app/settings/style.h"
+#include "format/characters.h"
 #include "system/files.h"
 
 #ifdef ZARVEL_EDITORCONFIG
@@ -48,7 +49,7 @@ bool readStyleProperty(EditorSettings& settings, std::string_view name, std::str
 std::string lowerWord(std::string_view value) {
   std::string word(value);
   for (char& c : word)
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    c = format::lowerCase(c);
   return word;
 }
 
@@ -151,15 +152,6 @@ std::string_view trimmed(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(start, end + 1 - start);
 }
 
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // True when the bytes hold a line "name = value" (or "name: value").
 bool setsValue(std::string_view bytes, std::string_view name, std::string_view value) {
   while (!bytes.empty()) {
@@ -168,8 +160,8 @@ bool setsValue(std::string_view bytes, std::string_view name, std::string_view v
     bytes.remove_prefix(std::min(end + 1, bytes.size()));
     size_t equals = line.find_first_of("=:");
     if (equals == std::string_view::npos) continue;
-    if (sameText(trimmed(line.substr(0, equals)), name) &&
-        sameText(trimmed(line.substr(equals + 1)), value)) {
+    if (format::sameLetters(trimmed(line.substr(0, equals)), name) &&
+        format::sameLetters(trimmed(line.substr(equals + 1)), value)) {
       return true;
     }
   }

@@ -2,15 +2,9 @@
 
 #include <vector>
 
+#include "format/characters.h"
+
 namespace zarvel::app {
-namespace {
-
-// The letter in lower case when it is one of A to Z, else the character itself.
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 bool globMatches(std::string_view pattern, std::string_view path, bool anyCase) {
   // The places of the path that the pattern read so far can end at, one flag for each of the
@@ -37,10 +31,10 @@ bool globMatches(std::string_view pattern, std::string_view path, bool anyCase) 
       }
       pattern.remove_prefix(1);
     } else {
-      char wanted = anyCase ? lowerAscii(pattern.front()) : pattern.front();
+      char wanted = anyCase ? format::lowerCase(pattern.front()) : pattern.front();
       next[0] = 0;
       for (size_t i = 1; i <= path.size(); ++i) {
-        char c = anyCase ? lowerAscii(path[i - 1]) : path[i - 1];
+        char c = anyCase ? format::lowerCase(path[i - 1]) : path[i - 1];
         next[i] = static_cast<char>(at[i - 1] && (wanted == '?' ? c != '/' : c == wanted));
       }
       pattern.remove_prefix(1);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "format/characters.h"
 #include "format/line.h"
 #include "system/files.h"
 #include "system/paths.h"
+#include "system/text_lines.h"
 
 namespace zarvel::app {
 namespace {
@@ -32,9 +34,8 @@ bool headerIn(const std::string& folder, std::string_view name, std::string& pat
 // The last part of a name, in capitals.
 std::string lastPartInCapitals(std::string_view name) {
   std::string part(name.substr(system::lastPartStart(name)));
-  for (char& c : part) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : part)
+    c = format::upperCase(c);
   return part;
 }
 
@@ -93,14 +94,10 @@ void learnHeader(HeaderShelf& shelf, std::string_view bytes, Header& header) {
   auto state = std::make_unique<format::FileState>();
   header.reading = true;
   shelf.reading.push_back({&header, {&header}, {}, 0});
-  std::string line;
-  for (size_t at = 0; at < bytes.size();) {
-    size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
-    line.assign(bytes.substr(at, end - at));
-    if (line.ends_with("\r\n")) line.erase(line.size() - 2, 1);
-    format::formatLine(*state, options, line);
-    at = end;
-  }
+  system::SplitText split{bytes, system::ReturnsRead::Last};
+  system::SplitLine line;
+  while (system::nextSplitLine(split, line))
+    format::formatLine(*state, options, line.text);
   const format::RuleSet& inForce = state->modern.rules;
   const std::vector<std::pair<size_t, size_t>>& given = shelf.reading.back().given;
   size_t next = 0;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "format/characters.h"
+
 namespace zarvel::app {
 namespace {
 
@@ -22,15 +24,6 @@ constexpr std::array<SettingNames, kSettingCount> kSettings = {{
 
 const SettingNames& namesOf(Setting setting) {
   return kSettings[static_cast<size_t>(setting)];
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (c != b[i]) return false;
-  }
-  return true;
 }
 
 // The value of a setting in `layout`, as the index of its word.
@@ -94,7 +87,7 @@ std::string valueWords(Setting setting) {
 bool parseSettingValue(format::Layout& layout, Setting setting, std::string_view word) {
   const auto& words = namesOf(setting).words;
   for (size_t i = 0; i < words.size(); ++i) {
-    if (!words[i].empty() && sameWord(word, words[i])) {
+    if (!words[i].empty() && format::sameLetters(word, words[i])) {
       setValue(layout, setting, static_cast<uint8_t>(i));
       return true;
     }
