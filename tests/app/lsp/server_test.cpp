@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/lsp/framing.h"
+#include "app/lsp/methods.h"
 #include "test_support.h"
 
 namespace zarvel::app::lsp {
@@ -69,6 +73,16 @@ std::string request(int id, const std::string& method, const std::string& params
 }
 
 constexpr const char* kDoc = R"({"textDocument":{"uri":"untitled:a"}})";
+
+// The answer to initialize, byte for byte as editors and their tests read it: the capabilities
+// are those the table of methods announces, the position encoding the one agreed on.
+std::string initializeAnswer(int id, const std::string& encoding) {
+  return R"({"id":)" + std::to_string(id) +
+         R"(,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":")" +
+         encoding +
+         R"(","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
+         R"("}}})";
+}
 
 TEST(Server, Lifecycle) {
   const std::vector<Exchange> table = {
@@ -135,10 +149,74 @@ TEST(Server, InitializeAnswer) {
       R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"general":{"positionEncodings":["utf-8","utf-16"]}}}})");
   std::vector<std::string> got = bodiesOf(server.out);
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(
-      got[0],
-      R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-8","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
-      R"("}}})");
+  EXPECT_EQ(got[0], initializeAnswer(1, "utf-8"));
+}
+
+// The answer to initialize after kInitialize, parsed.
+nlohmann::json capabilitiesAnnounced() {
+  Server server;
+  startServer(server, {"--lsp"});
+  handleMessage(server, kInitialize);
+  std::vector<std::string> got = bodiesOf(server.out);
+  return got.size() == 1 ? nlohmann::json::parse(got[0])["result"]["capabilities"]
+                         : nlohmann::json();
+}
+
+// What a new server does with one message of the method, of the kind given, about a document
+// it never opened, after initialize unless `bare`: "" for no answer, "result" for one answer
+// with a result, else the code of each error answered.
+std::string outcome(const Method& method, bool asRequest, bool bare) {
+  Server server;
+  startServer(server, {"--lsp"});
+  if (!bare) handleMessage(server, kInitialize);
+  server.out.clear();
+  nlohmann::json message = {{"jsonrpc", "2.0"}, {"method", method.name}, {"params", {}}};
+  if (asRequest) message["id"] = 9;
+  handleMessage(server, message.dump());
+  std::string said;
+  for (const std::string& body : bodiesOf(server.out)) {
+    nlohmann::json answer = nlohmann::json::parse(body);
+    said +=
+        answer.contains("result") ? std::string("result") : answer["error"]["code"].dump() + " ";
+  }
+  return said;
+}
+
+// Every row of the table of methods is handled as its kind says, and announced where it says: a
+// request is answered once, never as unknown, a notification not at all; a message of the
+// other kind, and one before initialize, is not handled; the capabilities hold what the rows
+// announce and nothing else.
+TEST(Server, TableOfMethods) {
+  const nlohmann::json capabilities = capabilitiesAnnounced();
+  std::set<std::string> announced = {"/positionEncoding"};
+  std::set<std::string_view> names;
+  for (const Method& method : kMethods) {
+    SCOPED_TRACE(method.name);
+    EXPECT_TRUE(names.insert(method.name).second) << "a second row";
+    bool isRequest = method.kind == Kind::Request;
+    std::string handled = outcome(method, isRequest, false);
+    if (isRequest) {
+      EXPECT_TRUE(handled == "result" || handled == "-32600 " || handled == "-32602 ") << handled;
+    } else {
+      EXPECT_EQ(handled, "");
+    }
+    if (method.phase == Phase::Running) {
+      EXPECT_EQ(outcome(method, !isRequest, false), isRequest ? "" : "-32601 ");
+      EXPECT_EQ(outcome(method, isRequest, true), isRequest ? "-32002 " : "");
+    }
+    if (method.announced == nullptr) continue;
+    nlohmann::json::json_pointer at{std::string(method.capability)};
+    EXPECT_EQ(capabilities.contains(at) ? capabilities[at] : nlohmann::json(), method.announced());
+    announced.insert(std::string(method.capability));
+  }
+  // Each leaf of the capabilities lies under what some row announces.
+  const nlohmann::json leaves = capabilities.flatten();
+  for (const auto& [leaf, value] : leaves.items()) {
+    bool owned = std::any_of(announced.begin(), announced.end(), [&leaf](const std::string& at) {
+      return leaf == at || leaf.starts_with(at + "/");
+    });
+    EXPECT_TRUE(owned) << leaf << " is announced by no method";
+  }
 }
 
 std::string change(int version, const std::string& changes) {
@@ -256,51 +334,49 @@ std::string configure(const std::string& settings) {
 TEST(Server, Settings) {
   const std::string messy = R"("IF a\nx\nENDIF\n")";
   const std::string format = request(1, "textDocument/formatting", kDoc);
-  const std::vector<Exchange> table =
-      {
-          {"options after --lsp are the defaults",
-           {open(messy), format},
-           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
-            R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"    ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
-           -1,
-           false,
-           {"--lsp", "--indent=4"}},
-          {"a change of settings publishes the diagnostics again; bad ones are warned of",
-           {open(R"("SWITCH a\nENDSWITCH\n")"),
-            configure(R"J({"zarvel":{"dialect":"modern","indent":"two","remove-comments":true}})J"),
-            format, configure(R"J({"other":{}})J"), configure("null"),
-            configure(R"J({"zarvel":{"indent":1,"no-indent":false}})J")},
-           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
-            R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=two' (it must be 0 to 8)","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'remove-comments' left at its default: no such setting","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
-            R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
-            R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J"}},
-          {"a client that can watch files is asked to watch the .editorconfig files and headers",
-           {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
-            R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
-           {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION
-            R"J("}}})J",
-            R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-files","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"},{"globPattern":"**/*.{ch,CH}"}]}}]}})J"},
-           -1,
-           true},
-          {"an array is its key given once for each value: the last of a single setting counts",
-           {configure(R"J({"zarvel":{"indent":[1,"x",{},2]}})J"), open(messy), format},
-           {R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=x' (it must be 0 to 8)","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=(object)' (it must be 0 to 8)","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
-            R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"  ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"}},
-          {"initialization options",
-           {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{},"initializationOptions":{"indent":1,"x":[1],"include-dir":["inc",""],"verbatim-commands":[]}}})J",
-            open(messy), request(2, "textDocument/formatting", kDoc)},
-           {R"J({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":"utf-16","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")J" ZARVEL_TEST_VERSION R"J("}}})J",
-            R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'include-dir' left at its default: bad folder in '--include-dir='","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'x' left at its default: unknown option '--x=1'","type":2}})J",
-            R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
-            R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":" ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
-           -1,
-           true},
-      };
+  const std::vector<Exchange> table = {
+      {"options after --lsp are the defaults",
+       {open(messy), format},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"    ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
+       -1,
+       false,
+       {"--lsp", "--indent=4"}},
+      {"a change of settings publishes the diagnostics again; bad ones are warned of",
+       {open(R"("SWITCH a\nENDSWITCH\n")"),
+        configure(R"J({"zarvel":{"dialect":"modern","indent":"two","remove-comments":true}})J"),
+        format, configure(R"J({"other":{}})J"), configure("null"),
+        configure(R"J({"zarvel":{"indent":1,"no-indent":false}})J")},
+       {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=two' (it must be 0 to 8)","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'remove-comments' left at its default: no such setting","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J"}},
+      {"a client that can watch files is asked to watch the .editorconfig files and headers",
+       {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
+        R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
+       {initializeAnswer(1, "utf-16"),
+        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-files","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"},{"globPattern":"**/*.{ch,CH}"}]}}]}})J"},
+       -1,
+       true},
+      {"an array is its key given once for each value: the last of a single setting counts",
+       {configure(R"J({"zarvel":{"indent":[1,"x",{},2]}})J"), open(messy), format},
+       {R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=x' (it must be 0 to 8)","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'indent' left at its default: bad indent in '--indent=(object)' (it must be 0 to 8)","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"newText":"  ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"}},
+      {"initialization options",
+       {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{},"initializationOptions":{"indent":1,"x":[1],"include-dir":["inc",""],"verbatim-commands":[]}}})J",
+        open(messy), request(2, "textDocument/formatting", kDoc)},
+       {initializeAnswer(1, "utf-16"),
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'include-dir' left at its default: bad folder in '--include-dir='","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"window/logMessage","params":{"message":"zarvel: setting 'x' left at its default: unknown option '--x=1'","type":2}})J",
+        R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J",
+        R"J({"id":2,"jsonrpc":"2.0","result":[{"newText":" ","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":1}}}]})J"},
+       -1,
+       true},
+  };
   for (const Exchange& exchange : table)
     run(exchange);
 }
