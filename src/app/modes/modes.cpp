@@ -371,7 +371,7 @@ bool chunksPayHere(ChunkedLines& chunks, int64_t jobs) {
 }
 
 // Formats the lines from the reads on in chunks; the reads are then after the last line done.
-ExitCode formatInChunks(ChunkedLines& chunks, format::FileState& state, int64_t jobs) {
+ExitCode formatSourceInChunks(ChunkedLines& chunks, format::FileState& state, int64_t jobs) {
   FileWork& work = chunks.work;
   ChunkIo io;
   io.context = &chunks;
@@ -446,7 +446,7 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
     }
     if (standardOutputFailed(work, findings)) return kExitStdoutWrite;
     if (chunksPayHere(chunks, jobs)) {
-      ExitCode code = formatInChunks(chunks, state, jobs);
+      ExitCode code = formatSourceInChunks(chunks, state, jobs);
       if (code != kExitOk) return code;
       // The line after the last one in chunks, or the end of the lines, is taken as ever.
       flushOut(work, false);

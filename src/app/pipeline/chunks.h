@@ -47,7 +47,7 @@ struct ChunkIo {
   bool bar = true;             ///< the lines move a progress bar of `size`
 };
 
-/// How formatInChunks left the input.
+/// How formatChunks left the input.
 enum class ChunksEnd {
   Done,        ///< at the end of the input, or with the code that ends the run
   HandedBack,  ///< at a line the chunks cannot take, for the line loop
