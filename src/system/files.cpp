@@ -158,11 +158,8 @@ bool programFilesUnder(std::string_view folder, const std::vector<std::string>& 
 }
 
 bool openInPlace(OutputFile& output, std::string_view name) {
-  std::string path;
-  std::string resolved;
-  if (!platformName(name, path) || !platform::resolvedPath(path.c_str(), resolved)) return false;
   // Written in place the file would be emptied before it is read: never.
-  return openOutput(output, resolved, nullptr, true);
+  return openOutput(output, name, nullptr, {}, true);
 }
 
 bool writeStandardOutput(std::string_view bytes) {

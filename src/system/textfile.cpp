@@ -177,15 +177,18 @@ LinePiece findLinePiece(const char* raw, size_t available, bool atEnd, size_t ca
 bool openForReading(TextFile& file, std::string_view name) {
   std::string path;
   if (!platformName(name, path)) return false;
-  intptr_t handle = platform::openRead(path.c_str());
+  platform::OpenedFile opened;
+  intptr_t handle = platform::openRead(path.c_str(), &opened);
   while (handle == platform::kInterrupted) {
     pollBreak();
     if (abortRequested()) return false;
-    handle = platform::openRead(path.c_str());
+    handle = platform::openRead(path.c_str(), &opened);
   }
   if (handle < 0) return false;
   resetFile(file, handle, false);
   file.returnRunEnds = false;
+  file.identity = opened.identity;
+  file.size = opened.size;
   return true;
 }
 
@@ -200,22 +203,28 @@ bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* o
 }
 
 bool openOutput(OutputFile& output, std::string_view name, const TextFile* input,
-                bool inPlaceRefused) {
+                std::span<const FileIdentity> refused, bool inPlace) {
   if (!platformName(name, output.name)) return false;
   intptr_t other = input != nullptr ? input->handle : -1;
-  intptr_t handle =
-      platform::openOutput(output.name.c_str(), other, output.temporary, inPlaceRefused);
+  FileIdentity otherIdentity = input != nullptr ? input->identity : FileIdentity{};
+  intptr_t handle = platform::openOutput(output.name, other, otherIdentity, refused,
+                                         output.temporary, output.replaced, inPlace);
   if (handle < 0) return false;
   resetFile(output.file, handle, true);
   return true;
 }
 
 bool commitOutput(OutputFile& output) {
+  if (output.temporary.empty()) return closeTextFile(output.file);
+  if (flushBlock(output.file)) platform::startWriteBack(output.file.handle);
   bool ok = closeTextFile(output.file);
-  if (output.temporary.empty()) return ok;
-  if (ok) ok = platform::replaceOutput(output.temporary.c_str(), output.name.c_str());
-  if (!ok) platform::removeTemporary(output.temporary.c_str());
+  if (ok) {
+    ok = platform::replaceOutput(output.temporary.c_str(), output.name.c_str(), output.replaced);
+    output.replaced = -1;  // closed by the replacing, whether it went through or not
+  }
+  if (!ok) platform::removeTemporary(output.temporary.c_str(), output.replaced);
   output.temporary.clear();
+  output.replaced = -1;
   return ok;
 }
 
@@ -224,11 +233,14 @@ void abandonOutput(OutputFile& output) {
   // A temporary file gets nothing more; an output written directly gets what is buffered.
   if (!output.temporary.empty()) output.file.failed = true;
   closeTextFile(output.file);
-  if (!output.temporary.empty()) platform::removeTemporary(output.temporary.c_str());
+  if (!output.temporary.empty())
+    platform::removeTemporary(output.temporary.c_str(), output.replaced);
   output.temporary.clear();
+  output.replaced = -1;
 }
 
 int64_t fileSize(const TextFile& file) {
+  if (!file.writing && file.size >= 0) return file.size;
   return platform::sizeOfFile(file.handle);
 }
 

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "system/paths.h"
 #include "system/text_lines.h"
 
 namespace zarvel::system {
@@ -42,6 +44,8 @@ struct TextFile {
   int64_t consumed = 0;        ///< reading: raw bytes of the file consumed by the line reads so far
   int64_t readOffset = 0;      ///< reading: raw bytes read from the file into the block so far
   int64_t flushed = 0;         ///< writing: bytes written out of the block so far
+  FileIdentity identity;       ///< reading: the file opened, where the open told it
+  int64_t size = -1;           ///< reading: a regular file's size at the open, where it told it
   std::array<char, kFileBlockSize + kPadding> block;
 };
 
@@ -86,26 +90,32 @@ inline bool readFailed(const TextFile& file) {
 /// when its folder refuses new files.
 struct OutputFile {
   TextFile file;
-  std::string name;       ///< the output's name
-  std::string temporary;  ///< the temporary file's name; empty when writing the output itself
+  std::string name;        ///< the output's name
+  std::string temporary;   ///< the temporary file's name; empty when writing the output itself
+  intptr_t replaced = -1;  ///< the file the temporary replaces, held open until it is replaced
 };
 
 /// Opens the named output to be written, leaving an existing file as it is until the commit.
 /// False when it cannot be written, exists and cannot be opened for writing, or is the file
-/// that `input` has open; nothing is created or emptied then. With `inPlaceRefused` (the output
-/// replaces the file being read) it is also false when no temporary file can be made beside it.
+/// that `input` has open or one of the files `refused` (sorted; links followed, by the exact
+/// name only); nothing is created or emptied then. With `inPlace` (the output replaces the file
+/// being read) it is also false when the output is not a regular file or no temporary file can
+/// be made beside it, and a name that is a symbolic link stands for the file it names.
 bool openOutput(OutputFile& output, std::string_view name, const TextFile* input,
-                bool inPlaceRefused = false);
+                std::span<const FileIdentity> refused = {}, bool inPlace = false);
 
-/// Writes out what is buffered, closes the file and puts the temporary in the output's place.
-/// False when anything failed; the temporary is removed then and the old output left as it was.
+/// Writes out what is buffered, starts writing a temporary file out to the disk, closes the
+/// file and puts the temporary in the output's place; the file it replaced is closed after
+/// that, so that freeing its blocks is no part of the replacing. False when anything failed;
+/// the temporary is removed then and the old output left as it was.
 bool commitOutput(OutputFile& output);
 
 /// Closes the output and removes the temporary: the old output stays as it was. Does nothing
 /// when the output is not open.
 void abandonOutput(OutputFile& output);
 
-/// Size in bytes of the open file, 0 when it cannot be told.
+/// Size in bytes of the open file, 0 when it cannot be told; for a file open for reading, as its
+/// open told it where it did.
 int64_t fileSize(const TextFile& file);
 
 /// Takes the three bytes of a UTF-8 byte order mark when the file begins with them; true then.

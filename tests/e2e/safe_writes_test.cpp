@@ -9,11 +9,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -378,6 +380,84 @@ TEST(SafeWrites, TemporaryNeverOpenToMoreThanTheFile) {
       struct stat after {};
       ASSERT_EQ(stat((work / replaced).c_str(), &after), 0);
       EXPECT_EQ(after.st_mode & 07777, c.mode);
+      EXPECT_EQ(stateOf(work.path).size(), 2u);
+    }
+  }
+}
+
+// A group other than the user's own that a folder can be given: any where the user may give
+// files away (root), else one of the user's other groups; -1 when there is none.
+gid_t otherGroup() {
+  if (geteuid() == 0) return getegid() + 4242;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  groups.resize(
+      static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  for (gid_t group : groups) {
+    if (group != getegid()) return group;
+  }
+  return static_cast<gid_t>(-1);
+}
+
+// Gives the folder a default ACL of the three entries its bits stand for (owner, group and
+// others, each read 4, write 2, run 1), written as the kernel keeps it; false where the file
+// system has no ACLs.
+bool setDefaultAcl(const std::string& folder, uint16_t owner, uint16_t group, uint16_t others) {
+  struct Entry {
+    uint16_t tag;
+    uint16_t rights;
+    uint32_t id;
+  };
+  struct {
+    uint32_t version = 2;
+    Entry entries[3];
+  } acl{2, {{0x01, owner, ~0u}, {0x04, group, ~0u}, {0x20, others, ~0u}}};
+  return setxattr(folder.c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) == 0;
+}
+
+// Where a new file of the folder would get another group or other bits than the file it
+// replaces (a folder whose new files take its group, one whose default ACL gives them no rights
+// for the group or others), the file replaced keeps its group and bits all the same.
+TEST(SafeWrites, ReplacedFileKeepsGroupAndBitsWhereNewFilesGetOthers) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX groups and ACLs";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& folder)> setUp;  ///< false: cannot be made here
+  };
+  const Case cases[] = {
+      {"a folder whose new files take its group",
+       [](const std::string& folder) {
+         gid_t group = otherGroup();
+         return group != static_cast<gid_t>(-1) &&
+                chown(folder.c_str(), static_cast<uid_t>(-1), group) == 0 &&
+                chmod(folder.c_str(), 02775) == 0;
+       }},
+      {"a folder whose default ACL gives new files nothing for the group and others",
+       [](const std::string& folder) { return setDefaultAcl(folder, 07, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool inPlace : {false, true}) {
+      SCOPED_TRACE(inPlace ? "-i" : "classic run");
+      Folder work;
+      if (!c.setUp(work.path)) {
+        std::cout << "[  SKIPPED ] " << c.name << ": cannot be made here\n";
+        continue;
+      }
+      writeFile(work / "a.PRG", kSource);
+      writeFile(work / "a.OUT", kOld);
+      std::string replaced = inPlace ? "a.PRG" : "a.OUT";
+      ASSERT_EQ(chown((work / replaced).c_str(), static_cast<uid_t>(-1), getegid()), 0);
+      ASSERT_EQ(chmod((work / replaced).c_str(), 0644), 0);
+      std::vector<std::string> words =
+          inPlace ? std::vector<std::string>{"-i", "a.PRG"} : std::vector<std::string>{"a"};
+      mode_t saved = umask(022);
+      RunResult run = runProgram(work.path, words, "");
+      umask(saved);
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      struct stat after {};
+      ASSERT_EQ(stat((work / replaced).c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & 07777, 0644u);
+      EXPECT_EQ(after.st_gid, getegid());
       EXPECT_EQ(stateOf(work.path).size(), 2u);
     }
   }

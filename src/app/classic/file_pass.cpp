@@ -28,8 +28,9 @@ ExitCode openFiles(PassFiles& files, const std::string& inputName, const std::st
   if (!system::openForReadingAnyCase(files.input, inputName, nullptr)) {
     return system::abortRequested() ? kExitAborted : kExitInputOpen;
   }
-  if (clashesWithRunFile(output, files.runFiles) ||
-      !system::openOutput(files.output, output, &files.input)) {
+  // The output is looked up by its exact name: where names differ in case, a file of another
+  // case is another file; a folder that folds case finds the same file by the name itself.
+  if (!system::openOutput(files.output, output, &files.input, files.runFiles)) {
     system::closeTextFile(files.input);
     return kExitOutputOpen;
   }

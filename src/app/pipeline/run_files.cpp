@@ -34,11 +34,4 @@ RunFiles runFilesOf(const FileList& list) {
   return files;
 }
 
-bool clashesWithRunFile(std::string_view output, const RunFiles& runFiles) {
-  // The output is looked up by its exact name: where names differ in case, a file of another
-  // case is another file; a folder that folds case finds the same file by the name itself.
-  system::FileIdentity target = system::fileIdentity(output);
-  return target.exists && std::binary_search(runFiles.begin(), runFiles.end(), target);
-}
-
 }  // namespace zarvel::app

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,16 @@ bool windowsNames();
 /// "/", or a drive's ":", on Windows.
 size_t lastPartStart(std::string_view name);
 
+/// What the open of a file for reading learned of it without a call of its own: its identity
+/// (`exists` false where not learned) and, for a regular file, its size (-1 where not learned).
+struct OpenedFile {
+  FileIdentity identity;
+  int64_t size = -1;
+};
+
 /// Opens a file for reading; -1 when it cannot be opened or is a directory, kInterrupted when
-/// the break key interrupted the wait for a FIFO's writer.
-intptr_t openRead(const char* name);
+/// the break key interrupted the wait for a FIFO's writer. Fills `opened` where given.
+intptr_t openRead(const char* name, OpenedFile* opened = nullptr);
 
 /// When no file of the exact name exists, the name of the entry of its folder whose last part
 /// equals the name's in any case of the letters A to Z (the first in byte order of several);
@@ -55,18 +63,29 @@ constexpr int64_t kInterrupted = -2;
 /// to nothing; else (a FIFO, a device) the output itself, as openWrite does. The temporary's
 /// name goes into `temporary` (empty when the output itself is open), and the signal handlers
 /// remove it when the program is ended by a signal. -1 when the output cannot be written,
-/// exists and cannot be opened for writing, or is the same file as the open handle `other`.
-/// When the folder refuses a new file, the output itself is opened as openWrite does (a
-/// symbolic link refused), unless `inPlaceRefused` (the output is the file being read): then -1,
-/// as it is then for an output that is not a regular file.
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary,
-                    bool inPlaceRefused = false);
+/// exists and cannot be opened for writing, is the same file as the open handle `other` (whose
+/// identity `otherIdentity` gives where known), or is one of the files `refused` (sorted),
+/// links followed. When the folder refuses a new file, the output itself is opened as openWrite
+/// does (a symbolic link refused), unless `inPlace` (the output is the file being read): then
+/// -1, as it is then for an output that is not a regular file or does not exist. With `inPlace`
+/// a name that is a symbolic link becomes the path of the file it names, which is replaced.
+/// The regular file being replaced may be held open in `replaced` (else -1) until
+/// replaceOutput or removeTemporary, so that its blocks are freed when it is closed after the
+/// rename rather than in it.
+intptr_t openOutput(std::string& name, intptr_t other, const FileIdentity& otherIdentity,
+                    std::span<const FileIdentity> refused, std::string& temporary,
+                    intptr_t& replaced, bool inPlace);
 
-/// Puts the closed temporary file in the place of `name` in one step; false when refused.
-bool replaceOutput(const char* temporary, const char* name);
+/// Starts writing the file's data out to the disk without waiting for it, where the platform
+/// can (Linux); does nothing elsewhere.
+void startWriteBack(intptr_t handle);
 
-/// Removes the closed temporary file.
-void removeTemporary(const char* temporary);
+/// Puts the closed temporary file in the place of `name` in one step, then closes `replaced`
+/// (the file it replaces, held open by openOutput; -1 none); false when refused.
+bool replaceOutput(const char* temporary, const char* name, intptr_t replaced);
+
+/// Removes the closed temporary file and closes `replaced` (-1 none).
+void removeTemporary(const char* temporary, intptr_t replaced);
 
 /// The identity of the named file (see FileIdentity in paths.h).
 FileIdentity fileIdentity(const char* name);
@@ -149,7 +168,9 @@ bool rawCommandLine(std::string& line);
 bool listDirectory(const std::string& directory, std::vector<std::string>& names);
 
 /// Writes all n bytes to standard output as they are; false when they could not be written. A
-/// standard output closed at start takes them all and shows nothing.
+/// standard output closed at start takes them all and shows nothing. Where standard output is
+/// a pipe, the first write of 64 KiB or more asks for a pipe of 1 MiB (Linux); where that is
+/// refused the pipe stays as it is.
 bool writeStdoutBytes(const char* buffer, size_t n);
 
 /// Writes all n bytes to standard error.
@@ -167,10 +188,6 @@ enum class EntryKind { None, Regular, Directory, Other };
 /// The kind of the named file: None when it stands for no file, Other for a FIFO, a device or
 /// a socket.
 EntryKind entryKind(const char* name);
-
-/// The path of the file the name stands for, through symbolic links, into `resolved`; false
-/// when it names no file. Where links are not followed (Windows) it is the name itself.
-bool resolvedPath(const char* name, std::string& resolved);
 
 /// Processors the program may run on; at least 1.
 int64_t processorCount();

@@ -8,13 +8,20 @@
 #include <termios.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +42,15 @@ struct PosixState {
   termios keyMode{};
   int breakPipe[2] = {-1, -1};
   int terminalReader = -2;  ///< the terminal of standard input opened again; -2 not yet tried
+  bool stdoutPipe = false;
+  bool userKnown = false;  ///< the fields below are set
+  mode_t mask = 0;         ///< the umask
+  uid_t user = 0;          ///< the effective user and group
+  gid_t group = 0;
 };
 
 PosixState posix;
+std::atomic<bool> pipeWidened = false;  ///< the wider pipe for standard output was asked for
 volatile sig_atomic_t breakPressed = 0;
 volatile sig_atomic_t modeChanged = 0;    ///< the terminal is in key mode now
 volatile sig_atomic_t keyModeWanted = 0;  ///< a key read is waiting: key mode after a stop
@@ -143,6 +156,18 @@ bool sameFile(int fd, int other) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+// True when the file whose status is `info` is the open handle `other`, whose identity is
+// `known` where known.
+bool isOther(const struct stat& info, int other, const FileIdentity& known) {
+  if (known.exists) return identityOf(info) == known;
+  struct stat b {};
+  return other >= 0 && fstat(other, &b) == 0 && info.st_dev == b.st_dev && info.st_ino == b.st_ino;
+}
+
 char lowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -191,6 +216,92 @@ void armTemporary(const std::string& temporary) {
   if (temporary.empty() || temporary.size() >= temporaryName.size()) return;
   std::memcpy(temporaryName.data(), temporary.c_str(), temporary.size() + 1);
   temporaryArmed = 1;
+}
+
+// What a new file made in a folder gets there, by the folder's name ("." the current one).
+struct FolderMaking {
+  bool plain = false;  ///< its group is the folder's `group`, and no default ACL changes its bits
+  gid_t group = 0;
+};
+
+std::mutex foldersLock;
+std::map<std::string, FolderMaking> folders;  ///< looked up once each in the run
+
+// How a new file is made in the folder of `name`: a folder with the set-group-ID bit gives it
+// the folder's group, any other the user's; a default ACL, where the platform has them, gives
+// it bits of its own (then it is not plain).
+FolderMaking makingIn(const std::string& name) {
+  size_t start = lastPartStart(name);
+  std::string folder = start == 0 ? "." : name.substr(0, start);
+  std::lock_guard<std::mutex> hold(foldersLock);
+  auto found = folders.find(folder);
+  if (found != folders.end()) return found->second;
+  FolderMaking making;
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0) {
+    making.group = (info.st_mode & S_ISGID) != 0 ? info.st_gid : posix.group;
+#if defined(__linux__)
+    making.plain = getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                   (errno == ENODATA || errno == ENOTSUP);
+#endif
+  }
+  folders.emplace(folder, making);
+  return making;
+}
+
+// True when a file made beside `name` with the bits of the file of status `info` gets that
+// file's owner, group and bits at once: made by its owner, in the group it has, with no bit
+// that the umask takes away or that only its owner may set.
+bool madeAsReplaced(const std::string& name, const struct stat& info) {
+  if (!posix.userKnown || info.st_uid != posix.user || (info.st_mode & 07000) != 0 ||
+      (info.st_mode & posix.mask) != 0) {
+    return false;
+  }
+  FolderMaking making = makingIn(name);
+  return making.plain && making.group == info.st_gid;
+}
+
+// Creates the temporary that replaces the regular file of status `info`, with its owner and
+// bits. It is made with no more than the file's own rights for its owner, so that nobody whom
+// the file keeps out can open it before it has the file's owner and bits, unless it is made
+// with all of them at once.
+int replacingTemporary(const std::string& name, const struct stat& info, std::string& temporary) {
+  if (madeAsReplaced(name, info))
+    return createTemporary(name.c_str(), info.st_mode & 0777, temporary);
+  int made = createTemporary(name.c_str(), info.st_mode & S_IRWXU, temporary);
+  if (made >= 0) {
+    // The owner first: changing it may clear the set-user-ID and set-group-ID bits.
+    [[maybe_unused]] int owned = fchown(made, info.st_uid, info.st_gid);
+    [[maybe_unused]] int moded = fchmod(made, info.st_mode & 07777);
+  }
+  return made;
+}
+
+// What openExisting gives when no file is at the name (nor where its link points).
+constexpr int kNoSuchFile = -2;
+
+// Opens the existing output for writing, without creating, emptying or waiting for a reader:
+// the name itself when it is no symbolic link; else, with `inPlace`, the file the link names,
+// whose path then becomes `name`; else the file through the link, `throughLink` set. -1 when
+// it cannot be opened, kNoSuchFile when there is none.
+int openExisting(std::string& name, bool inPlace, bool& throughLink) {
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
+  throughLink = false;
+  int fd = open(name.c_str(), kFlags | O_NOFOLLOW);
+  if (fd < 0 && (errno == ELOOP || errno == EMLINK)) {
+    if (inPlace) {
+      char* real = realpath(name.c_str(), nullptr);
+      if (real == nullptr) return -1;
+      name = real;
+      std::free(real);
+      fd = open(name.c_str(), kFlags | O_NOFOLLOW);
+    } else {
+      throughLink = true;
+      fd = open(name.c_str(), kFlags);
+    }
+  }
+  if (fd < 0) return errno == ENOENT ? kNoSuchFile : -1;
+  return fd;
 }
 
 // An output that exists and is not a regular file is written directly, once it waits again.
@@ -264,6 +375,13 @@ void start() {
   struct stat input {};
   posix.stdinFile = fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode);
   posix.stdoutTerminal = isatty(STDOUT_FILENO) != 0;
+  struct stat output {};
+  posix.stdoutPipe = fstat(STDOUT_FILENO, &output) == 0 && S_ISFIFO(output.st_mode);
+  posix.mask = umask(0);
+  umask(posix.mask);
+  posix.user = geteuid();
+  posix.group = getegid();
+  posix.userKnown = true;
   if (posix.stdinTerminal && tcgetattr(STDIN_FILENO, &posix.savedMode) == 0) {
     posix.modeSaved = true;
   }
@@ -282,7 +400,7 @@ size_t lastPartStart(std::string_view name) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-intptr_t openRead(const char* name) {
+intptr_t openRead(const char* name, OpenedFile* opened) {
   // A break pressed just before is answered first: the open of a FIFO might wait for ever.
   if (breakPressed) return kInterrupted;
   int fd = open(name, O_RDONLY | O_CLOEXEC);
@@ -296,6 +414,7 @@ intptr_t openRead(const char* name) {
     close(fd);
     return -1;
   }
+  if (opened != nullptr) *opened = {identityOf(info), S_ISREG(info.st_mode) ? info.st_size : -1};
   return fd;
 }
 
@@ -339,50 +458,70 @@ intptr_t openWrite(const char* name, intptr_t other) {
   return fd;
 }
 
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bool inPlaceRefused) {
-  temporary.clear();
-  // Opened without creating, emptying or waiting for a reader: a file that cannot be written,
-  // the input itself and a FIFO nobody reads are refused here.
-  int fd = open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0 && errno != ENOENT) return -1;
-  struct stat info {};
-  bool existing = fd >= 0;
-  if (existing) {
-    bool ok = fstat(fd, &info) == 0 && !sameFile(fd, static_cast<int>(other));
-    if (ok && !S_ISREG(info.st_mode)) {
-      if (!inPlaceRefused) return writtenDirectly(fd);
-      ok = false;  // a file replaced in place is a regular one
-    }
-    close(fd);
-    if (!ok) return -1;
-  }
-  // A regular file keeps its permissions and owner; a symbolic link is replaced by a new file,
-  // which gets those of a new file (0666 less the umask). The temporary that replaces a file is
-  // made with no more than the file's own rights for its owner, so that nobody whom the file
-  // keeps out can open it before it has the file's owner and bits.
-  struct stat link {};
-  bool keep = existing && lstat(name, &link) == 0 && S_ISREG(link.st_mode);
-  int made = createTemporary(name, keep ? info.st_mode & S_IRWXU : 0666, temporary);
-  // A folder that refuses new files gets the output written in place, never through a link.
-  if (made < 0) return inPlaceRefused ? -1 : openWrite(name, other);
-  if (keep) {
-    // The owner first: changing it may clear the set-user-ID and set-group-ID bits.
-    [[maybe_unused]] int owned = fchown(made, info.st_uid, info.st_gid);
-    [[maybe_unused]] int moded = fchmod(made, info.st_mode & 07777);
-  }
+namespace {
+
+// A new output at a name that holds no file, or a symbolic link: a temporary made as a new file
+// (0666 less the umask), or when the folder refuses one the output itself, never through a link.
+intptr_t createdOutput(const std::string& name, intptr_t other, std::string& temporary) {
+  int made = createTemporary(name.c_str(), 0666, temporary);
+  if (made < 0) return openWrite(name.c_str(), other);
   armTemporary(temporary);
   return made;
 }
 
-bool replaceOutput(const char* temporary, const char* name) {
+}  // namespace
+
+intptr_t openOutput(std::string& name, intptr_t other, const FileIdentity& otherIdentity,
+                    std::span<const FileIdentity> refused, std::string& temporary,
+                    intptr_t& replaced, bool inPlace) {
+  temporary.clear();
+  replaced = -1;
+  // Opened without creating, emptying, waiting for a reader or following a link: a file that
+  // cannot be written, the input itself and a FIFO nobody reads are refused here.
+  bool throughLink = false;
+  int fd = openExisting(name, inPlace, throughLink);
+  if (fd < 0) return fd == kNoSuchFile && !inPlace ? createdOutput(name, other, temporary) : -1;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && !isOther(info, static_cast<int>(other), otherIdentity) &&
+            !std::binary_search(refused.begin(), refused.end(), identityOf(info));
+  if (ok && !S_ISREG(info.st_mode)) {
+    if (!inPlace) return writtenDirectly(fd);
+    ok = false;  // a file replaced in place is a regular one
+  }
+  // A regular file keeps its permissions and owner; a symbolic link (opened through, never
+  // held) is replaced by a new file, which gets those of a new file (0666 less the umask).
+  bool keep = ok && !throughLink;
+  if (!keep) close(fd);
+  if (!ok) return -1;
+  if (!keep) return createdOutput(name, other, temporary);
+  int made = replacingTemporary(name, info, temporary);
+  if (made < 0) {
+    close(fd);
+    // A folder that refuses new files gets the output written in place, never through a link.
+    return inPlace ? -1 : openWrite(name.c_str(), other);
+  }
+  replaced = fd;
+  armTemporary(temporary);
+  return made;
+}
+
+void startWriteBack([[maybe_unused]] intptr_t handle) {
+#if defined(__linux__)
+  sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+bool replaceOutput(const char* temporary, const char* name, intptr_t replaced) {
   bool ok = rename(temporary, name) == 0;
   if (ok) armTemporary({});
+  if (replaced >= 0) close(static_cast<int>(replaced));
   return ok;
 }
 
-void removeTemporary(const char* temporary) {
+void removeTemporary(const char* temporary, intptr_t replaced) {
   unlink(temporary);
   armTemporary({});
+  if (replaced >= 0) close(static_cast<int>(replaced));
 }
 
 FileIdentity fileIdentity(const char* name) {
@@ -530,6 +669,15 @@ bool listDirectory(const std::string&, std::vector<std::string>&) {
 }
 
 bool writeStdoutBytes(const char* buffer, size_t n) {
+  // A pipe of the usual 64 KiB makes a writer of much more wait on its reader again and again:
+  // the first write of that size asks for a pipe of 1 MiB, and where that is refused the pipe
+  // stays as it is.
+  constexpr size_t kUsualPipe = 64 * 1024;
+  if (posix.stdoutPipe && n >= kUsualPipe && !pipeWidened.exchange(true)) {
+#if defined(F_SETPIPE_SZ)
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1024 * 1024);
+#endif
+  }
   return writeFile(STDOUT_FILENO, buffer, n);
 }
 
@@ -551,14 +699,6 @@ EntryKind entryKind(const char* name) {
   if (stat(name, &info) != 0) return EntryKind::None;
   if (S_ISREG(info.st_mode)) return EntryKind::Regular;
   return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::Other;
-}
-
-bool resolvedPath(const char* name, std::string& resolved) {
-  char* real = realpath(name, nullptr);
-  if (real == nullptr) return false;
-  resolved = real;
-  std::free(real);
-  return true;
 }
 
 int64_t processorCount() {

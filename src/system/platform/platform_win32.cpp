@@ -335,7 +335,7 @@ size_t lastPartStart(std::string_view name) {
   return start;
 }
 
-intptr_t openRead(const char* name) {
+intptr_t openRead(const char* name, OpenedFile*) {
   HANDLE file = CreateFileW(wideName(name).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -420,19 +420,28 @@ HANDLE createTemporary(const std::wstring& wide, PSECURITY_DESCRIPTOR rights,
 
 }  // namespace
 
-intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bool inPlaceRefused) {
+intptr_t openOutput(std::string& name, intptr_t other, const FileIdentity&,
+                    std::span<const FileIdentity> refused, std::string& temporary,
+                    intptr_t& replaced, bool inPlace) {
   temporary.clear();
-  std::wstring wide = wideName(name);
+  // The file replaced is never held open: it could not be replaced while it is.
+  replaced = -1;
+  if (!refused.empty() &&
+      std::binary_search(refused.begin(), refused.end(), fileIdentity(name.c_str()))) {
+    return -1;
+  }
+  std::wstring wide = wideName(name.c_str());
   // Opened without creating or emptying: a file that cannot be written and the input itself
   // are refused here; a device (NUL, CON) is written directly.
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
   bool existing = file != INVALID_HANDLE_VALUE;
+  if (!existing && inPlace) return -1;
   if (existing) {
     bool ok = !sameFile(file, handleOf(other));
     if (ok && GetFileType(file) != FILE_TYPE_DISK) {
-      if (!inPlaceRefused) return numberOf(file);
+      if (!inPlace) return numberOf(file);
       ok = false;  // a file replaced in place is a disk file
     }
     CloseHandle(file);
@@ -442,13 +451,16 @@ intptr_t openOutput(const char* name, intptr_t other, std::string& temporary, bo
   PSECURITY_DESCRIPTOR rights = existing ? accessRightsOf(wide) : nullptr;
   HANDLE made = createTemporary(wide, rights, temporary);
   if (rights != nullptr) LocalFree(rights);
-  if (made == INVALID_HANDLE_VALUE) return inPlaceRefused ? -1 : openWrite(name, other);
+  if (made == INVALID_HANDLE_VALUE) return inPlace ? -1 : openWrite(name.c_str(), other);
   return numberOf(made);
 }
 
+// Windows writes a file out as it sees fit.
+void startWriteBack(intptr_t) {}
+
 // ReplaceFileW keeps the attributes and the access rights of the file replaced; where there
 // is none, or it refuses, the temporary is moved over the name.
-bool replaceOutput(const char* temporary, const char* name) {
+bool replaceOutput(const char* temporary, const char* name, intptr_t) {
   std::wstring from = wideName(temporary);
   std::wstring to = wideName(name);
   if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
@@ -458,7 +470,7 @@ bool replaceOutput(const char* temporary, const char* name) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-void removeTemporary(const char* temporary) {
+void removeTemporary(const char* temporary, intptr_t) {
   DeleteFileW(wideName(temporary).c_str());
 }
 
@@ -667,12 +679,6 @@ EntryKind entryKind(const char* name) {
   bool disk = GetFileType(file) == FILE_TYPE_DISK;
   CloseHandle(file);
   return disk ? EntryKind::Regular : EntryKind::Other;
-}
-
-bool resolvedPath(const char* name, std::string& resolved) {
-  if (GetFileAttributesW(wideName(name).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-  resolved = name;
-  return true;
 }
 
 int64_t processorCount() {
