@@ -12,8 +12,8 @@ bool windowsNames() {
   return platform::windowsNames();
 }
 
-bool findNameAnyCase(const std::string& name, std::string& found) {
-  return platform::findNameAnyCase(name, found);
+bool findNameAnyCase(const std::string& name, std::string& found, FolderNames* names) {
+  return platform::findNameAnyCase(name, found, names);
 }
 
 FileIdentity fileIdentity(std::string_view name) {

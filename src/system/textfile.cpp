@@ -197,7 +197,7 @@ bool openForReadingAnyCase(TextFile& file, std::string_view name, std::string* o
   if (openForReading(file, name)) return true;
   std::string path;
   std::string found;
-  if (!platformName(name, path) || !platform::findNameAnyCase(path, found)) return false;
+  if (!platformName(name, path) || !platform::findNameAnyCase(path, found, nullptr)) return false;
   if (opened != nullptr) *opened = found;
   return openForReading(file, found);
 }

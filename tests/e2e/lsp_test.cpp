@@ -431,5 +431,36 @@ TEST(Server, HeaderChangedOnDiskIsReadAgain) {
   removeFolder(folder);
 }
 
+// A header that an #include names in another case of its letters, made after the document was
+// opened by a client that reports no files: the next change of the document finds it, its
+// folder being read again for each request.
+TEST(Server, HeaderMadeInAnotherCaseIsFoundAtTheNextChange) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs and names in one case";
+  std::string folder = makeTempFolder();
+  writeFile(folder + "/rule.ch", "#command IF <c> THEN <s> => IF <c> ; <s> ; END\n");
+  std::string uri = "file://" + folder + "/a.prg";
+  std::string text = "#include \"web.ch\"\nFUNCTION f()\nIF a THEN b()\nRETURN NIL\n";
+  Json open = {
+      {"textDocument", {{"uri", uri}, {"languageId", "xbase"}, {"version", 1}, {"text", text}}}};
+  Json change = {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                 {"contentChanges", {{{"text", text}}}}};
+  writeFile(folder + "/open", kInitialize + frame(notification("textDocument/didOpen", open)));
+  writeFile(folder + "/change", frame(notification("textDocument/didChange", change)));
+  writeFile(folder + "/end", kShutdown + kExit);
+  std::string script = "mkfifo in\n$ZARVEL --lsp <in >out &\nexec 3>in\ncat open >&3\n" +
+                       awaitPublished(1) + "cp rule.ch WEB.CH\ncat change >&3\n" +
+                       awaitPublished(2) + "cat end >&3\nexec 3>&-\nwait $!\n";
+  ShellResult run = runShell(folder, script);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  std::vector<size_t> findings;
+  for (const Json& message : messagesOf(readFile(folder + "/out"))) {
+    if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
+    findings.push_back(message["params"]["diagnostics"].size());
+  }
+  EXPECT_EQ(findings, (std::vector<size_t>{1, 0}));
+  removeFolder(folder);
+}
+
 }  // namespace
 }  // namespace zarvel::test

@@ -318,6 +318,31 @@ TEST(Modes, EditorConfigGivesWidthAndLineEnds) {
   }
 }
 
+// One run over files of several folders: each file takes the settings files above its own
+// folder, however its name reaches it, whichever folders the run went through before.
+TEST(Modes, EditorConfigOfEachFolderInOneRun) {
+  std::string work = makeTempFolder();
+  for (const char* folder : {"/s", "/s/u", "/t"})
+    mkdir((work + folder).c_str(), 0755);
+  writeFile(work + "/s/.editorconfig", "root = true\n[*.prg]\nindent_size = 2\n");
+  writeFile(work + "/s/u/.editorconfig", "[b.prg]\nindent_size = 4\n");
+  const std::vector<std::string> names = {"t/a.prg",   "s/a.prg",      "s/u/a.prg",
+                                          "s/u/b.prg", "t/../s/c.prg", "t/b.prg"};
+  for (const std::string& name : names)
+    writeFile(work + "/" + name, kUntidy);
+  std::string words;
+  for (const std::string& name : names)
+    words += " " + name;
+  ShellResult run = runShell(work, "$ZARVEL -i" + words);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string two = "IF a\n  x = 1\nENDIF\n";
+  const std::string four = "IF a\n    x = 1\nENDIF\n";
+  const std::vector<std::string> expected = {kTidy, two, two, four, two, kTidy};
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(readFile(work + "/" + names[i]), expected[i]) << names[i];
+  removeFolder(work);
+}
+
 // A settings file that is no regular file is not read: a FIFO named .editorconfig in a folder
 // above (anyone may make one in /tmp) would block every run below it until someone writes to
 // it, and a device may never end. The settings then come from no file, the nearer one too.

@@ -19,7 +19,10 @@ void publish(Server& server, const std::string& uri, const OpenDocument& open) {
 }
 
 // Formats the document again with the options its settings give, and publishes its findings.
+// The folders are read again for names of headers in another case: one request's reads are
+// not taken for the next one's.
 void refresh(Server& server, const std::string& uri, OpenDocument& open) {
+  forgetFolders(open.headers);
   open.options = optionsFor(server.settings, open.editor, open.document.text);
   if (open.options.dialect == format::Dialect::Modern) {
     settleCommands(open.options, open.commands, open.headers, server.settings.line, open.editor,

@@ -51,9 +51,10 @@ struct RunState {
   SourceLines source;
   bool anyChange = false;
   bool anyFinding = false;
-  bool outputFailed = false;       ///< standard output could not take what was written
-  std::vector<std::string> named;  ///< the .editorconfig problems already named
-  HeaderShelf headers;             ///< the headers read in the run
+  bool outputFailed = false;        ///< standard output could not take what was written
+  std::vector<std::string> named;   ///< the .editorconfig problems already named
+  HeaderShelf headers;              ///< the headers read in the run
+  SettingsFolders settingsFolders;  ///< the .editorconfig files looked for in the run
   int64_t changedFiles = 0;
   int64_t findings = 0;
   int64_t filesWithFindings = 0;
@@ -148,7 +149,7 @@ ExitCode settle(FileWork& work) {
   work.ends = line.lineEnds == LineEnds::Default ? LineEnds::Keep : line.lineEnds;
   std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
                                                    : std::string_view(work.source.path);
-  EditorSettings settings = editorSettingsFor(path);
+  EditorSettings settings = editorSettingsFor(path, &work.run.settingsFolders);
   FileOptions file = fileOptionsFor(line, settings);
   work.options = file.options;
   work.layoutFixed = file.layoutFixed;
@@ -507,15 +508,15 @@ ExitCode finishWork(FileWork& work, FindingLines& findings) {
 
 // Opens the input, and with -i its replacement. A file rewritten in place must be a regular
 // one: a FIFO would wait for a writer, a device never ends; both are refused before anything
-// is opened. A break during an open that waits ends the run as at any other point.
+// is opened. A folder is no input: its open fails. A break during an open that waits ends the
+// run as at any other point.
 ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
   bool inPlace = run.line.mode == Mode::InPlace;
   if (source.path.empty()) {
     system::openStandardInput(run.source.input);
   } else if (inPlace && system::fileKind(source.path) == system::FileKind::Other) {
     return kExitOutputOpen;
-  } else if (system::isDirectory(source.path) ||
-             !system::openRawInput(run.source.input, source.path)) {
+  } else if (!system::openRawInput(run.source.input, source.path)) {
     return system::abortRequested() ? kExitAborted : kExitInputOpen;
   }
   beginSource(run.source);

@@ -186,19 +186,22 @@ std::string headOf(const std::string& path) {
   return bytes;
 }
 
-// True when every .editorconfig the library would open for the file at the absolute path
-// `full` is a regular file or absent: one in each folder from the root down to the file's. A
-// FIFO would block the library's read until someone writes to it (anyone may make one in a
-// shared folder such as /tmp), and a device might never end.
-[[maybe_unused]] bool onlyRegularSettingsFiles(std::string_view full) {
+// Which .editorconfig files the library would open for the file at the absolute path `full`,
+// one in each folder from the root down to the file's: whether any is there, and whether each
+// one there is a regular file. A FIFO would block the library's read until someone writes to
+// it (anyone may make one in a shared folder such as /tmp), and a device might never end.
+[[maybe_unused]] SettingsFolders::Folder settingsFilesAbove(std::string_view full) {
+  SettingsFolders::Folder found;
   for (size_t slash = full.find_first_of("/\\"); slash != std::string_view::npos;
        slash = full.find_first_of("/\\", slash + 1)) {
     std::string candidate(full.substr(0, slash + 1));
     candidate += ".editorconfig";
     system::FileKind kind = system::fileKind(candidate);
-    if (kind != system::FileKind::None && kind != system::FileKind::Regular) return false;
+    found.any = found.any || kind != system::FileKind::None;
+    found.regular = kind == system::FileKind::None || kind == system::FileKind::Regular;
+    if (!found.regular) break;
   }
-  return true;
+  return found;
 }
 
 // The absolute, normal form of a name (UTF-8) as the library opens it: the same bytes on POSIX,
@@ -212,6 +215,44 @@ std::string headOf(const std::string& path) {
   } catch (const std::exception&) {
     return "";  // a name the code page cannot hold
   }
+}
+
+// The absolute, normal form of a folder's name in UTF-8, with a separator at its end; empty
+// when it has none.
+[[maybe_unused]] std::string fullFolder(std::string_view folder) {
+  std::error_code error;
+  try {
+    std::filesystem::path name(std::u8string(folder.begin(), folder.end()));
+    std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    if (error) return "";
+    std::u8string text = (absolute.lexically_normal() / "").u8string();
+    return std::string(text.begin(), text.end());
+  } catch (const std::exception&) {
+    return "";  // a name the code page cannot hold
+  }
+}
+
+// The settings files above the file at `path`, and its absolute, normal name into `full`
+// (empty when it has none): looked at afresh, or once for each folder of `folders`. A name
+// whose last part is no file name ("." or "..") is looked at afresh.
+[[maybe_unused]] SettingsFolders::Folder lookAbove(std::string_view path, SettingsFolders* folders,
+                                                   std::string& full) {
+  size_t start = system::lastPartStart(path);
+  std::string_view last = path.substr(start);
+  if (folders == nullptr || last.empty() || last == "." || last == "..") {
+    full = fullName(path);
+    return full.empty() ? SettingsFolders::Folder{} : settingsFilesAbove(full);
+  }
+  std::string folderName(path.substr(0, start));
+  auto [at, added] = folders->byName.try_emplace(folderName);
+  SettingsFolders::Folder& folder = at->second;
+  if (added) {
+    std::string named = fullFolder(folderName.empty() ? std::string_view(".") : folderName);
+    if (!named.empty()) folder = settingsFilesAbove(fullName(named));
+    folder.full = named;
+  }
+  full = folder.full.empty() ? std::string() : fullName(folder.full + std::string(last));
+  return folder;
 }
 
 // The nearest .editorconfig file above `path` with a line that sets `name` to `value`, for
@@ -234,11 +275,13 @@ std::string configFileSetting(std::string_view path, std::string_view name,
 
 }  // namespace
 
-EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path) {
+EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path,
+                                 [[maybe_unused]] SettingsFolders* folders) {
   EditorSettings settings;
 #ifdef ZARVEL_EDITORCONFIG
-  std::string full = fullName(path);
-  if (full.empty() || !onlyRegularSettingsFiles(full)) return settings;
+  std::string full;
+  SettingsFolders::Folder above = lookAbove(path, folders, full);
+  if (full.empty() || !above.any || !above.regular) return settings;
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return settings;
   if (editorconfig_parse(full.c_str(), handle) == 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,22 @@ struct EditorSettings {
 ** of them is, and the settings stay unset. Builds without the library (the Windows build) give
 ** none.
 */
-/// The settings of the .editorconfig files that apply to the file at `path`.
-EditorSettings editorSettingsFor(std::string_view path);
+/// The .editorconfig files above the files of one folder, looked for once while they are kept
+/// (for one run of the modes): a file made or changed in the folders above after that is not
+/// seen until they are looked for again.
+struct SettingsFolders {
+  struct Folder {
+    std::string full;     ///< the folder's absolute, normal form, with a '/' at its end
+    bool any = false;     ///< one of them is there
+    bool regular = true;  ///< each of those there is a regular file
+  };
+  std::map<std::string, Folder> byName;  ///< by the folder part of the files' names
+};
+
+/// The settings of the .editorconfig files that apply to the file at `path`; with `folders`,
+/// the folders above it are looked at once for all the files of its folder, and the library
+/// is not asked where none of them holds a settings file.
+EditorSettings editorSettingsFor(std::string_view path, SettingsFolders* folders = nullptr);
 
 /// The line that names a problem of the .editorconfig files that apply to `path`, with its
 /// line end: "zarvel: FILE: bad value 'V' for NAME (WORDS); the default is used", or

@@ -12,8 +12,9 @@ namespace zarvel::app {
 namespace {
 
 // The path of the header `name` in `folder` ("" the current folder), in any case of its
-// letters; false when no regular file is there.
-bool headerIn(const std::string& folder, std::string_view name, std::string& path) {
+// letters (the folder's entries read once into `names`); false when no regular file is there.
+bool headerIn(const std::string& folder, std::string_view name, system::FolderNames& names,
+              std::string& path) {
   std::string candidate = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
   auto regular = [](const std::string& p) {
     return system::fileKind(p) == system::FileKind::Regular;
@@ -24,7 +25,7 @@ bool headerIn(const std::string& folder, std::string_view name, std::string& pat
     return true;
   }
   std::string anyCase;
-  if (system::findNameAnyCase(candidate, anyCase) && regular(anyCase)) {
+  if (system::findNameAnyCase(candidate, anyCase, &names) && regular(anyCase)) {
     path = anyCase;
     return true;
   }
@@ -39,10 +40,10 @@ std::string lastPartInCapitals(std::string_view name) {
   return part;
 }
 
-bool findHeader(const HeaderShelf& shelf, std::string_view name, bool angled, std::string& path) {
-  if (!angled && headerIn(shelf.fileFolder, name, path)) return true;
+bool findHeader(HeaderShelf& shelf, std::string_view name, bool angled, std::string& path) {
+  if (!angled && headerIn(shelf.fileFolder, name, shelf.folderNames, path)) return true;
   for (const std::string& folder : shelf.folders) {
-    if (headerIn(folder, name, path)) return true;
+    if (headerIn(folder, name, shelf.folderNames, path)) return true;
   }
   return false;
 }
@@ -169,6 +170,11 @@ void forgetHeaders(HeaderShelf& shelf) {
   shelf.read.clear();
   shelf.handed.clear();
   shelf.names.clear();
+  forgetFolders(shelf);
+}
+
+void forgetFolders(HeaderShelf& shelf) {
+  shelf.folderNames.folders.clear();
 }
 
 }  // namespace zarvel::app

@@ -45,7 +45,8 @@ struct HeaderReading {
 ** only regular files of at most kHeaderFileRoom bytes are read, headers included by headers up to
 ** kHeaderDepth deep, each header once in the run. A file takes the rules of each header once,
 ** those of the headers it includes in their places, and of at most kHeaderTaken headers (the
-** rules in force are full beyond them); a header not found gives no rules and no error.
+** rules in force are full beyond them); a header not found gives no rules and no error. Each
+** folder's entries are read once to find names in any case, until forgotten.
 */
 struct HeaderShelf {
   std::string fileFolder;                                        ///< the folder of the file
@@ -54,6 +55,7 @@ struct HeaderShelf {
   std::set<const Header*> handed;      ///< the headers whose rules the file has taken
   std::vector<HeaderReading> reading;  ///< the headers being read, the outermost first
   std::set<std::string> names;         ///< the last parts of the names looked for, in capitals
+  system::FolderNames folderNames;     ///< the folders whose entries were read to find a name
 };
 
 /// Largest header read, in bytes.
@@ -78,5 +80,8 @@ bool mayBeHeader(const HeaderShelf& shelf, std::string_view path);
 
 /// Forgets every header read and looked for: each is read again when it is next included.
 void forgetHeaders(HeaderShelf& shelf);
+
+/// Forgets the entries of the folders read: a name of another case is looked for anew.
+void forgetFolders(HeaderShelf& shelf);
 
 }  // namespace zarvel::app

@@ -19,6 +19,7 @@
 namespace zarvel::system::platform {
 
 using system::FileIdentity;
+using system::FolderNames;
 
 /// Prepares the platform once at start: notes the terminal's state and what stdout is, and
 /// installs the handlers of the signals that end or stop the program (where they are not
@@ -46,8 +47,9 @@ intptr_t openRead(const char* name, OpenedFile* opened = nullptr);
 
 /// When no file of the exact name exists, the name of the entry of its folder whose last part
 /// equals the name's in any case of the letters A to Z (the first in byte order of several);
-/// false when there is none, or where names are found in any case anyway.
-bool findNameAnyCase(const std::string& name, std::string& found);
+/// false when there is none, or where names are found in any case anyway. The folder's entries
+/// come from `names` where it holds them, and go there when it is given (see FolderNames).
+bool findNameAnyCase(const std::string& name, std::string& found, FolderNames* names);
 
 /// Opens a file for writing, created or emptied; -1 when it cannot be, when the name is a
 /// symbolic link (never followed: it could name any file of the user's, or create one where it

@@ -172,12 +172,25 @@ char lowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// True when the names are the same but for the case of the letters A to Z.
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
+// The name with the letters A to Z in small letters.
+std::string smallLetters(std::string_view name) {
+  std::string small(name);
+  for (char& c : small)
+    c = lowerCase(c);
+  return small;
+}
+
+// The entries of the folder, each name in small letters to the first entry in byte order that
+// has it; false when the folder cannot be read.
+bool readFolder(const std::string& folder, std::map<std::string, std::string>& entries) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    auto [at, added] = entries.try_emplace(smallLetters(candidate), candidate);
+    if (!added && candidate < at->second) at->second.assign(candidate);
   }
+  closedir(dir);
   return true;
 }
 
@@ -418,25 +431,27 @@ intptr_t openRead(const char* name, OpenedFile* opened) {
   return fd;
 }
 
-bool findNameAnyCase(const std::string& name, std::string& found) {
+bool findNameAnyCase(const std::string& name, std::string& found, FolderNames* names) {
   struct stat info {};
   if (lstat(name.c_str(), &info) == 0 || errno != ENOENT) return false;
   size_t start = lastPartStart(name);
   std::string folder = start == 0 ? "." : name.substr(0, start);
-  std::string_view wanted = std::string_view(name).substr(start);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return false;
-  std::string best;
-  bool any = false;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view candidate = entry->d_name;
-    if (!sameLetters(candidate, wanted) || (any && candidate >= best)) continue;
-    best.assign(candidate);
-    any = true;
+  using Entries = std::map<std::string, std::string>;
+  const Entries* entries = nullptr;
+  if (names != nullptr) {
+    auto kept = names->folders.find(folder);
+    if (kept != names->folders.end()) entries = &kept->second;
   }
-  closedir(dir);
-  if (any) found = name.substr(0, start) + best;
-  return any;
+  Entries read;
+  if (entries == nullptr) {
+    if (!readFolder(folder, read)) return false;
+    entries =
+        names != nullptr ? &names->folders.emplace(folder, std::move(read)).first->second : &read;
+  }
+  auto match = entries->find(smallLetters(std::string_view(name).substr(start)));
+  if (match == entries->end()) return false;
+  found = name.substr(0, start) + match->second;
+  return true;
 }
 
 intptr_t openWrite(const char* name, intptr_t other) {

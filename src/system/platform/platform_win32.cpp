@@ -343,7 +343,7 @@ intptr_t openRead(const char* name, OpenedFile*) {
 }
 
 // Windows finds every name in any case itself.
-bool findNameAnyCase(const std::string&, std::string&) {
+bool findNameAnyCase(const std::string&, std::string&, FolderNames*) {
   return false;
 }
 
