@@ -5,7 +5,8 @@
 #  - one big generated program, classic run: against `safecopy IN OUT` (read, write a new file
 #    beside the output, rename it over the output; formats nothing);
 #  - many generated programs through a list file: against `safecopy -j 8 LIST` (and, for
-#    reference, one file at a time); the same for `-i` on a folder whose files all change;
+#    reference, one file at a time); `-i` on a folder whose files all change against
+#    `safecopy -i -j 8 LIST`, which replaces each file by its copy as -i replaces it;
 #  - `--check` of that folder: against one `cat` of its files to /dev/null;
 #  - `--stdout` of the big file into a pipe read by `cat > /dev/null`: against `cat` of the
 #    file into the same pipe;
@@ -77,7 +78,7 @@ runMany() { timed "$work/many" "$zarvel" @JOBS; }
 floorMany() { timed "$work/many" "$safecopy" -j 8 JOBS.CLP; }
 floorManyOne() { timed "$work/many" "$safecopy" JOBS.CLP; }
 runInPlace() { freshFolder && timed "$work" "$zarvel" -q -i --force --dialect=classic inplace; }
-floorInPlace() { freshFolder && timed "$work/inplace" "$safecopy" -j 8 ../many/JOBS.CLP; }
+floorInPlace() { freshFolder && timed "$work/inplace" "$safecopy" -i -j 8 ../many/JOBS.CLP; }
 runCheck() { timed "$work" sh -c "'$zarvel' -q --check --dialect=classic many || [ \$? = 4 ]"; }
 catCheck() { timed "$work/many" sh -c 'cat P*.PRG >/dev/null'; }
 runStdout() { timed "$work" sh -c "'$zarvel' -q --stdout --dialect=classic BIG.PRG | cat >/dev/null"; }
@@ -142,7 +143,7 @@ if [[ -n $safecopy ]]; then
   compare "big file, classic run / safecopy IN OUT" runBig floorBig
   compare "list file, classic run / safecopy -j 8 LIST" runMany floorMany
   compare "list file, safecopy -j 8 LIST / safecopy LIST" floorMany floorManyOne
-  compare "-i of a folder, all change / safecopy -j 8 LIST" runInPlace floorInPlace
+  compare "-i of a folder, all change / safecopy -i -j 8 LIST" runInPlace floorInPlace
 fi
 compare "--check of the folder / cat of its files" runCheck catCheck
 compare "--stdout of the big file into a pipe / cat into it" runStdout catStdout
