@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/lsp/json.h"
-#include "app/lsp/server.h"
+#include "app/lsp/server_state.h"
 
 namespace zarvel::app::lsp {
 
