@@ -31,6 +31,8 @@ struct BlockCommand {
   std::string close;
   std::vector<std::string> openWords;
   std::vector<std::string> closeWords;
+
+  bool operator==(const BlockCommand&) const = default;
 };
 
 /// The rules in force at a point of a file, in the order they were met: at most kRuleCountRoom

@@ -10,6 +10,7 @@
 #include "app/classic/file_pass.h"
 #include "app/classic/interactive.h"
 #include "app/pipeline/file_list.h"
+#include "app/settings/file_options.h"
 #include "app/version.h"
 #include "system/console.h"
 #include "system/workers.h"
@@ -35,15 +36,18 @@ ExitCode addNames(FileList& list, const std::vector<std::string>& words) {
 
 ExitCode runWords(const CommandLine& line) {
   auto files = std::make_unique<PassFiles>();
-  files->lineFeedEnds = line.lineEnds == LineEnds::Lf;
-  files->keepLineEnds = line.lineEnds == LineEnds::Keep;
+  files->lineFeedEnds = line.settings.lineEnds == LineEnds::Lf;
+  files->keepLineEnds = line.settings.lineEnds == LineEnds::Keep;
   files->jobs = system::jobCount(line.jobs);
-  format::Options options = line.format;
+  format::Options options = resolveOptions({&line.settings}, format::Options{}).options;
   options.layout.holdBack = true;
-  options.commands = &line.commands;
+  format::ProjectCommands commands = commandsOf({&line.settings});
+  options.commands = &commands;
   if (line.names.empty()) {
     system::writeText("Usage: ZARVEL [filespec1 ... filespecN]\r\n\n");
-    return interactiveMode(*files, options, {line.indentGiven, line.commentsGiven});
+    return interactiveMode(
+        *files, options,
+        {line.settings.indentOutput.has_value(), line.settings.removeComments.has_value()});
   }
   FileList list;
   ExitCode code = addNames(list, line.names);

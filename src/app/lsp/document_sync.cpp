@@ -25,8 +25,8 @@ void refresh(Server& server, const std::string& uri, OpenDocument& open) {
   forgetFolders(open.headers);
   open.options = optionsFor(server.settings, open.editor, open.document.text);
   if (open.options.dialect == format::Dialect::Modern) {
-    settleCommands(open.options, open.commands, open.headers, server.settings.line, open.editor,
-                   open.path);
+    settleCommands(open.options, open.commands, open.headers,
+                   {&server.settings.line.settings, &open.editor.layer}, open.path);
   }
   open.analysis = analyse(open.document.text, open.options);
   publish(server, uri, open);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/settings/command_line.h"
 #include "app/settings/file_options.h"
@@ -36,20 +37,6 @@ bool isSetting(std::string_view key) {
   return true;
 }
 
-// The command words as --stdout would be given them, so that the server formats with that
-// mode's defaults: "--lsp" left out, and "--" too (no name may follow it).
-std::vector<std::string> asStdout(const std::vector<std::string>& words) {
-  std::vector<std::string> mode = {"--stdout"};
-  for (const std::string& word : words) {
-    if (word != "--lsp" && word != "--") mode.push_back(word);
-  }
-  return mode;
-}
-
-Settings fromLine(const CommandLine& line, std::vector<std::string> words) {
-  return {std::move(words), line};
-}
-
 // The votes of the lines of the text, up to a Ctrl-Z, each as the analysis formats it: a byte
 // order mark behind the first line's blanks is none of it, a CR before a LF is line end, and
 // so are all the CRs before a LF where the first line ends in LF alone.
@@ -68,38 +55,31 @@ std::unique_ptr<format::StyleVotes> votesOf(std::string_view text, const format:
 }  // namespace
 
 Settings settingsOf(const std::vector<std::string>& words) {
-  std::vector<std::string> mode = asStdout(words);
-  return fromLine(parseCommandLine(mode), mode);
+  return {parseCommandLine(words)};
 }
 
 Settings settingsWithClient(const std::vector<std::string>& words,
                             const std::vector<ClientSetting>& client,
                             std::vector<std::string>& warnings) {
-  std::vector<std::string> taken = asStdout(words);
+  Settings settings = settingsOf(words);
   for (const ClientSetting& setting : client) {
-    std::string problem;
-    std::string word = "--" + setting.key;
-    if (!setting.isFlag) word += "=" + setting.value;
-    if (!isSetting(setting.key)) {
-      problem = "no such setting";
-    } else {
-      std::vector<std::string> trial = taken;
-      trial.push_back(word);
-      CommandLine line = parseCommandLine(trial);
-      problem = line.error;
+    std::string problem = "no such setting";
+    if (isSetting(setting.key)) {
+      std::optional<std::string_view> value;
+      if (!setting.isFlag) value = setting.value;
+      problem =
+          applyEditorSetting(settings.line, setting.key, value, !setting.isFlag || setting.flag);
     }
     if (!problem.empty()) {
       warnings.push_back("zarvel: setting '" + setting.key + "' left at its default: " + problem);
-    } else if (!setting.isFlag || setting.flag) {
-      taken.push_back(word);
     }
   }
-  return fromLine(parseCommandLine(taken), taken);
+  return settings;
 }
 
 format::Options optionsFor(const Settings& settings, const EditorSettings& editor,
                            std::string_view text) {
-  FileOptions file = fileOptionsFor(settings.line, editor);
+  FileOptions file = resolveOptions({&settings.line.settings, &editor.layer}, kModeDefaults);
   if (file.infer && file.options.dialect == format::Dialect::Modern) {
     applyInferred(file, *votesOf(text, file.options));
   }

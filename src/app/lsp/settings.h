@@ -1,5 +1,5 @@
 // The server's settings: the command words it was started with, and the client's settings
-// named as the long options, taken through the command-line parser.
+// named as the long options, each taken as its option is.
 #pragma once
 
 #include <string>
@@ -23,23 +23,21 @@ struct ClientSetting {
 
 /// The options in force for the documents.
 struct Settings {
-  std::vector<std::string> words;  ///< the words of --stdout: the command words (but --lsp),
-                                   ///< and one for each setting taken
-  CommandLine line;                ///< those words parsed
+  CommandLine line;  ///< the command words parsed, with the client's settings taken into them
 };
 
-/// The settings of the command words alone: those --stdout would have with the same options.
+/// The settings of the command words alone.
 Settings settingsOf(const std::vector<std::string>& words);
 
 /*
-** settingsWithClient: the settings of the command words, read as --stdout would read them, and then
-** the client's, each as the option of its name would be given after them ("--KEY=VALUE", or
-** "--KEY" for a flag that is true). A key that names no option, an option that is no setting
+** settingsWithClient: the settings of the command words, and then the client's, each as the option
+** of its name would be taken after them in a run of --stdout ("--KEY=VALUE", or "--KEY" for a
+** flag that is true). A key that names no option, an option that is no setting
 ** (the modes, line-ends, remove-comments, lines and those that concern a run over files, such
 ** as jobs, exclude and findings-format), a key that holds more than a name (a value after a
 ** '=', a blank, a capital) or a value the option refuses is left out, with a line in
-** `warnings`. Each key is tried after the words taken before it, of which there is at most one
-** for each option, so that many keys take a time in step with their number.
+** `warnings`. Each key is taken alone into the settings taken before it, so that many keys
+** take a time in step with their number.
 */
 /// The settings in force once the client's are taken.
 Settings settingsWithClient(const std::vector<std::string>& words,

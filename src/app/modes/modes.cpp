@@ -94,8 +94,7 @@ struct FileWork {
   bool carrying = false;
   HeldLines<HeldNote> held;  ///< the lines held back
   bool infer = false;        ///< the settings not fixed are read from the file
-  uint8_t layoutFixed = 0;   ///< the settings fixed by an option or .editorconfig
-  bool widthFixed = false;   ///< the indent width is fixed
+  uint8_t fixed = 0;         ///< the settings fixed by an option or .editorconfig (StyleGiven)
   bool noWidth = false;      ///< the width was to be read, but no line of the file is indented
   int64_t lineNumber = 0;
   bool statementTaken = true;  ///< --lines: the current statement's first line may change
@@ -146,23 +145,20 @@ void nameProblems(RunState& run, std::string_view path, const EditorSettings& se
 // dialect takes no house-style option.
 ExitCode settle(FileWork& work) {
   const CommandLine& line = work.run.line;
-  work.ends = line.lineEnds == LineEnds::Default ? LineEnds::Keep : line.lineEnds;
   std::string_view path = work.source.path.empty() ? std::string_view(line.stdinName)
                                                    : std::string_view(work.source.path);
   EditorSettings settings = editorSettingsFor(path, &work.run.settingsFolders);
-  FileOptions file = fileOptionsFor(line, settings);
+  FileOptions file = resolveOptions({&line.settings, &settings.layer}, kModeDefaults);
   work.options = file.options;
-  work.layoutFixed = file.layoutFixed;
-  work.widthFixed = file.widthFixed;
+  work.fixed = file.fixed;
   work.infer = file.infer;
+  work.ends = file.ends;
   bool modern = work.options.dialect == format::Dialect::Modern;
   nameProblems(work.run, path, settings, modern);
-  if (line.lineEnds == LineEnds::Default && settings.endsGiven) {
-    work.ends = settings.crlf ? LineEnds::Crlf : LineEnds::Lf;
-  }
   work.crlf = work.ends != LineEnds::Lf;
   if (modern) {
-    settleCommands(work.options, work.commands, work.run.headers, line, settings, path);
+    settleCommands(work.options, work.commands, work.run.headers, {&line.settings, &settings.layer},
+                   path);
   } else if (!line.styleWord.empty() || !line.projectWord.empty()) {
     std::string_view word = line.styleWord.empty() ? line.projectWord : line.styleWord;
     system::writeStandardError("zarvel: " + work.source.name + ": '" + std::string(word) +
@@ -604,7 +600,7 @@ void inferStyle(FileWork& work) {
   // The lines are formatted from the start again: they take their headers' rules again.
   HeaderShelf& shelf = work.run.headers;
   startFile(shelf, shelf.fileFolder, shelf.folders);
-  FileOptions file{work.options, work.layoutFixed, work.widthFixed, work.infer};
+  FileOptions file{work.options, work.fixed, work.infer, work.ends};
   applyInferred(file, *votes);
   work.options = file.options;
   work.noWidth = file.noWidth;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "app/settings/near_words.h"
@@ -58,8 +59,7 @@ void parseIndent(Parse& parse, std::string_view value, std::string_view word) {
     fail(parse, "bad indent in '" + std::string(word) + "' (it must be 0 to 8)");
     return;
   }
-  parse.line.format.indentWidth = static_cast<uint8_t>(width);
-  parse.line.widthGiven = true;
+  parse.line.settings.indentWidth = static_cast<uint8_t>(width);
 }
 
 void parseLineEnds(Parse& parse, std::string_view value, std::string_view word) {
@@ -67,7 +67,7 @@ void parseLineEnds(Parse& parse, std::string_view value, std::string_view word) 
       {{"crlf", LineEnds::Crlf}, {"lf", LineEnds::Lf}, {"keep", LineEnds::Keep}}};
   for (const auto& [text, ends] : kEnds) {
     if (value == text) {
-      parse.line.lineEnds = ends;
+      parse.line.settings.lineEnds = ends;
       return;
     }
   }
@@ -75,11 +75,10 @@ void parseLineEnds(Parse& parse, std::string_view value, std::string_view word) 
 }
 
 void parseDialect(Parse& parse, std::string_view value, std::string_view word) {
-  parse.line.dialectGiven = true;
   if (value == "classic") {
-    parse.line.format.dialect = format::Dialect::Classic;
+    parse.line.settings.dialect = format::Dialect::Classic;
   } else if (value == "modern") {
-    parse.line.format.dialect = format::Dialect::Modern;
+    parse.line.settings.dialect = format::Dialect::Modern;
   } else {
     fail(parse, "bad dialect in '" + std::string(word) + "' (classic or modern)");
   }
@@ -92,12 +91,13 @@ void noteStyle(Parse& parse, std::string_view word) {
 // A house-style setting: --case-labels=aligned and the like.
 bool parseStyleSetting(Parse& parse, std::string_view name, std::string_view value,
                        std::string_view word) {
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    auto setting = static_cast<Setting>(i);
-    if (name.substr(std::min<size_t>(2, name.size())) != optionName(setting)) continue;
+  for (size_t setting = 0; setting < kSettingCount; ++setting) {
+    if (name.substr(2) != optionName(setting)) continue;
     noteStyle(parse, word);
-    parse.line.layoutGiven |= settingBit(setting);
-    if (!parseSettingValue(parse.line.format.layout, setting, value)) {
+    std::optional<uint8_t> taken = valueOfWord(setting, value);
+    if (taken) {
+      parse.line.settings.style[setting] = taken;
+    } else {
       fail(parse, "bad value in '" + std::string(word) + "' (" + valueWords(setting) + ")");
     }
     return true;
@@ -107,10 +107,8 @@ bool parseStyleSetting(Parse& parse, std::string_view name, std::string_view val
 
 void parseStyle(Parse& parse, std::string_view value, std::string_view word) {
   noteStyle(parse, word);
-  if (value == "infer") {
-    parse.line.style = StyleSource::Infer;
-  } else if (value == "fixed") {
-    parse.line.style = StyleSource::Fixed;
+  if (value == "infer" || value == "fixed") {
+    parse.line.settings.infer = value == "infer";
   } else {
     fail(parse, "bad value in '" + std::string(word) + "' (infer or fixed)");
   }
@@ -123,8 +121,7 @@ void parseTabWidth(Parse& parse, std::string_view value, std::string_view word) 
     fail(parse, "bad tab width in '" + std::string(word) + "' (it must be 1 to 16)");
     return;
   }
-  parse.line.format.layout.tabWidth = static_cast<uint8_t>(width);
-  parse.line.tabWidthGiven = true;
+  parse.line.settings.tabWidth = static_cast<uint8_t>(width);
 }
 
 void noteProject(Parse& parse, std::string_view word) {
@@ -135,8 +132,32 @@ void parseIncludeDir(Parse& parse, std::string_view value, std::string_view word
   noteProject(parse, word);
   if (value.empty() || value.find('\0') != std::string_view::npos) {
     fail(parse, "bad folder in '" + std::string(word) + "'");
+    return;
   }
-  parse.line.includeDirs.emplace_back(value);
+  std::optional<std::vector<std::string>>& dirs = parse.line.settings.includeDirs;
+  if (!dirs) dirs.emplace();
+  dirs->emplace_back(value);
+}
+
+void parseVerbatim(Parse& parse, std::string_view value, std::string_view word) {
+  noteProject(parse, word);
+  format::ProjectCommands commands;
+  if (!parseVerbatimCommands(value, commands)) {
+    fail(parse, "bad verbatim commands in '" + std::string(word) + "' (WORD,...)");
+    return;
+  }
+  parse.line.settings.verbatim = std::move(commands.verbatim);
+}
+
+void parseBlocks(Parse& parse, std::string_view value, std::string_view word) {
+  noteProject(parse, word);
+  format::ProjectCommands commands;
+  if (!parseBlockCommands(value, commands)) {
+    fail(parse, "bad block commands in '" + std::string(word) +
+                    "' (OPEN:CLOSE,..., each one or two words)");
+    return;
+  }
+  parse.line.settings.blocks = std::move(commands.blocks);
 }
 
 void parseFindingsFormat(Parse& parse, std::string_view value, std::string_view word) {
@@ -199,13 +220,10 @@ void parseExtensions(Parse& parse, std::string_view value, std::string_view word
   }
 }
 
-// An option that takes a value: --name=value.
-bool parseValued(Parse& parse, std::string_view word) {
-  size_t equals = word.find('=');
-  if (equals == std::string_view::npos) return false;
-  std::string_view name = word.substr(0, equals);
-  std::string_view value = word.substr(equals + 1);
-  if (name.starts_with("--") && parseStyleSetting(parse, name, value, word)) return true;
+// A long option with a value: --name=value, the option `name` given by the command word `word`.
+bool parseValued(Parse& parse, std::string_view name, std::string_view value,
+                 std::string_view word) {
+  if (parseStyleSetting(parse, name, value, word)) return true;
   if (name == "--style") {
     parseStyle(parse, value, word);
   } else if (name == "--tab-width") {
@@ -219,18 +237,9 @@ bool parseValued(Parse& parse, std::string_view word) {
   } else if (name == "--jobs") {
     parseJobs(parse, value, word);
   } else if (name == "--verbatim-commands") {
-    noteProject(parse, word);
-    if (!parseVerbatimCommands(value, parse.line.commands)) {
-      fail(parse, "bad verbatim commands in '" + std::string(word) + "' (WORD,...)");
-    }
-    parse.line.verbatimGiven = true;
+    parseVerbatim(parse, value, word);
   } else if (name == "--block-commands") {
-    noteProject(parse, word);
-    if (!parseBlockCommands(value, parse.line.commands)) {
-      fail(parse, "bad block commands in '" + std::string(word) +
-                      "' (OPEN:CLOSE,..., each one or two words)");
-    }
-    parse.line.blocksGiven = true;
+    parseBlocks(parse, value, word);
   } else if (name == "--include-dir") {
     parseIncludeDir(parse, value, word);
   } else if (name == "--findings-format") {
@@ -268,11 +277,9 @@ bool parseFlag(Parse& parse, std::string_view word) {
   } else if (word == "--show-style") {
     line.showStyle = true;
   } else if (word == "--no-indent") {
-    line.format.indentOutput = false;
-    line.indentGiven = true;
+    line.settings.indentOutput = false;
   } else if (word == "--remove-comments") {
-    line.format.removeComments = true;
-    line.commentsGiven = true;
+    line.settings.removeComments = true;
   } else if (word == "-q" || word == "--quiet") {
     line.quiet = true;
   } else if (word == "--force") {
@@ -334,7 +341,7 @@ constexpr std::array<std::string_view, 13> kFlags = {
 
 bool settingOption(std::string_view name) {
   for (size_t i = 0; i < kSettingCount; ++i) {
-    if (name.starts_with("--") && name.substr(2) == optionName(static_cast<Setting>(i))) {
+    if (name.starts_with("--") && name.substr(2) == optionName(i)) {
       return true;
     }
   }
@@ -352,7 +359,7 @@ std::string unknownOption(std::string_view word) {
   if (!word.starts_with("--")) return problem;
   std::vector<std::string> settings;
   for (size_t i = 0; i < kSettingCount; ++i)
-    settings.push_back("--" + std::string(optionName(static_cast<Setting>(i))));
+    settings.push_back("--" + std::string(optionName(i)));
   std::vector<std::string_view> known(kFlags.begin(), kFlags.end());
   known.insert(known.end(), kValued.begin(), kValued.end());
   known.insert(known.end(), settings.begin(), settings.end());
@@ -364,16 +371,27 @@ std::string unknownOption(std::string_view word) {
   return problem + "; did you mean '" + suggestion + "'?";
 }
 
-void parseOption(Parse& parse, std::string_view word) {
-  if (parseFlag(parse, word) || parseValued(parse, word) || parseShortJobs(parse, word) ||
-      parseShortInclude(parse, word)) {
-    return;
-  }
-  if (needsValue(word)) {
+// A long option, `name` with its "--", with the value behind its '=' where it has one; `word`
+// is the command word that gives it.
+void parseLong(Parse& parse, std::string_view name, std::optional<std::string_view> value,
+               std::string_view word) {
+  if (value ? parseValued(parse, name, *value, word) : parseFlag(parse, name)) return;
+  if (!value && needsValue(name)) {
     fail(parse,
-         "option '" + std::string(word) + "' needs a value: " + std::string(word) + "=VALUE");
+         "option '" + std::string(name) + "' needs a value: " + std::string(name) + "=VALUE");
     return;
   }
+  fail(parse, unknownOption(word));
+}
+
+void parseOption(Parse& parse, std::string_view word) {
+  if (word.starts_with("--")) {
+    size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return parseLong(parse, word, std::nullopt, word);
+    return parseLong(parse, word.substr(0, equals), word.substr(equals + 1), word);
+  }
+  if (parseFlag(parse, word) || parseShortJobs(parse, word) || parseShortInclude(parse, word))
+    return;
   fail(parse, unknownOption(word));
 }
 
@@ -389,7 +407,7 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (line.mode == Mode::InPlace && line.names.empty()) {
     fail(parse, "-i needs the names of the files to rewrite");
   }
-  if (line.server && (line.lineEnds != LineEnds::Default || line.format.removeComments)) {
+  if (line.server && (line.settings.lineEnds || line.settings.removeComments)) {
     fail(parse, "--lsp never changes line ends or leaves lines out");
   }
   if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
@@ -410,23 +428,46 @@ void checkNames(CommandLine& line, Parse& parse) {
   }
 }
 
-// The project's commands and include folders belong to the modern dialect: the run without a
-// mode takes them with --dialect=modern, the modes unless the dialect given is the classic one.
-void checkProject(CommandLine& line, Parse& parse) {
-  if (line.projectWord.empty()) return;
-  bool classic = line.format.dialect == format::Dialect::Classic &&
-                 ((line.mode == Mode::Classic && !line.server) || line.dialectGiven);
-  if (classic) fail(parse, "'" + line.projectWord + "' is not taken by the classic dialect");
+// The house style belongs to the modern dialect of the modes and the language server. The
+// project's commands and include folders belong to the modern dialect: the run without a mode
+// (`classicRun`) takes them with --dialect=modern, the modes unless the dialect given is the
+// classic one. Gives the problem of the first style and project words given, or none.
+std::string dialectProblem(bool classicRun, std::optional<format::Dialect> dialect,
+                           std::string_view styleWord, std::string_view projectWord) {
+  bool classicGiven = dialect == format::Dialect::Classic;
+  if (!styleWord.empty() && (classicRun || classicGiven)) {
+    return "'" + std::string(styleWord) +
+           (classicRun ? "' is taken only by the modes" : "' is not taken by the classic dialect");
+  }
+  if (!projectWord.empty() && (classicGiven || (classicRun && !dialect))) {
+    return "'" + std::string(projectWord) + "' is not taken by the classic dialect";
+  }
+  return {};
 }
 
-// The house style belongs to the modern dialect of the modes and the language server.
-void checkStyle(CommandLine& line, Parse& parse) {
-  if (line.styleWord.empty()) return;
-  if (line.mode == Mode::Classic && !line.server) {
-    fail(parse, "'" + line.styleWord + "' is taken only by the modes");
-  } else if (line.dialectGiven && line.format.dialect == format::Dialect::Classic) {
-    fail(parse, "'" + line.styleWord + "' is not taken by the classic dialect");
-  }
+template <typename T>
+void setFrom(std::optional<T>& under, const std::optional<T>& over) {
+  if (over) under = over;
+}
+
+// Takes what `over` sets into `under`, as options given after those of `under` would: each
+// value replaces the one before, and folders of headers come after those before.
+void overlay(SettingLayer& under, const SettingLayer& over) {
+  setFrom(under.dialect, over.dialect);
+  setFrom(under.indentWidth, over.indentWidth);
+  setFrom(under.indentOutput, over.indentOutput);
+  setFrom(under.removeComments, over.removeComments);
+  for (size_t setting = 0; setting < kSettingCount; ++setting)
+    setFrom(under.style[setting], over.style[setting]);
+  setFrom(under.tabWidth, over.tabWidth);
+  setFrom(under.infer, over.infer);
+  setFrom(under.verbatim, over.verbatim);
+  setFrom(under.blocks, over.blocks);
+  setFrom(under.lineEnds, over.lineEnds);
+  if (!over.includeDirs) return;
+  if (!under.includeDirs) under.includeDirs.emplace();
+  under.includeDirs->insert(under.includeDirs->end(), over.includeDirs->begin(),
+                            over.includeDirs->end());
 }
 
 }  // namespace
@@ -450,9 +491,30 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     line.mode = Mode::ShowStyle;
   }
   checkNames(line, parse);
-  checkStyle(line, parse);
-  checkProject(line, parse);
+  fail(parse, dialectProblem(line.mode == Mode::Classic && !line.server, line.settings.dialect,
+                             line.styleWord, line.projectWord));
   return line;
+}
+
+std::string applyEditorSetting(CommandLine& line, std::string_view name,
+                               std::optional<std::string_view> value, bool apply) {
+  CommandLine option;
+  const std::vector<std::string> none;
+  Parse parse{option, none};
+  std::string longName = "--" + std::string(name);
+  std::string word = longName;
+  if (value) word += "=" + std::string(*value);
+  parseLong(parse, longName, value, word);
+  std::string_view styleWord = line.styleWord.empty() ? option.styleWord : line.styleWord;
+  std::string_view projectWord = line.projectWord.empty() ? option.projectWord : line.projectWord;
+  std::optional<format::Dialect> dialect =
+      option.settings.dialect ? option.settings.dialect : line.settings.dialect;
+  fail(parse, dialectProblem(false, dialect, styleWord, projectWord));
+  if (!option.error.empty() || !apply) return option.error;
+  overlay(line.settings, option.settings);
+  if (line.styleWord.empty()) line.styleWord = option.styleWord;
+  if (line.projectWord.empty()) line.projectWord = option.projectWord;
+  return {};
 }
 
 }  // namespace zarvel::app

@@ -2,24 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/settings/excludes.h"
-#include "format/commands.h"
-#include "format/options.h"
+#include "app/settings/layer.h"
 
 namespace zarvel::app {
 
 /// What the run does with each file: the classic pass into .OUT files, or one of the modes.
 enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace, ShowStyle };
-
-/// Whether the house style of each file is read from the file itself.
-enum class StyleSource : uint8_t { Unset, Fixed, Infer };
-
-/// The line ends of what is written: as the mode has it, CR LF, LF, or those of the input.
-enum class LineEnds : uint8_t { Default, Crlf, Lf, Keep };
 
 /// How findings are printed: GNU lines, GitHub workflow commands, or one SARIF log.
 enum class FindingsFormat : uint8_t { Gnu, Github, Sarif };
@@ -36,22 +30,10 @@ struct LineRange {
 /// Everything the command words say.
 struct CommandLine {
   Mode mode = Mode::Classic;
-  format::Options format;
-  bool indentGiven = false;    ///< --no-indent was given
-  bool commentsGiven = false;  ///< --remove-comments was given
-  bool widthGiven = false;     ///< --indent=N was given
-  bool dialectGiven = false;   ///< --dialect was given
-  uint8_t layoutGiven = 0;     ///< the style settings given as options, a mask of settingBit
-  bool tabWidthGiven = false;  ///< --tab-width=N was given
-  StyleSource style = StyleSource::Unset;
+  SettingLayer settings;    ///< how the files are formatted and written, as far as the words say
   std::string styleWord;    ///< the first style option given, for messages
   std::string projectWord;  ///< the first project command or include option, for messages
-  LineEnds lineEnds = LineEnds::Default;
-  bool showStyle = false;            ///< --show-style: print each file's settings, format nothing
-  format::ProjectCommands commands;  ///< --verbatim-commands and --block-commands
-  bool verbatimGiven = false;        ///< --verbatim-commands was given
-  bool blocksGiven = false;          ///< --block-commands was given
-  std::vector<std::string> includeDirs;  ///< -I DIR and --include-dir=DIR, in order
+  bool showStyle = false;   ///< --show-style: print each file's settings, format nothing
   bool quiet = false;
   bool force = false;
   bool help = false;
@@ -89,5 +71,17 @@ constexpr std::string_view kStandardInput = "-";
 */
 /// Parses the command words (argv[1] onwards) into a CommandLine.
 CommandLine parseCommandLine(const std::vector<std::string>& words);
+
+/*
+** applyEditorSetting: reads the long option `name` (as it follows "--") with `value`, or as a
+** flag where it has none, as though it were the next command word ("--NAME=VALUE" or "--NAME")
+** of a run of a mode: the option's own problem is that word's, and a house-style or project
+** option under the classic dialect is refused as the command line refuses it. Gives the
+** problem, with `line` unchanged; else an empty text, with the option's values added to `line`
+** where `apply`. Nothing is written out to be parsed again.
+*/
+/// Adds one of the editor's settings to `line` as its long option; gives the problem.
+std::string applyEditorSetting(CommandLine& line, std::string_view name,
+                               std::optional<std::string_view> value, bool apply);
 
 }  // namespace zarvel::app

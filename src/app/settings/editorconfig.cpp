@@ -4,8 +4,10 @@
 #include <charconv>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/settings/near_words.h"
 #include "app/settings/project_settings.h"
@@ -32,11 +34,11 @@ void problem(EditorSettings& settings, std::string_view name, std::string_view v
 
 // A house-style property: indent_style and the zarvel_ ones.
 bool readStyleProperty(EditorSettings& settings, std::string_view name, std::string_view value) {
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    auto setting = static_cast<Setting>(i);
+  for (size_t setting = 0; setting < kSettingCount; ++setting) {
     if (name != propertyName(setting)) continue;
-    if (parseSettingValue(settings.layout, setting, value)) {
-      settings.layoutGiven |= settingBit(setting);
+    std::optional<uint8_t> taken = valueOfWord(setting, value);
+    if (taken) {
+      settings.layer.style[setting] = taken;
     } else {
       problem(settings, name, value, valueWords(setting), true);
     }
@@ -58,8 +60,8 @@ std::vector<std::string_view> ownProperties() {
   std::vector<std::string_view> names = {"zarvel_dialect", "zarvel_style",
                                          "zarvel_verbatim_commands", "zarvel_block_commands",
                                          "zarvel_include_path"};
-  for (size_t i = 0; i < kSettingCount; ++i) {
-    std::string_view name = propertyName(static_cast<Setting>(i));
+  for (size_t setting = 0; setting < kSettingCount; ++setting) {
+    std::string_view name = propertyName(setting);
     if (name.starts_with("zarvel_")) names.push_back(name);
   }
   return names;
@@ -76,19 +78,20 @@ void checkOwnProperty(EditorSettings& settings, std::string_view name, std::stri
 void readDialectProperty(EditorSettings& settings, std::string_view value,
                          std::string_view written) {
   if (value == "classic" || value == "modern") {
-    settings.dialectGiven = true;
-    settings.dialect = value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
+    settings.layer.dialect =
+        value == "classic" ? format::Dialect::Classic : format::Dialect::Modern;
   } else {
     problem(settings, "zarvel_dialect", written, "classic or modern", false);
   }
 }
 
-// The words of a value are taken in any case; the project's commands and the include path are
-// kept as written.
+// The words of a value are taken in any case; the project's commands as written, and the
+// include path's folders relative to `folder`, that of the file.
 [[maybe_unused]] void readProperty(EditorSettings& settings, std::string_view name,
-                                   std::string_view written) {
+                                   std::string_view written, std::string_view folder) {
   unsigned width = 0;
-  format::ProjectCommands checked;
+  format::ProjectCommands commands;
+  SettingLayer& layer = settings.layer;
   if (name.starts_with("zarvel_")) checkOwnProperty(settings, name, written);
   std::string value = lowerWord(written);
   if (value == "unset" || readStyleProperty(settings, name, written)) return;
@@ -96,40 +99,33 @@ void readDialectProperty(EditorSettings& settings, std::string_view value,
     if (value == "tab") return;
     if (!number(value, 0, 8, width))
       return problem(settings, name, written, "0 to 8 or tab", false);
-    settings.widthGiven = true;
-    settings.indentWidth = static_cast<uint8_t>(width);
+    layer.indentWidth = static_cast<uint8_t>(width);
   } else if (name == "tab_width") {
     if (!number(value, 1, 16, width)) return problem(settings, name, written, "1 to 16", true);
-    settings.tabWidthGiven = true;
-    settings.layout.tabWidth = static_cast<uint8_t>(width);
+    layer.tabWidth = static_cast<uint8_t>(width);
   } else if (name == "end_of_line") {
     if (value != "lf" && value != "crlf")
       return problem(settings, name, written, "lf or crlf", false);
-    settings.endsGiven = true;
-    settings.crlf = value == "crlf";
+    layer.lineEnds = value == "crlf" ? LineEnds::Crlf : LineEnds::Lf;
   } else if (name == "zarvel_dialect") {
     readDialectProperty(settings, value, written);
   } else if (name == "zarvel_style") {
     if (value != "infer" && value != "fixed") {
       return problem(settings, name, written, "infer or fixed", true);
     }
-    settings.styleGiven = true;
-    settings.infer = value == "infer";
+    layer.infer = value == "infer";
   } else if (name == "zarvel_verbatim_commands") {
-    if (!parseVerbatimCommands(written, checked)) {
+    if (!parseVerbatimCommands(written, commands)) {
       return problem(settings, name, written, "WORD,...", true);
     }
-    settings.verbatimGiven = true;
-    settings.verbatimCommands = written;
+    layer.verbatim = std::move(commands.verbatim);
   } else if (name == "zarvel_block_commands") {
-    if (!parseBlockCommands(written, checked)) {
+    if (!parseBlockCommands(written, commands)) {
       return problem(settings, name, written, "OPEN:CLOSE,..., each one or two words", true);
     }
-    settings.blocksGiven = true;
-    settings.blockCommands = written;
+    layer.blocks = std::move(commands.blocks);
   } else if (name == "zarvel_include_path") {
-    settings.includeGiven = true;
-    settings.includePath = written;
+    layer.includeDirs = includeFolders(written, folder);
   }
 }
 
@@ -285,12 +281,13 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path,
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return settings;
   if (editorconfig_parse(full.c_str(), handle) == 0) {
+    std::string folder = folderOf(path);
     int count = editorconfig_handle_get_name_value_count(handle);
     for (int i = 0; i < count; ++i) {
       const char* name = nullptr;
       const char* value = nullptr;
       editorconfig_handle_get_name_value(handle, i, &name, &value);
-      if (name != nullptr && value != nullptr) readProperty(settings, name, value);
+      if (name != nullptr && value != nullptr) readProperty(settings, name, value, folder);
     }
   }
   editorconfig_handle_destroy(handle);

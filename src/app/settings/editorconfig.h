@@ -1,14 +1,12 @@
 // The EditorConfig settings that apply to a file: the spaces per level and the line ends.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "format/layout.h"
-#include "format/options.h"
+#include "app/settings/layer.h"
 
 namespace zarvel::app {
 
@@ -23,24 +21,8 @@ struct EditorProblem {
 
 /// What the .editorconfig files say about a file, as far as the program uses it.
 struct EditorSettings {
-  bool widthGiven = false;
-  uint8_t indentWidth = 3;  ///< indent_size, 0 to 8
-  bool endsGiven = false;
-  bool crlf = false;  ///< end_of_line: crlf (true) or lf (false)
-  bool dialectGiven = false;
-  format::Dialect dialect = format::Dialect::Modern;  ///< zarvel_dialect
-  uint8_t layoutGiven = 0;  ///< the house-style settings given, a mask of settingBit
-  format::Layout layout;
-  bool tabWidthGiven = false;  ///< tab_width, 1 to 16
-  bool styleGiven = false;
-  bool infer = false;  ///< zarvel_style: infer (true) or fixed
+  SettingLayer layer;  ///< the settings they give
   std::vector<EditorProblem> problems;
-  bool verbatimGiven = false;
-  std::string verbatimCommands;  ///< zarvel_verbatim_commands, as written
-  bool blocksGiven = false;
-  std::string blockCommands;  ///< zarvel_block_commands, as written
-  bool includeGiven = false;
-  std::string includePath;  ///< zarvel_include_path, as written
 };
 
 /*
@@ -48,11 +30,11 @@ struct EditorSettings {
 ** exist, relative to the current folder or absolute), nearest first up to one with
 ** root = true, through the EditorConfig library. Takes indent_size (0 to 8, or tab),
 ** end_of_line (lf or crlf), tab_width (1 to 16), indent_style, zarvel_dialect, zarvel_style and
-** the zarvel_ house-style properties, and the project's commands and include path as written
-** (zarvel_verbatim_commands, zarvel_block_commands, zarvel_include_path). Words are taken in any
-** case; any other value of these (but "unset") is a problem, and the setting stays unset; so is
-** a zarvel_ property of another name. Files that cannot be read leave the settings unset. Only
-*regular
+** the zarvel_ house-style properties, and the project's commands and include path
+** (zarvel_verbatim_commands, zarvel_block_commands, and zarvel_include_path, whose folders are
+** relative to the folder of `path` unless absolute). Words are taken in any case; any other
+** value of these (but "unset") is a problem, and the setting stays unset; so is a zarvel_
+** property of another name. Files that cannot be read leave the settings unset. Only regular
 ** files are read: when one of those files is anything else (a FIFO, a device, a folder), none
 ** of them is, and the settings stay unset. Builds without the library (the Windows build) give
 ** none.

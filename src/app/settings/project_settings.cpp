@@ -78,6 +78,13 @@ bool parseBlockCommands(std::string_view value, format::ProjectCommands& command
   return true;
 }
 
+std::string folderOf(std::string_view path) {
+  std::filesystem::path parent =
+      std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path();
+  std::u8string text = parent.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 std::vector<std::string> includeFolders(std::string_view value, std::string_view base) {
   std::vector<std::string> folders;
   for (std::string_view item : itemsOf(value, ';')) {

@@ -19,6 +19,9 @@ bool parseVerbatimCommands(std::string_view value, format::ProjectCommands& comm
 /// value gives none.
 bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands);
 
+/// The folder of a file's path, in the generic form: "" for a name in the current folder.
+std::string folderOf(std::string_view path);
+
 /// The folders of a zarvel_include_path value, separated by ";", each relative to `base` (the
 /// formatted file's folder) unless absolute; empty parts are left out.
 std::vector<std::string> includeFolders(std::string_view value, std::string_view base);

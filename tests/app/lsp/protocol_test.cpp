@@ -9,6 +9,7 @@
 #include "app/lsp/documents.h"
 #include "app/lsp/framing.h"
 #include "app/lsp/settings.h"
+#include "app/settings/style.h"
 
 namespace zarvel::app::lsp {
 namespace {
@@ -245,10 +246,10 @@ TEST(Settings, TakenAsOptions) {
                                           {"no-indent", "", true, false},
                                           {"dialect", "(object)", false, false}},
                                          warnings);
-  EXPECT_EQ(settings.line.format.dialect, format::Dialect::Modern);
-  EXPECT_EQ(settings.line.format.indentWidth, 4);
-  EXPECT_TRUE(settings.line.format.indentOutput);
-  EXPECT_TRUE(settings.line.widthGiven);
+  EXPECT_EQ(settings.line.settings.dialect, format::Dialect::Modern);
+  EXPECT_EQ(settings.line.settings.indentWidth, 4);
+  EXPECT_TRUE(optionsFor(settings, {}, "").indentOutput);
+  EXPECT_TRUE(settings.line.settings.indentWidth.has_value());
   EXPECT_EQ(warnings,
             (std::vector<std::string>{
                 "zarvel: setting 'indent' left at its default: bad indent in '--indent=9' (it "
@@ -261,15 +262,14 @@ TEST(Settings, TakenAsOptions) {
   settings = settingsWithClient(
       {"--lsp"}, {{"no-indent", "", true, true}, {"indent", "2", false, false}}, warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_FALSE(settings.line.format.indentOutput);
+  EXPECT_EQ(settings.line.settings.indentOutput, false);
   EditorSettings five;
-  five.widthGiven = true;
-  five.indentWidth = 5;
+  five.layer.indentWidth = 5;
   EXPECT_EQ(optionsFor(settings, five, "").indentWidth, 2);
   // Read as --stdout reads its words: a "--" makes no name of a setting.
   settings = settingsWithClient({"--lsp", "--"}, {{"indent", "6", false, false}}, warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(settings.line.format.indentWidth, 6);
+  EXPECT_EQ(settings.line.settings.indentWidth, 6);
   settings = settingsWithClient({"--lsp"}, {}, warnings);
   EXPECT_EQ(optionsFor(settings, five, "").indentWidth, 5);
   EXPECT_EQ(optionsFor(settings, {}, "").indentWidth, 3);
@@ -301,8 +301,78 @@ TEST(Settings, OptionsOfARunOverFilesLeftOut) {
     EXPECT_FALSE(settings.line.extensionsGiven);
     EXPECT_EQ(settings.line.findingsFormat, FindingsFormat::Gnu);
     EXPECT_EQ(settings.line.jobs, 0);
-    EXPECT_EQ(settings.line.format.indentWidth, 3);
+    EXPECT_EQ(optionsFor(settings, {}, "").indentWidth, 3);
   }
+}
+
+// The client's settings against the command words: each is taken after those taken before it
+// as the option would be given after them, and is refused where that option would be.
+TEST(Settings, TakenAfterTheCommandWords) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    std::vector<ClientSetting> client;
+    std::vector<std::string> problems;  ///< behind "left at its default: "
+    std::string lines;                  ///< styleLines of the options then, but the tab width
+  };
+  const std::string aligned =
+      "zarvel_case_labels = aligned\nzarvel_routine_body = indented\nzarvel_routine_return = "
+      "body\nzarvel_directives = keep\nzarvel_blank_lines = empty\nindent_style = space\n";
+  const std::string indented = "zarvel_case_labels = indented" + aligned.substr(aligned.find('\n'));
+  const std::vector<Case> cases = {
+      {"a setting replaces the command word's",
+       {"--lsp", "--case-labels=aligned"},
+       {{"case-labels", "INDENTED", false, false}},
+       {},
+       indented + "indent_size = 3\n"},
+      {"a house-style setting of the command words refuses the classic dialect",
+       {"--lsp", "--case-labels=indented"},
+       {{"dialect", "classic", false, false}, {"indent", "2", false, false}},
+       {"'--case-labels=indented' is not taken by the classic dialect"},
+       indented + "indent_size = 2\n"},
+      {"the classic dialect taken refuses the house style and the project's commands after it",
+       {"--lsp"},
+       {{"dialect", "classic", false, false},
+        {"style", "infer", false, false},
+        {"verbatim-commands", "TEMPLATE", false, false}},
+       {"'--style=infer' is not taken by the classic dialect",
+        "'--verbatim-commands=TEMPLATE' is not taken by the classic dialect"},
+       ""},
+      {"the first house-style word is named ahead of a project word",
+       {"--lsp", "-Iinc"},
+       {{"tab-width", "4", false, false}, {"dialect", "classic", false, false}},
+       {"'--tab-width=4' is not taken by the classic dialect"},
+       aligned + "indent_size = 3\n"},
+      {"a flag that is false takes nothing, but is checked",
+       {"--lsp", "--no-indent"},
+       {{"no-indent", "", true, false}, {"indent", "", true, false}},
+       {"option '--indent' needs a value: --indent=VALUE"},
+       aligned + "indent_size = 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> warnings;
+    Settings settings = settingsWithClient(c.words, c.client, warnings);
+    std::vector<std::string> problems;
+    for (const std::string& warning : warnings)
+      problems.push_back(warning.substr(warning.find(": ", 8) + 2));
+    EXPECT_EQ(problems, c.problems);
+    format::Options options = optionsFor(settings, {}, "");
+    std::string lines =
+        options.dialect == format::Dialect::Modern ? styleLines(options, false) : "";
+    EXPECT_EQ(lines.substr(0, lines.find("tab_width")), c.lines);
+  }
+  // Folders of headers are added to those of the command words; a false flag leaves a true
+  // one of the command words as it is.
+  std::vector<std::string> warnings;
+  Settings settings = settingsWithClient({"--lsp", "-Iinc", "--no-indent"},
+                                         {{"include-dir", "a", false, false},
+                                          {"no-indent", "", true, false},
+                                          {"include-dir", "b", false, false}},
+                                         warnings);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(settings.line.settings.includeDirs, (std::vector<std::string>{"inc", "a", "b"}));
+  EXPECT_FALSE(optionsFor(settings, {}, "").indentOutput);
 }
 
 // Thousands of keys, most of them refused: the last word of each option counts.
@@ -316,8 +386,11 @@ TEST(Settings, ManyKeys) {
   Settings settings = settingsWithClient({"--lsp"}, client, warnings);
   EXPECT_EQ(warnings.size(), 32000u);
   EXPECT_EQ(warnings.back(), "zarvel: setting 'indent=4' left at its default: no such setting");
-  EXPECT_EQ(settings.line.format.indentWidth, 5);
-  EXPECT_EQ(settings.words, (std::vector<std::string>{"--stdout", "--indent=5", "--tab-width=4"}));
+  EXPECT_EQ(settings.line.settings.indentWidth, 5);
+  SettingLayer taken;
+  taken.indentWidth = 5;
+  taken.tabWidth = 4;
+  EXPECT_EQ(settings.line.settings, taken);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/settings/file_options.h"
 
 namespace zarvel::app {
 namespace {
@@ -42,14 +45,14 @@ TEST(Options, Values) {
                                        "--no-indent", "--remove-comments", "-q", "--force",
                                        "--stdin-name=src/a.prg", "-j", "4", "--stdout"});
   EXPECT_EQ(line.error, "");
-  EXPECT_EQ(line.format.indentWidth, 0);
-  EXPECT_TRUE(line.widthGiven);
-  EXPECT_EQ(line.lineEnds, LineEnds::Lf);
-  EXPECT_EQ(line.format.dialect, format::Dialect::Modern);
-  EXPECT_FALSE(line.format.indentOutput);
-  EXPECT_TRUE(line.indentGiven);
-  EXPECT_TRUE(line.format.removeComments);
-  EXPECT_TRUE(line.commentsGiven);
+  EXPECT_EQ(line.settings.indentWidth, 0);
+  EXPECT_TRUE(line.settings.indentWidth.has_value());
+  EXPECT_EQ(line.settings.lineEnds, LineEnds::Lf);
+  EXPECT_EQ(line.settings.dialect, format::Dialect::Modern);
+  EXPECT_EQ(line.settings.indentOutput, false);
+  EXPECT_TRUE(line.settings.indentOutput.has_value());
+  EXPECT_EQ(line.settings.removeComments, true);
+  EXPECT_TRUE(line.settings.removeComments.has_value());
   EXPECT_TRUE(line.quiet);
   EXPECT_TRUE(line.force);
   EXPECT_EQ(line.stdinName, "src/a.prg");
@@ -60,11 +63,13 @@ TEST(Options, Values) {
     std::vector<std::string> words;
     int64_t jobs;
     uint8_t width;
-    LineEnds ends;
+    std::optional<LineEnds> ends;
   };
   const std::vector<Case> cases = {
-      {{"-j7"}, 7, 3, LineEnds::Default},           {{"--jobs=1"}, 1, 3, LineEnds::Default},
-      {{"--indent=8"}, 0, 8, LineEnds::Default},    {{"--line-ends=crlf"}, 0, 3, LineEnds::Crlf},
+      {{"-j7"}, 7, 3, std::nullopt},
+      {{"--jobs=1"}, 1, 3, std::nullopt},
+      {{"--indent=8"}, 0, 8, std::nullopt},
+      {{"--line-ends=crlf"}, 0, 3, LineEnds::Crlf},
       {{"--line-ends=keep"}, 0, 3, LineEnds::Keep},
   };
   for (const Case& c : cases) {
@@ -72,8 +77,8 @@ TEST(Options, Values) {
     SCOPED_TRACE(c.words.front());
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.jobs, c.jobs);
-    EXPECT_EQ(parsed.format.indentWidth, c.width);
-    EXPECT_EQ(parsed.lineEnds, c.ends);
+    EXPECT_EQ(resolveOptions({&parsed.settings}, format::Options{}).options.indentWidth, c.width);
+    EXPECT_EQ(parsed.settings.lineEnds, c.ends);
   }
   EXPECT_TRUE(parseCommandLine({"-h"}).help);
   EXPECT_TRUE(parseCommandLine({"--help"}).help);
@@ -179,12 +184,13 @@ TEST(Options, ProjectCommandsInTheModernDialectOnly) {
                         "--block-commands=MENU:ENDMENU, Begin Page : End Page", "-I", "inc",
                         "-Iinc2", "--include-dir=inc 3", "--dialect=modern", "a.prg"});
   EXPECT_EQ(line.error, "");
-  EXPECT_EQ(line.commands.verbatim, (std::vector<std::string>{"TEMPLATE", "BLOCKS"}));
-  ASSERT_EQ(line.commands.blocks.size(), 2u);
-  EXPECT_EQ(line.commands.blocks[1].open, "Begin Page");
-  EXPECT_EQ(line.commands.blocks[1].close, "End Page");
-  EXPECT_EQ(line.commands.blocks[1].closeWords, (std::vector<std::string>{"END", "PAGE"}));
-  EXPECT_EQ(line.includeDirs, (std::vector<std::string>{"inc", "inc2", "inc 3"}));
+  format::ProjectCommands commands = commandsOf({&line.settings});
+  EXPECT_EQ(commands.verbatim, (std::vector<std::string>{"TEMPLATE", "BLOCKS"}));
+  ASSERT_EQ(commands.blocks.size(), 2u);
+  EXPECT_EQ(commands.blocks[1].open, "Begin Page");
+  EXPECT_EQ(commands.blocks[1].close, "End Page");
+  EXPECT_EQ(commands.blocks[1].closeWords, (std::vector<std::string>{"END", "PAGE"}));
+  EXPECT_EQ(line.settings.includeDirs, (std::vector<std::string>{"inc", "inc2", "inc 3"}));
   EXPECT_EQ(line.names, (std::vector<std::string>{"a.prg"}));
   for (const char* word : {"--verbatim-commands=T", "--block-commands=A:B", "-Iinc"}) {
     const std::string notTaken = "'" + std::string(word) + "' is not taken by the classic dialect";
