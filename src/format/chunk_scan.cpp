@@ -93,30 +93,14 @@ bool mergeRun(FileState& state, const RunEffect& effect, const MergeFindings& fi
     auto index = static_cast<size_t>(step.line - 1);
     if (step.closes != StructureKind::None) {
       if (findings.nothingOpen && state.nesting.depth <= 0) {
-        fits &= addFinding(findings, index,
-                           {Finding::Kind::NothingOpen,
-                            step.closes,
-                            line,
-                            StructureKind::None,
-                            0,
-                            0,
-                            step.closing,
-                            {},
-                            {}});
+        fits &= addFinding(findings, index, Finding::nothingOpen(step.closes, line, step.closing));
       }
       Mismatch found = popStructure(state.nesting, step.closes, line);
       if (found.closer != StructureKind::None) {
         state.mismatchSeen = true;
-        fits &= addFinding(findings, index,
-                           {Finding::Kind::Mismatch,
-                            found.closer,
-                            found.line,
-                            found.opener,
-                            found.openedAt,
-                            0,
-                            {},
-                            {},
-                            {}});
+        fits &=
+            addFinding(findings, index,
+                       Finding::mismatch(found.closer, found.line, found.opener, found.openedAt));
       }
     }
     if (step.opens != StructureKind::None) pushStructure(state.nesting, step.opens, line);

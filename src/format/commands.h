@@ -49,6 +49,9 @@ constexpr size_t kRuleCountRoom = 4096;
 /// Most bytes of the words of the rules in force at once.
 constexpr size_t kRuleBytesRoom = 1024 * 1024;
 
+/// Most headers whose rules one file (or one header) takes.
+constexpr size_t kHeaderTaken = 1024;
+
 /// Adds the rule to the set, unless that would take the set beyond its bound: then the rule is
 /// left out and the set is full. False when it was left out.
 bool addRule(RuleSet& set, const CommandRule& rule);

@@ -82,28 +82,12 @@ void report(const FindingSink& sink, const Finding& finding) {
 void closeStructure(FileState& state, StructureKind kind, const LineWords& words,
                     const FindingSink& sink) {
   if (state.nesting.depth <= 0) {
-    report(sink, {Finding::Kind::NothingOpen,
-                  kind,
-                  state.lineNumber,
-                  StructureKind::None,
-                  0,
-                  0,
-                  keywordOf(words),
-                  {},
-                  {}});
+    report(sink, Finding::nothingOpen(kind, state.lineNumber, keywordOf(words)));
   }
   Mismatch found = popStructure(state.nesting, kind, state.lineNumber);
   if (found.closer == StructureKind::None) return;
   state.mismatchSeen = true;
-  report(sink, {Finding::Kind::Mismatch,
-                found.closer,
-                found.line,
-                found.opener,
-                found.openedAt,
-                0,
-                {},
-                {},
-                {}});
+  report(sink, Finding::mismatch(found.closer, found.line, found.opener, found.openedAt));
 }
 
 // True when the comment line is left out: removing comments, outside a TEXT block, and no
@@ -209,45 +193,13 @@ void finishFile(FileState& state, const FindingSink& sink) {
   state.stats[kTotalLines] = state.lineNumber;
   const NestingStack& stack = state.nesting;
   if (stack.depth > kStackRoom) {
-    report(sink, {Finding::Kind::MoreNotClosed,
-                  StructureKind::None,
-                  0,
-                  StructureKind::None,
-                  0,
-                  stack.depth - kStackRoom,
-                  {},
-                  {},
-                  {}});
+    report(sink, Finding::moreNotClosed(stack.depth - kStackRoom));
   }
   for (int64_t depth = std::min(stack.depth, kStackRoom); depth >= 1; --depth) {
     const NestingStack::Entry& open = stack.entries[static_cast<size_t>(depth)];
-    report(sink, {Finding::Kind::NotClosed,
-                  StructureKind::None,
-                  0,
-                  open.kind,
-                  open.openedAt,
-                  0,
-                  {},
-                  {},
-                  {}});
+    report(sink, Finding::notClosed(open.kind, open.openedAt));
   }
   finishModernFile(state, sink);
-}
-
-bool judgeUnbalanced(const FileStats& s) {
-  return s[kIfs] != s[kEndIfs] || s[kElses] > s[kIfs] ||
-         (s[kElseIfs] != 0 && (s[kIfs] == 0 || s[kEndIfs] == 0)) || s[kDoWhiles] != s[kEndDos] ||
-         s[kTexts] != s[kEndTexts] || s[kDoCases] != s[kEndCases] || s[kOtherwises] > s[kDoCases] ||
-         s[kFors] != s[kNexts];
-}
-
-}  // namespace zarvel::format
-
-namespace zarvel::format {
-
-bool judgeFile(const FileState& state, Dialect dialect) {
-  if (dialect == Dialect::Classic) return judgeUnbalanced(state.stats);
-  return state.modern.unbalanced || state.stats[kTexts] != state.stats[kEndTexts];
 }
 
 }  // namespace zarvel::format

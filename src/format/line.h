@@ -7,34 +7,13 @@
 #include <string_view>
 
 #include "format/file_state.h"
+#include "format/findings.h"
 #include "format/layout.h"
 #include "format/line_facts.h"
 #include "format/nesting.h"
 #include "format/options.h"
 
 namespace zarvel::format {
-
-/// Something wrong with the structures of a file, found while it is formatted.
-struct Finding {
-  enum class Kind : uint8_t {
-    Mismatch,       ///< `line` closes `closer`, but the innermost structure is `opener`
-    NothingOpen,    ///< `line` closes `closer` while no structure is open
-    NotClosed,      ///< `opener`, opened in line `openedAt`, is still open at the end, or
-                    ///< (modern dialect) when the routine of line `line` starts
-    MoreNotClosed,  ///< `count` structures beyond the recorded ones are still open
-    TooManyRules,   ///< (modern dialect) the rules in force met their bound in line `line`:
-                    ///< the rules from there on are not learned
-  };
-  Kind kind = Kind::Mismatch;
-  StructureKind closer = StructureKind::None;
-  int64_t line = 0;
-  StructureKind opener = StructureKind::None;
-  int64_t openedAt = 0;
-  int64_t count = 0;
-  std::string_view keyword;     ///< NothingOpen: the closing keyword of the line, as spelt in full
-  std::string_view closerName;  ///< a project's block command that closes, as written
-  std::string_view openerName;  ///< a project's block command that opened, as written
-};
 
 /// A keyword that opens, continues or closes a recorded structure, or starts a routine, a
 /// class or (inside a class) declares a method, as the formatting met it.
@@ -134,13 +113,5 @@ Release releaseAtEnd(const FileState& state);
 
 /// Gives a held line its place as the release says.
 void placeHeld(LineResult& held, Release release);
-
-/// True when the keyword counts of the file do not balance.
-bool judgeUnbalanced(const FileStats& stats);
-
-/// The "Non-balanced" verdict of a file in `dialect`: in the classic one by the keyword counts;
-/// in the modern one when a structure was left open at a routine's start or at the end, a
-/// closer met nothing open, or the TEXT lines do not balance.
-bool judgeFile(const FileState& state, Dialect dialect);
 
 }  // namespace zarvel::format

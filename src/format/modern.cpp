@@ -144,15 +144,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
   if (leftAlone) copyWhole(result);
   if (options.layout.holdBack) modern_pass::holdBack(pass, options, result);
   if (modern.rules.full && !rulesFull) {
-    modern_pass::report(sink, {Finding::Kind::TooManyRules,
-                               StructureKind::None,
-                               state.lineNumber,
-                               StructureKind::None,
-                               0,
-                               0,
-                               {},
-                               {},
-                               {}});
+    modern_pass::report(sink, Finding::tooManyRules(state.lineNumber));
   }
   result.level = level;
   modern_pass::sampleLevel(state.stats, level);

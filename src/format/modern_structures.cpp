@@ -99,15 +99,8 @@ Closed closeStructure(Pass& pass, K nominal, K also, uint16_t command) {
   const ModernState& modern = pass.state.modern;
   int64_t line = pass.state.lineNumber;
   if (open.depth <= 0) {
-    report(pass.sink, {Finding::Kind::NothingOpen,
-                       nominal,
-                       line,
-                       K::None,
-                       0,
-                       0,
-                       pass.keyword,
-                       blockName(modern, nominal, command, false),
-                       {}});
+    report(pass.sink, Finding::nothingOpen(nominal, line, pass.keyword,
+                                           blockName(modern, nominal, command, false)));
     pass.state.modern.unbalanced = true;
     return {};
   }
@@ -122,15 +115,9 @@ Closed closeStructure(Pass& pass, K nominal, K also, uint16_t command) {
   bool fits = nominal == K::End || ((entry.kind == nominal || entry.kind == also) &&
                                     (nominal != K::User || entry.command == command));
   if (!fits) {
-    report(pass.sink, {Finding::Kind::Mismatch,
-                       nominal,
-                       line,
-                       entry.kind,
-                       entry.openedAt,
-                       0,
-                       {},
-                       blockName(modern, nominal, command, false),
-                       blockName(modern, entry.kind, entry.command, true)});
+    report(pass.sink, Finding::mismatch(nominal, line, entry.kind, entry.openedAt,
+                                        blockName(modern, nominal, command, false),
+                                        blockName(modern, entry.kind, entry.command, true)));
     pass.state.mismatchSeen = true;
   }
   return {entry.kind, fits};
@@ -160,27 +147,12 @@ int64_t openLine(Pass& pass, K kind) {
 void reportOpen(FileState& state, const FindingSink& sink, int64_t line, int64_t floor) {
   const OpenStructures& open = state.modern.open;
   if (open.depth > kModernStackRoom) {
-    report(sink, {Finding::Kind::MoreNotClosed,
-                  K::None,
-                  line,
-                  K::None,
-                  0,
-                  open.depth - kModernStackRoom,
-                  {},
-                  {},
-                  {}});
+    report(sink, Finding::moreNotClosed(open.depth - kModernStackRoom, line));
   }
   for (int64_t depth = std::min(open.depth, kModernStackRoom); depth > floor; --depth) {
     const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
-    report(sink, {Finding::Kind::NotClosed,
-                  K::None,
-                  line,
-                  entry.kind,
-                  entry.openedAt,
-                  0,
-                  {},
-                  {},
-                  blockName(state.modern, entry.kind, entry.command, true)});
+    report(sink, Finding::notClosed(entry.kind, entry.openedAt, line,
+                                    blockName(state.modern, entry.kind, entry.command, true)));
   }
   if (open.depth > floor) state.modern.unbalanced = true;
 }

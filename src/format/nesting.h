@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "format/file_state.h"
 
@@ -15,12 +14,6 @@ struct Mismatch {
   StructureKind opener = StructureKind::None;
   int64_t openedAt = 0;  ///< the line that opened (or last re-opened) the structure
 };
-
-/// The closing keywords of a kind, as the mismatch message names them.
-std::string_view closerText(StructureKind kind);
-
-/// The opening keyword of a kind, as the mismatch message names it.
-std::string_view openerText(StructureKind kind);
 
 /// Notes that line `line` opens a structure of `kind`; recorded while depth is 1 to 64.
 void pushStructure(NestingStack& stack, StructureKind kind, int64_t line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "format/findings.h"
 #include "format/line_facts.h"
 #include "format/output_line.h"
 

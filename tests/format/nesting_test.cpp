@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "format/findings.h"
+
 namespace zarvel::format {
 namespace {
 

@@ -1,6 +1,6 @@
 #include "modern/drive.h"
 
-#include "format/nesting.h"
+#include "format/findings.h"
 #include "format/output_line.h"
 #include "system/text_lines.h"
 
@@ -8,7 +8,7 @@ namespace zarvel::test {
 namespace {
 
 void noteFinding(void* context, const format::Finding& finding) {
-  static_cast<std::vector<std::string>*>(context)->push_back(findingText(finding));
+  static_cast<std::vector<std::string>*>(context)->push_back(test::findingText(finding));
 }
 
 std::string withCrLf(std::string_view text) {

@@ -10,9 +10,9 @@
 #include "app/pipeline/chunks.h"
 #include "app/pipeline/names.h"
 #include "app/pipeline/run_files.h"
+#include "format/findings.h"
 #include "format/line.h"
 #include "format/line_facts.h"
-#include "format/nesting.h"
 #include "format/output_line.h"
 #include "system/console.h"
 #include "system/text_lines.h"
@@ -60,9 +60,8 @@ ExitCode closeFiles(PassFiles& files, ExitCode code) {
 // Shows a mismatch as it is found (other findings show only through the report's verdict).
 void showMismatch(const format::Finding& found) {
   if (found.kind != format::Finding::Kind::Mismatch) return;
-  system::writeText("\n\r   %s in line %d doesn't match %s in line %d...",
-                    {format::closerText(found.closer), found.line, format::openerText(found.opener),
-                     found.openedAt});
+  std::string text = format::consoleMismatchText(found);
+  system::writeText("\n\r   %s", {std::string_view(text)});
 }
 
 void printMismatch(void*, const format::Finding& found) {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/pipeline/status.h"
-#include "format/line.h"
+#include "format/findings.h"
 #include "system/console.h"
 
 namespace zarvel::app {
@@ -11,11 +11,6 @@ namespace {
 
 using format::FileState;
 using format::kStatCount;
-
-constexpr std::array<std::string_view, kStatCount> kStatLabel = {
-    "IFs",      "ELSEs",    "ELSEIFs",    "ENDIFs",     "DO WHILEs",   "ENDDOs",
-    "DO CASEs", "CASEs",    "OTHERWISEs", "ENDCASEs",   "FORs",        "NEXTs",
-    "TEXTs",    "ENDTEXTs", "MIN INDENT", "MAX INDENT", "TOTAL LINES", "* DELETED"};
 
 // The first figure of each of the seven rows, and the end of the last.
 constexpr std::array<size_t, 8> kRowStart = {
@@ -37,7 +32,7 @@ void printReport(const FileState& state, format::Dialect dialect) {
   for (size_t row = 0; row + 1 < kRowStart.size(); ++row) {
     if (row > 0) system::writeText("\n\r");
     for (size_t stat = kRowStart[row]; stat < kRowStart[row + 1]; ++stat) {
-      printStatCell(kStatLabel[stat], state.stats.value[stat]);
+      printStatCell(format::kStatLabels[stat], state.stats.value[stat]);
     }
   }
   // The wait is for a person reading the report; a script or a pipe goes on at once and

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "app/findings/rules.h"
 #include "app/settings/command_line.h"
 #include "format/file_state.h"
+#include "format/findings.h"
 #include "format/line.h"
 #include "format/options.h"
 
@@ -25,22 +24,13 @@ struct FindingLines {
   bool toStandardError = true;
   bool quiet = false;        ///< count the findings but print nothing
   int64_t count = 0;         ///< findings of this file
-  uint32_t namedKinds = 0;   ///< bit k: a line named a structure of kind k left open or
-                             ///< closing nothing
+  uint32_t namedKinds = 0;   ///< the format::kindsNamed of the file's findings so far
   bool writeFailed = false;  ///< standard output could not take a line
-  std::vector<std::string>* collected = nullptr;  ///< when set, the lines go here, unprinted
 };
-
-/// The message and line of one core finding.
-FindingText findingText(const format::Finding& finding);
-
-/// The opener of a mismatch as its message names it: "DO WHILE", a project's block command as
-/// its setting writes it.
-std::string openerName(const format::Finding& finding);
 
 /// The finding as a GitHub workflow command ("::error file=NAME,line=N::MESSAGE", escaped as
 /// GitHub reads it; no line for a finding without one), with its line end.
-std::string githubLine(std::string_view name, const FindingText& finding);
+std::string githubLine(std::string_view name, const format::FindingText& finding);
 
 /// Says, in the format of the lines, that the file would be re-indented (not a finding).
 void reportChange(FindingLines& lines);
@@ -48,9 +38,9 @@ void reportChange(FindingLines& lines);
 /// The sink that prints each core finding of a file as its line.
 format::FindingSink findingSink(FindingLines& lines);
 
-/// Ends the file's findings: when the verdict of the file says its structures do not balance,
-/// the line for the counts that differ in a way no other line named (two ELSEs in one IF, a
-/// TEXT block left open), so that every such file has at least one finding.
+/// Ends the file's findings with its format::unbalancedText, when it has one: the line for the
+/// counts that differ in a way no other line named (two ELSEs in one IF, a TEXT block left
+/// open).
 void finishFindings(FindingLines& lines, const format::FileState& state, format::Dialect dialect);
 
 }  // namespace zarvel::app

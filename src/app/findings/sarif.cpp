@@ -1,7 +1,6 @@
 #include "app/findings/sarif.h"
 
 #include <nlohmann/json.hpp>
-#include <utility>
 
 #include "app/version.h"
 #include "system/paths.h"
@@ -10,6 +9,9 @@ namespace zarvel::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using format::FindingRule;
+using format::FindingText;
+using format::kFindingRules;
 
 bool isPlain(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -51,10 +53,10 @@ Json result(const SarifResult& entry) {
       {"message", {{"text", finding.message}}},
       {"locations",
        Json::array({{{"physicalLocation", physicalLocation(entry.name, finding.line)}}})}};
-  if (entry.openedAt > 0) {
+  if (finding.openedAt > 0) {
     Json opener = {{"id", 0},
-                   {"physicalLocation", physicalLocation(entry.name, entry.openedAt)},
-                   {"message", {{"text", entry.opener + " opened here"}}}};
+                   {"physicalLocation", physicalLocation(entry.name, finding.openedAt)},
+                   {"message", {{"text", finding.openedHere}}}};
     result["relatedLocations"] = Json::array({opener});
   }
   return result;
@@ -62,9 +64,8 @@ Json result(const SarifResult& entry) {
 
 }  // namespace
 
-void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding,
-                    int64_t openedAt, std::string opener) {
-  log.results.push_back({std::string(name), finding, openedAt, std::move(opener)});
+void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding) {
+  log.results.push_back({std::string(name), finding});
 }
 
 std::string artifactUri(std::string_view name, bool windowsNames, bool& relative) {

@@ -1,21 +1,18 @@
 // Findings gathered into one SARIF 2.1.0 log, the form code-scanning tools read.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/findings/rules.h"
+#include "format/findings.h"
 
 namespace zarvel::app {
 
 /// One result of the log: the finding and the file it is in.
 struct SarifResult {
   std::string name;  ///< the file as the run named it
-  FindingText finding;
-  int64_t openedAt = 0;  ///< a mismatch: the line of the structure's opener
-  std::string opener;    ///< and the opener as the message names it
+  format::FindingText finding;
 };
 
 /// The results of a run, in the order they were found.
@@ -23,10 +20,8 @@ struct SarifLog {
   std::vector<SarifResult> results;
 };
 
-/// Adds the finding of the named file to the log; a mismatch with the line and the name of its
-/// opener.
-void addSarifResult(SarifLog& log, std::string_view name, const FindingText& finding,
-                    int64_t openedAt = 0, std::string opener = {});
+/// Adds the finding of the named file to the log.
+void addSarifResult(SarifLog& log, std::string_view name, const format::FindingText& finding);
 
 /*
 ** artifactUri: the name as a URI reference: a leading "./" dropped, and every byte but letters,
@@ -39,7 +34,8 @@ void addSarifResult(SarifLog& log, std::string_view name, const FindingText& fin
 std::string artifactUri(std::string_view name, bool windowsNames, bool& relative);
 
 /// The log as SARIF 2.1.0 JSON, with a line end: the tool, its rules, the results; a mismatch
-/// has its opener's line as a related location ("DO WHILE opened here").
+/// has its opener's line as a related location, with the finding's openedHere ("DO WHILE
+/// opened here").
 std::string sarifText(const SarifLog& log);
 
 }  // namespace zarvel::app

@@ -1,10 +1,9 @@
 #include "app/lsp/analysis.h"
 
 #include <array>
-#include <charconv>
+#include <optional>
 #include <utility>
 
-#include "app/findings/findings.h"
 #include "app/pipeline/held_lines.h"
 #include "system/text_lines.h"
 #include "system/textfile.h"
@@ -12,45 +11,20 @@
 namespace zarvel::app::lsp {
 namespace {
 
-// The findings go to the modes' finding lines; a mismatch also keeps its opener.
+// The findings as the modes print them, and the kinds of structure they named so far.
 struct Collect {
   Analysis& analysis;
-  format::FindingSink lines;
-  std::vector<Problem> openers;  ///< one entry per finding, in order
+  uint32_t namedKinds = 0;
 };
 
 void onFinding(void* context, const format::Finding& finding) {
   auto& collect = *static_cast<Collect*>(context);
-  Problem opener;
-  if (finding.kind == format::Finding::Kind::Mismatch) {
-    opener.openedAt = finding.openedAt;
-    opener.opener = openerName(finding);
-  }
-  collect.openers.push_back(opener);
-  collect.lines.report(collect.lines.context, finding);
+  collect.namedKinds |= format::kindsNamed(finding);
+  collect.analysis.findings.push_back(format::findingText(finding));
 }
 
 void onKeyword(void* context, const format::KeywordMark& mark) {
   static_cast<Collect*>(context)->analysis.marks.push_back(mark);
-}
-
-// ":LINE: error: MESSAGE\n" (the finding line of an unnamed file) as a problem.
-Problem problemOf(std::string_view text) {
-  Problem problem;
-  constexpr std::string_view kError = ": error: ";
-  size_t error = text.find(kError);
-  if (error == std::string_view::npos) {
-    problem.message = std::string(text);
-  } else {
-    std::string_view place = text.substr(0, error);
-    if (place.starts_with(':')) {
-      std::from_chars(place.data() + 1, place.data() + place.size(), problem.line);
-    }
-    problem.message = std::string(text.substr(error + kError.size()));
-  }
-  while (!problem.message.empty() && problem.message.back() == '\n')
-    problem.message.pop_back();
-  return problem;
 }
 
 // The regions copied whole that are open, by Region::Kind, and the lines they began at.
@@ -86,10 +60,7 @@ void release(Analysis& analysis, HeldLines<size_t>& held, format::Release how) {
 
 Analysis analyse(std::string_view text, const format::Options& options) {
   Analysis analysis;
-  std::vector<std::string> texts;
-  FindingLines lines;  // of a file without a name: ":LINE: error: MESSAGE"
-  lines.collected = &texts;
-  Collect collect{analysis, findingSink(lines), {}};
+  Collect collect{analysis};
   format::FindingSink sink{onFinding, &collect, nullptr, onKeyword};
   format::FileState state;
   RegionWatch watch;
@@ -126,15 +97,9 @@ Analysis analyse(std::string_view text, const format::Options& options) {
     }
   }
   format::finishFile(state, sink);
-  finishFindings(lines, state, options.dialect);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    Problem problem = problemOf(texts[i]);
-    if (i < collect.openers.size()) {
-      problem.openedAt = collect.openers[i].openedAt;
-      problem.opener = std::move(collect.openers[i].opener);
-    }
-    analysis.problems.push_back(std::move(problem));
-  }
+  std::optional<format::FindingText> unbalanced = format::unbalancedText(
+      state, options.dialect, collect.namedKinds, !analysis.findings.empty());
+  if (unbalanced) analysis.findings.push_back(std::move(*unbalanced));
   return analysis;
 }
 

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "format/findings.h"
 #include "format/line.h"
 #include "format/options.h"
 
@@ -22,14 +22,6 @@ struct PlacedLine {
   size_t statement = 0;     ///< the line that begins the statement this line belongs to
 };
 
-/// One finding as the modes print it.
-struct Problem {
-  int64_t line = 0;  ///< its line from 1; 0 for a finding of the whole file
-  std::string message;
-  int64_t openedAt = 0;  ///< a mismatch: the line of the structure's opener
-  std::string opener;    ///< and the opener as the message names it
-};
-
 /// A region copied whole, from its first line to its last (indexes of lines).
 struct Region {
   enum class Kind : uint8_t { Text, Comment, Dump };
@@ -40,8 +32,8 @@ struct Region {
 
 /// The whole of what the core said about a document.
 struct Analysis {
-  std::vector<PlacedLine> lines;  ///< up to a Ctrl-Z; what follows it stays as it is
-  std::vector<Problem> problems;
+  std::vector<PlacedLine> lines;              ///< up to a Ctrl-Z; what follows it stays as it is
+  std::vector<format::FindingText> findings;  ///< as the modes print them, in their order
   std::vector<format::KeywordMark> marks;
   std::vector<Region> regions;
   size_t markBehindBlanks = 0;  ///< the blanks before a byte order mark in the first line, which

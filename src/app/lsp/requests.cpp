@@ -209,17 +209,16 @@ size_t lineAt(const OpenDocument& open, size_t offset) {
 
 Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding encoding) {
   Json list = Json::array();
-  for (const Problem& problem : open.analysis.problems) {
-    Json diagnostic = {{"range", firstWordOf(open, indexOfLine(open, problem.line), encoding)},
+  for (const format::FindingText& finding : open.analysis.findings) {
+    Json diagnostic = {{"range", firstWordOf(open, indexOfLine(open, finding.line), encoding)},
                        {"severity", kSeverityError},
                        {"source", "zarvel"},
-                       {"message", problem.message}};
-    if (problem.openedAt > 0) {
+                       {"message", finding.message}};
+    if (finding.openedAt > 0) {
       Json location = {{"uri", uri},
-                       {"range", firstWordOf(open, indexOfLine(open, problem.openedAt), encoding)}};
-      std::string opened = problem.opener + " opened here";
+                       {"range", firstWordOf(open, indexOfLine(open, finding.openedAt), encoding)}};
       diagnostic["relatedInformation"] =
-          Json::array({{{"location", location}, {"message", opened}}});
+          Json::array({{{"location", location}, {"message", finding.openedHere}}});
     }
     list.push_back(std::move(diagnostic));
   }

@@ -60,7 +60,7 @@ void giveRules(std::set<const Header*>& handed, const Header& top, format::RuleS
   std::vector<Step> walk;
   auto enter = [&](const Header& header) {
     if (header.reading || handed.contains(&header)) return;
-    if (handed.size() >= kHeaderTaken) {
+    if (handed.size() >= format::kHeaderTaken) {
       rules.full = true;
       return;
     }

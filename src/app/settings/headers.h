@@ -64,9 +64,6 @@ constexpr size_t kHeaderFileRoom = 4 * 1024 * 1024;
 /// Deepest nesting of headers read.
 constexpr size_t kHeaderDepth = 16;
 
-/// Most headers whose rules one file (or one header) takes.
-constexpr size_t kHeaderTaken = 1024;
-
 /// The core's way to the rules of the headers, through `shelf`.
 format::HeaderRules headerRules(HeaderShelf& shelf);
 

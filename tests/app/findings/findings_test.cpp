@@ -13,6 +13,9 @@ namespace zarvel::app {
 namespace {
 
 using format::Finding;
+using format::kRuleMismatch;
+using format::kRuleUnbalanced;
+using format::kRuleWouldReindent;
 using format::StructureKind;
 
 // What the lines of file "name" print on standard output for the core's findings, then for the
@@ -36,34 +39,16 @@ TEST(Findings, LinesInGnuForm) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{Finding::Kind::Mismatch, StructureKind::DoWhile, 19, StructureKind::If, 18, 0, {}, {}, {}},
+      {Finding::mismatch(StructureKind::DoWhile, 19, StructureKind::If, 18),
        "m.prg:19: error: ENDDO doesn't match IF in line 18\n"},
-      {{Finding::Kind::Mismatch, StructureKind::If, 3, StructureKind::DoWhile, 2, 0, {}, {}, {}},
+      {Finding::mismatch(StructureKind::If, 3, StructureKind::DoWhile, 2),
        "m.prg:3: error: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 2\n"},
-      {{Finding::Kind::NothingOpen, StructureKind::If, 7, StructureKind::None, 0, 0, {}, {}, {}},
+      {Finding::nothingOpen(StructureKind::If, 7, {}),
        "m.prg:7: error: ENDIF, ELSE or ELSEIF without an open structure\n"},
-      {{Finding::Kind::NothingOpen,
-        StructureKind::DoCase,
-        1,
-        StructureKind::None,
-        0,
-        0,
-        {},
-        {},
-        {}},
+      {Finding::nothingOpen(StructureKind::DoCase, 1, {}),
        "m.prg:1: error: CASE, OTHERWISE or ENDCASE without an open structure\n"},
-      {{Finding::Kind::NotClosed, StructureKind::None, 0, StructureKind::For, 12, 0, {}, {}, {}},
-       "m.prg:12: error: FOR is not closed\n"},
-      {{Finding::Kind::MoreNotClosed,
-        StructureKind::None,
-        0,
-        StructureKind::None,
-        0,
-        36,
-        {},
-        {},
-        {}},
-       "m.prg: error: 36 more structures are not closed\n"},
+      {Finding::notClosed(StructureKind::For, 12), "m.prg:12: error: FOR is not closed\n"},
+      {Finding::moreNotClosed(36), "m.prg: error: 36 more structures are not closed\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(printed("m.prg", {c.finding}), c.line);
