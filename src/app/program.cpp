@@ -12,6 +12,7 @@
 #include "app/pipeline/status.h"
 #include "app/settings/command_line.h"
 #include "app/settings/command_words.h"
+#include "app/settings/mode_table.h"
 #include "app/version.h"
 #include "system/command_line.h"
 #include "system/console.h"
@@ -30,7 +31,8 @@ std::vector<std::string> commandWordsOf(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-constexpr std::string_view kHelp =
+// The help before the modes that format.
+constexpr std::string_view kHelpStart =
     "Usage: zarvel [OPTION]... [NAME]...\n"
     "Re-indent xBase programs (.PRG) by their control structures and check that every\n"
     "closing keyword matches. Without a mode each NAME is written to NAME.OUT as ZARVEL\n"
@@ -38,12 +40,10 @@ constexpr std::string_view kHelp =
     "modes also a folder (its .prg, .hb and .ch files) or - (standard input, with --stdout,\n"
     "--check or --diff).\n"
     "\n"
-    "Modes (at most one):\n"
-    "      --check          print the files that would change and their findings\n"
-    "      --diff           print a unified diff of each file that would change\n"
-    "      --stdout         write each result to standard output\n"
-    "  -i, --in-place       rewrite each file that would change (not with findings,\n"
-    "                       unless --force)\n"
+    "Modes (at most one):\n";
+
+// The help after the modes that format, up to the modes that format nothing.
+constexpr std::string_view kHelpOptions =
     "\n"
     "Options:\n"
     "      --no-indent      do not indent the lines\n"
@@ -84,8 +84,10 @@ constexpr std::string_view kHelp =
     "      --indent-style=space|tab         spaces, or one tab a level\n"
     "      --tab-width=N    columns of a tab in the lines read, 1 to 16 (default 8, or\n"
     "                       .editorconfig's indent_size where it sets no tab_width)\n"
-    "      --style=fixed|infer  infer: settings not given read from each file\n"
-    "      --show-style     print each file's settings in force as .editorconfig lines\n"
+    "      --style=fixed|infer  infer: settings not given read from each file\n";
+
+// The help after the modes that format nothing.
+constexpr std::string_view kHelpEnd =
     "\n"
     "In the modes, .editorconfig files give indent_size, end_of_line, zarvel_dialect and the\n"
     "house style unless an option does, and findings read NAME:LINE: error: MESSAGE.\n"
@@ -99,6 +101,12 @@ constexpr std::string_view kHelp =
     "  zarvel --diff main.prg | patch -p0\n"
     "  zarvel -q --stdout - < a.prg   filter, as editors run it\n"
     "  zarvel -i *.prg                rewrite in place\n";
+
+// The text of --help: the modes' lines as their table gives them.
+std::string helpText() {
+  return std::string(kHelpStart) + modeHelpLines(true) + std::string(kHelpOptions) +
+         modeHelpLines(false) + std::string(kHelpEnd);
+}
 
 constexpr std::string_view kVersion = "zarvel " ZARVEL_VERSION
                                       "\n"
@@ -127,7 +135,7 @@ int runProgram(int argc, char** argv) {
     return kExitUsage;
   }
   if (line.help || line.version) {
-    if (system::writeStandardOutput(line.help ? kHelp : kVersion)) return kExitOk;
+    if (system::writeStandardOutput(line.help ? helpText() : std::string(kVersion))) return kExitOk;
     system::writeStandardError(errorLine(kExitStdoutWrite));
     return exitStatus(kExitStdoutWrite);
   }

@@ -6,6 +6,7 @@
 
 #include "app/settings/command_line.h"
 #include "app/settings/file_options.h"
+#include "app/settings/mode_table.h"
 #include "format/style_votes.h"
 #include "system/text_lines.h"
 #include "system/textfile.h"
@@ -13,19 +14,29 @@
 namespace zarvel::app::lsp {
 namespace {
 
-// Options the parser knows that say nothing about how a document is formatted, or that the
-// server must not follow: it never changes line ends and never leaves lines out, a client asks
-// for a range in its request, and findings go out as diagnostics.
-constexpr std::array<std::string_view, 20> kNotSettings = {
-    // the modes and the words of a run
-    "check", "diff", "stdout", "in-place", "i", "lsp", "help", "version", "quiet", "force", "jobs",
-    "stdin-name", "show-style", "lines", "exclude", "force-exclude", "findings-format",
-    "extensions",
+// Options the parser knows, but the modes, that say nothing about how a document is formatted,
+// or that the server must not follow: it never changes line ends and never leaves lines out, a
+// client asks for a range in its request, and findings go out as diagnostics.
+constexpr std::array<std::string_view, 14> kNotSettings = {
+    // the words of a run
+    "lsp", "help", "version", "quiet", "force", "jobs", "stdin-name", "lines", "exclude",
+    "force-exclude", "findings-format", "extensions",
     // what the server never does
     "line-ends", "remove-comments"};
 
+// True when the key names a mode: its long or its short option without the dashes.
+bool isMode(std::string_view key) {
+  for (const ModeRow& row : kModes) {
+    if (key == row.flag.substr(2) || (!row.shortFlag.empty() && key == row.shortFlag.substr(1))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // True when the key can name a setting: a long option's name, of small letters, digits and
-// '-' (so that no value travels in it, as in "jobs=3"), that is not one of kNotSettings.
+// '-' (so that no value travels in it, as in "jobs=3"), that is no mode and not one of
+// kNotSettings.
 bool isSetting(std::string_view key) {
   if (key.empty() || key.front() == '-') return false;
   for (char c : key) {
@@ -34,7 +45,7 @@ bool isSetting(std::string_view key) {
   for (std::string_view word : kNotSettings) {
     if (key == word) return false;
   }
-  return true;
+  return !isMode(key);
 }
 
 // The votes of the lines of the text, up to a Ctrl-Z, each as the analysis formats it: a byte

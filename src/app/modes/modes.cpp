@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/findings/findings.h"
-#include "app/findings/sarif.h"
-#include "app/modes/hunks.h"
+#include "app/modes/mode_work.h"
 #include "app/modes/source_lines.h"
 #include "app/pipeline/chunks.h"
 #include "app/pipeline/file_list.h"
@@ -18,8 +17,6 @@
 #include "app/settings/excludes.h"
 #include "app/settings/file_options.h"
 #include "app/settings/headers.h"
-#include "app/settings/project_settings.h"
-#include "app/settings/style.h"
 #include "format/line.h"
 #include "format/output_line.h"
 #include "format/style_votes.h"
@@ -31,83 +28,13 @@
 #include "system/workers.h"
 
 namespace zarvel::app {
+namespace modes {
 namespace {
 
 // Result bytes are written out once this many are held.
 constexpr size_t kOutBlock = 256 * 1024;
 
-// One input of the run: its path (empty for standard input), its name in the messages, and
-// its name as given, before ".PRG" was added to it or its case found.
-struct Source {
-  std::string path;
-  std::string name;
-  std::string given;
-};
-
-// What the run has found so far.
-struct RunState {
-  explicit RunState(const CommandLine& words) : line(words) {}
-  const CommandLine& line;
-  SourceLines source;
-  bool anyChange = false;
-  bool anyFinding = false;
-  bool outputFailed = false;        ///< standard output could not take what was written
-  std::vector<std::string> named;   ///< the .editorconfig problems already named
-  HeaderShelf headers;              ///< the headers read in the run
-  SettingsFolders settingsFolders;  ///< the .editorconfig files looked for in the run
-  int64_t changedFiles = 0;
-  int64_t findings = 0;
-  int64_t filesWithFindings = 0;
-  int64_t rewritten = 0;    ///< -i: files re-indented
-  int64_t heldBack = 0;     ///< -i: files that would change, left as they are for findings
-  bool textHinted = false;  ///< the hint for an ENDTEXT that closes no TEXT was given
-  SarifLog sarif;
-};
-
-// What the modes note with a line the core holds back.
-struct HeldNote {
-  size_t returns = 0;
-  size_t markLength = 0;
-  bool taken = true;  ///< --lines: the line may change
-};
-
-// The work on one file.
-struct FileWork {
-  FileWork(RunState& state, const Source& input) : run(state), source(input) {}
-  RunState& run;
-  const Source& source;
-  format::Options options;
-  format::ProjectCommands commands;
-  LineEnds ends = LineEnds::Keep;
-  bool crlf = true;       ///< the line end written (kept ends: that of the first line, which
-                          ///< tells how a run of carriage returns before a LF is read)
-  bool changed = false;   ///< what is written differs from the file
-  bool begun = false;     ///< the result holds a line or a byte order mark
-  std::string out;        ///< result bytes not yet written
-  std::string lineBytes;  ///< the result line being built
-  std::string oldBytes;   ///< the file's line being compared (--diff)
-  std::unique_ptr<system::OutputFile> replacement = std::make_unique<system::OutputFile>();
-  bool writeFailed = false;
-  HunkWindow hunks;
-  std::string carryOld;  ///< --diff: a last line without line end, joined to the tail
-  std::string carryNew;
-  bool carrying = false;
-  HeldLines<HeldNote> held;  ///< the lines held back
-  bool infer = false;        ///< the settings not fixed are read from the file
-  uint8_t fixed = 0;         ///< the settings fixed by an option or .editorconfig (StyleGiven)
-  bool noWidth = false;      ///< the width was to be read, but no line of the file is indented
-  int64_t lineNumber = 0;
-  bool statementTaken = true;  ///< --lines: the current statement's first line may change
-  int64_t strayEndText = 0;    ///< the first line with an ENDTEXT that closes no TEXT, or 0
-};
-
-void printError(ExitCode code, std::string_view name) {
-  system::writeStandardError(errorLine(code, name));
-}
-
-bool writesResult(Mode mode) {
-  return mode == Mode::Stdout || mode == Mode::InPlace;
-}
+}  // namespace
 
 void putOut(RunState& run, std::string_view bytes) {
   if (!bytes.empty() && !system::writeStandardOutput(bytes)) run.outputFailed = true;
@@ -115,13 +42,28 @@ void putOut(RunState& run, std::string_view bytes) {
 
 void flushOut(FileWork& work, bool always) {
   if (work.out.empty() || (!always && work.out.size() < kOutBlock)) return;
-  if (work.run.line.mode == Mode::Stdout) {
-    putOut(work.run, work.out);
-  } else if (!work.writeFailed &&
-             !system::writeBytes(work.replacement->file, work.out.data(), work.out.size())) {
-    work.writeFailed = true;
-  }
+  if (work.run.writer.write != nullptr) work.run.writer.write(work);
   work.out.clear();
+}
+
+void addResult(FileWork& work, std::string_view bytes) {
+  work.out += bytes;
+  flushOut(work, false);
+}
+
+void addResultLine(FileWork& work, const SourceLine& /*line*/, bool written) {
+  if (written) work.out += work.lineBytes;
+  flushOut(work, false);
+}
+
+std::string counted(int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+namespace {
+
+void printError(ExitCode code, std::string_view name) {
+  system::writeStandardError(errorLine(code, name));
 }
 
 // Names each value of the .editorconfig files that the program cannot take, once in the run;
@@ -193,18 +135,6 @@ bool lineChanges(const FileWork& work, const SourceLine& line, const format::Lin
          line.returns != (work.crlf ? 1u : 0u);
 }
 
-void addDiffLine(FileWork& work, const SourceLine& line, bool written) {
-  work.oldBytes.assign(line.text);
-  if (line.returns > 0) work.oldBytes.insert(work.oldBytes.size() - 1, line.returns, '\r');
-  if (!line.text.ends_with('\n')) {
-    work.carryOld = work.oldBytes;
-    work.carryNew = written ? work.lineBytes : std::string();
-    work.carrying = true;
-    return;
-  }
-  addLinePair(work.hunks, work.oldBytes, work.lineBytes, written);
-}
-
 // Emits one formatted line into the result. A byte order mark (ending `markLength` bytes into the
 // line, behind its leading blanks) is no part of the line as formatted: it goes ahead of it
 // unchanged, also when the line itself is left out, and the blanks before it go.
@@ -217,34 +147,24 @@ void emitLine(FileWork& work, const SourceLine& line, const format::LineResult& 
   }
   bool written = placed.written || markLength > 0;
   work.begun = work.begun || written;
-  Mode mode = work.run.line.mode;
-  if (mode == Mode::Check) return;
+  const ModeWriter& writer = work.run.writer;
+  if (writer.line == nullptr) return;
   buildResultLine(work, body.text, line.returns, placed);
   if (markLength > 0) {
     if (!placed.written) work.lineBytes.clear();
     work.lineBytes.insert(0, system::kByteOrderMark);
   }
-  if (mode == Mode::Diff) {
-    addDiffLine(work, line, written);
-    return;
-  }
-  if (written) work.out += work.lineBytes;
-  flushOut(work, false);
+  writer.line(work, line, written);
 }
 
 // Emits a line that --lines leaves as it is: its bytes as they were, line end included.
 void emitKeptLine(FileWork& work, const SourceLine& line) {
   work.begun = true;
-  Mode mode = work.run.line.mode;
-  if (mode == Mode::Check) return;
+  const ModeWriter& writer = work.run.writer;
+  if (writer.line == nullptr) return;
   work.lineBytes.assign(line.text);
   if (line.returns > 0) work.lineBytes.insert(work.lineBytes.size() - 1, line.returns, '\r');
-  if (mode == Mode::Diff) {
-    addDiffLine(work, line, true);
-    return;
-  }
-  work.out += work.lineBytes;
-  flushOut(work, false);
+  writer.line(work, line, true);
 }
 
 // Keeps a line the core holds back, until a later line says where it goes.
@@ -267,30 +187,14 @@ void releaseHeld(FileWork& work, format::Release release) {
       });
 }
 
-// The bytes from the Ctrl-Z on: written back as they were; in a diff, lines of context.
+// The bytes from the Ctrl-Z on, as they were, to the mode's writer.
 void emitTail(FileWork& work) {
-  Mode mode = work.run.line.mode;
+  void (*tail)(FileWork&, std::string_view) = work.run.writer.tail;
   for (std::string_view piece = nextTailPiece(work.run.source); !piece.empty();
        piece = nextTailPiece(work.run.source)) {
-    if (writesResult(mode)) {
-      work.out += piece;
-      flushOut(work, false);
-      if (work.run.outputFailed) return;
-    } else if (mode == Mode::Diff) {
-      while (!piece.empty()) {
-        size_t end = piece.find('\n');
-        size_t take = end == std::string_view::npos ? piece.size() : end + 1;
-        work.carryOld += piece.substr(0, take);
-        work.carryNew += piece.substr(0, take);
-        work.carrying = true;
-        piece.remove_prefix(take);
-        if (end == std::string_view::npos) break;
-        addLinePair(work.hunks, work.carryOld, work.carryNew, true);
-        work.carryOld.clear();
-        work.carryNew.clear();
-        work.carrying = false;
-      }
-    }
+    if (tail == nullptr) continue;
+    tail(work, piece);
+    if (work.run.outputFailed) return;
   }
 }
 
@@ -359,7 +263,7 @@ bool chunksPayHere(ChunkedLines& chunks, int64_t jobs) {
   const FileWork& work = chunks.work;
   const SourceLines& source = work.run.source;
   if (chunks.readFailed || !work.begun || !work.held.lines.empty() ||
-      !work.run.line.lineRanges.empty() || work.run.line.mode != Mode::Stdout ||
+      !work.run.line.lineRanges.empty() || !work.run.row.chunked ||
       work.options.dialect != format::Dialect::Classic || jobs <= 1 || work.source.path.empty()) {
     return false;
   }
@@ -461,62 +365,20 @@ ExitCode formatLines(FileWork& work, FindingLines& findings) {
   return kExitOk;
 }
 
-void finishDiff(FileWork& work) {
-  if (work.carrying) {
-    addLinePair(work.hunks, work.carryOld, work.carryNew, !work.carryNew.empty());
-  }
-  finishHunks(work.hunks);
-  putOut(work.run, work.hunks.out);
-}
-
-// After the lines: what the mode does with the result.
-ExitCode finishWork(FileWork& work, FindingLines& findings) {
-  const CommandLine& line = work.run.line;
-  bool hasFinding = findings.count > 0;
-  switch (line.mode) {
-    case Mode::Check:
-      if (work.changed) reportChange(findings);
-      break;
-    case Mode::Diff:
-      finishDiff(work);
-      break;
-    case Mode::Stdout:
-      flushOut(work, true);
-      break;
-    case Mode::InPlace:
-      flushOut(work, true);
-      if (work.writeFailed) return kExitOutputWrite;
-      if (!work.changed || (hasFinding && !line.force)) {
-        system::abandonOutput(*work.replacement);
-        work.run.heldBack += work.changed ? 1 : 0;
-      } else if (!system::commitOutput(*work.replacement)) {
-        return kExitOutputWrite;
-      } else {
-        ++work.run.rewritten;
-      }
-      break;
-    case Mode::ShowStyle:
-    case Mode::Classic:
-      break;
-  }
-  return kExitOk;
-}
-
-// Opens the input, and with -i its replacement. A file rewritten in place must be a regular
-// one: a FIFO would wait for a writer, a device never ends; both are refused before anything
-// is opened. A folder is no input: its open fails. A break during an open that waits ends the
-// run as at any other point.
+// Opens the input, and where the mode writes the result elsewhere (-i: the file's
+// replacement) that too. A mode that takes regular files only refuses any other before anything
+// is opened: a FIFO would wait for a writer, a device never ends. A folder is no input: its open
+// fails. A break during an open that waits ends the run as at any other point.
 ExitCode openSource(RunState& run, const Source& source, FileWork& work) {
-  bool inPlace = run.line.mode == Mode::InPlace;
   if (source.path.empty()) {
     system::openStandardInput(run.source.input);
-  } else if (inPlace && system::fileKind(source.path) == system::FileKind::Other) {
+  } else if (run.row.regularFilesOnly && system::fileKind(source.path) == system::FileKind::Other) {
     return kExitOutputOpen;
   } else if (!system::openRawInput(run.source.input, source.path)) {
     return system::abortRequested() ? kExitAborted : kExitInputOpen;
   }
   beginSource(run.source);
-  if (inPlace && !system::openInPlace(*work.replacement, source.path)) {
+  if (run.writer.open != nullptr && !run.writer.open(work, source.path)) {
     system::closeRawInput(run.source.input);
     return kExitOutputOpen;
   }
@@ -606,23 +468,6 @@ void inferStyle(FileWork& work) {
   work.noWidth = file.noWidth;
 }
 
-// --show-style: the settings in force for the file, as .editorconfig lines under its name; the
-// line end when one is written on every line.
-void showStyle(FileWork& work) {
-  std::string text = "[" + work.source.name + "]\n";
-  if (work.options.dialect == format::Dialect::Classic) {
-    text += "zarvel_dialect = classic\nindent_size = " + std::to_string(work.options.indentWidth) +
-            "\n";
-  } else {
-    text += "zarvel_dialect = modern\n" + styleLines(work.options, work.noWidth) +
-            commandLines(work.commands, work.run.headers.folders, work.run.headers.fileFolder);
-  }
-  if (work.ends != LineEnds::Keep) {
-    text += std::string("end_of_line = ") + (work.ends == LineEnds::Crlf ? "crlf" : "lf") + "\n";
-  }
-  putOut(work.run, text);
-}
-
 // True when neither the name as given nor the name opened stands for a file.
 bool missing(const Source& source) {
   return !source.path.empty() && system::nameMissing(source.path) &&
@@ -652,23 +497,22 @@ ExitCode processSource(RunState& run, const Source& source) {
   }
   if (code != kExitOk) return failed(code, source.name);
   if (work.infer && work.options.dialect == format::Dialect::Modern) inferStyle(work);
-  if (run.line.mode == Mode::ShowStyle) {
-    system::closeRawInput(run.source.input);
-    showStyle(work);
-    return run.outputFailed ? kExitOutputWrite : kExitOk;
-  }
   FindingLines findings;
+  if (!run.row.formats) {
+    system::closeRawInput(run.source.input);
+    return run.writer.finish(work, findings);
+  }
   findings.name = source.name;
   // A SARIF log names standard input "stdin" unless --stdin-name names it.
   bool sarif = run.line.findingsFormat == FindingsFormat::Sarif;
   if (sarif && source.path.empty() && source.name == kDefaultStdinName) findings.name = "stdin";
   findings.format = run.line.findingsFormat;
   findings.sarif = &run.sarif;
-  findings.toStandardError = run.line.mode != Mode::Check;
+  findings.toStandardError = !run.row.findingsToOutput;
   findings.quiet = run.line.quiet;
   code = formatLines(work, findings);
   system::closeRawInput(run.source.input);
-  if (code == kExitOk) code = finishWork(work, findings);
+  if (code == kExitOk) code = run.writer.finish(work, findings);
   if (code == kExitOk && standardOutputFailed(work, findings)) code = kExitStdoutWrite;
   system::abandonOutput(*work.replacement);
   if (code != kExitOk) return failed(code, source.name);
@@ -756,51 +600,27 @@ ExitCode collectSources(const CommandLine& line, std::vector<Source>& sources) {
   return kExitOk;
 }
 
-std::string counted(int64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// The end of --check: the SARIF log, and the summary on standard error (unless -q), e.g.
-// "zarvel: 2 files would be re-indented; 3 findings in 1 file", a part that is zero left out.
-void finishCheck(RunState& run) {
-  if (run.line.findingsFormat == FindingsFormat::Sarif) putOut(run, sarifText(run.sarif));
-  if (run.line.quiet || (run.changedFiles == 0 && run.findings == 0)) return;
-  std::string summary = "zarvel: ";
-  if (run.changedFiles > 0) {
-    summary += counted(run.changedFiles, "file", "files") + " would be re-indented";
-  }
-  if (run.findings > 0) {
-    if (run.changedFiles > 0) summary += "; ";
-    summary += counted(run.findings, "finding", "findings") + " in " +
-               counted(run.filesWithFindings, "file", "files");
-  }
-  system::writeStandardError(summary + "\n");
-}
-
-// The end of -i: the summary on standard error (unless -q), e.g. "zarvel: 2 files
-// re-indented; 1 left as it is because of findings (--force rewrites it)", a part that is zero
-// left out.
-void finishInPlace(const RunState& run) {
-  if (run.line.quiet || (run.rewritten == 0 && run.heldBack == 0)) return;
-  std::string summary = "zarvel: ";
-  if (run.rewritten > 0) summary += counted(run.rewritten, "file", "files") + " re-indented";
-  if (run.heldBack > 0) {
-    bool one = run.heldBack == 1;
-    summary += run.rewritten > 0 ? "; " + std::to_string(run.heldBack)
-                                 : counted(run.heldBack, "file", "files");
-    summary += one ? " left as it is because of findings (--force rewrites it)"
-                   : " left as they are because of findings (--force rewrites them)";
-  }
-  system::writeStandardError(summary + "\n");
-}
-
-// The per-file errors that the run goes on past, counting the first: --check and --diff go on
-// past a file that cannot be read; -i past one that cannot be read or rewritten.
-bool goesOnPast(Mode mode, ExitCode code) {
+// The per-file errors that the run goes on past, counting the first: as the mode's row says,
+// those of a file that cannot be read, or also of one that cannot be rewritten.
+bool goesOnPast(const ModeRow& row, ExitCode code) {
   bool unreadable = code == kExitInputOpen || code == kExitInputRead;
-  if (mode == Mode::Check || mode == Mode::Diff) return unreadable;
-  return mode == Mode::InPlace &&
-         (unreadable || code == kExitOutputOpen || code == kExitOutputWrite);
+  bool unwritable = code == kExitOutputOpen || code == kExitOutputWrite;
+  switch (row.goesOnPast) {
+    case GoesOnPast::Nothing:
+      return false;
+    case GoesOnPast::Unreadable:
+      return unreadable;
+    case GoesOnPast::UnreadableOrUnwritable:
+      return unreadable || unwritable;
+  }
+  return false;
+}
+
+// The writer of the mode.
+const ModeWriter& writerOf(Mode mode) {
+  auto bound = std::find_if(kWriters.begin(), kWriters.end(),
+                            [mode](const BoundWriter& each) { return each.mode == mode; });
+  return *bound->writer;
 }
 
 // A break ends the run at once: the loops see the abort requested between two lines; the break
@@ -811,8 +631,10 @@ void onModeBreak() {
 }
 
 }  // namespace
+}  // namespace modes
 
 ExitCode runMode(const CommandLine& line) {
+  using namespace modes;
   system::setBreakHandler(system::BreakAction::Handler, onModeBreak);
   std::vector<Source> sources;
   ExitCode code = collectSources(line, sources);
@@ -822,19 +644,18 @@ ExitCode runMode(const CommandLine& line) {
                                "\nTry 'zarvel --help'.\n");
     return kExitUsage;
   }
-  RunState run(line);
-  bool changeCounts = line.mode == Mode::Check || line.mode == Mode::Diff;
+  const ModeRow& row = *modeRow(line.mode);
+  RunState run(line, row, writerOf(line.mode));
   ExitCode firstError = kExitOk;
   for (const Source& source : sources) {
     code = processSource(run, source);
-    if (code != kExitOk && !goesOnPast(line.mode, code)) return code;
+    if (code != kExitOk && !goesOnPast(row, code)) return code;
     if (firstError == kExitOk) firstError = code;
   }
-  if (line.mode == Mode::Check) finishCheck(run);
-  if (line.mode == Mode::InPlace) finishInPlace(run);
+  if (run.writer.finishRun != nullptr) run.writer.finishRun(run);
   if (run.outputFailed) return failed(kExitStdoutWrite, "");
   if (firstError != kExitOk) return firstError;
-  if (run.anyFinding || (changeCounts && run.anyChange)) return kExitFindings;
+  if (run.anyFinding || (row.countsChanges && run.anyChange)) return kExitFindings;
   return kExitOk;
 }
 

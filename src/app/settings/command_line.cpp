@@ -23,6 +23,7 @@ struct Parse {
   CommandLine& line;
   const std::vector<std::string>& words;
   size_t at = 0;
+  const ModeRow* lookOnly = nullptr;  ///< the mode given that formats nothing
 };
 
 void fail(Parse& parse, std::string problem) {
@@ -38,13 +39,19 @@ bool numberIn(std::string_view text, int64_t low, int64_t high, int64_t& out) {
   return true;
 }
 
-void chooseMode(Parse& parse, Mode mode, std::string_view word) {
+// A mode given: at most one of those that format; one that formats nothing is taken once all
+// the words are read.
+void chooseMode(Parse& parse, const ModeRow& row, std::string_view word) {
   CommandLine& line = parse.line;
-  if (line.mode != Mode::Classic && line.mode != mode) {
-    fail(parse, "only one of --check, --diff, --stdout and -i can be given, not also " +
+  if (!row.formats) {
+    parse.lookOnly = &row;
+    return;
+  }
+  if (line.mode != Mode::Classic && line.mode != row.mode) {
+    fail(parse, "only one of " + formattingModeNames(" and ") + " can be given, not also " +
                     std::string(word));
   }
-  line.mode = mode;
+  line.mode = row.mode;
 }
 
 void parseJobs(Parse& parse, std::string_view value, std::string_view word) {
@@ -266,16 +273,8 @@ bool parseValued(Parse& parse, std::string_view name, std::string_view value,
 // A flag or a mode: an option without a value.
 bool parseFlag(Parse& parse, std::string_view word) {
   CommandLine& line = parse.line;
-  if (word == "--check") {
-    chooseMode(parse, Mode::Check, word);
-  } else if (word == "--diff") {
-    chooseMode(parse, Mode::Diff, word);
-  } else if (word == "--stdout") {
-    chooseMode(parse, Mode::Stdout, word);
-  } else if (word == "-i" || word == "--in-place") {
-    chooseMode(parse, Mode::InPlace, word);
-  } else if (word == "--show-style") {
-    line.showStyle = true;
+  if (const ModeRow* row = modeByFlag(word)) {
+    chooseMode(parse, *row, word);
   } else if (word == "--no-indent") {
     line.settings.indentOutput = false;
   } else if (word == "--remove-comments") {
@@ -331,13 +330,10 @@ constexpr std::array<std::string_view, 14> kValued = {
     "--block-commands", "--include-dir", "--findings-format", "--exclude",
     "--lines",          "--extensions"};
 
-// The long options that take none.
-constexpr std::array<std::string_view, 13> kFlags = {
-    // the modes and the server
-    "--check", "--diff", "--stdout", "--in-place", "--show-style", "--lsp",
-    // the others
-    "--no-indent", "--remove-comments", "--quiet", "--force", "--force-exclude", "--help",
-    "--version"};
+// The long options that take none, but the modes.
+constexpr std::array<std::string_view, 8> kFlags = {"--lsp",   "--no-indent", "--remove-comments",
+                                                    "--quiet", "--force",     "--force-exclude",
+                                                    "--help",  "--version"};
 
 bool settingOption(std::string_view name) {
   for (size_t i = 0; i < kSettingCount; ++i) {
@@ -360,7 +356,10 @@ std::string unknownOption(std::string_view word) {
   std::vector<std::string> settings;
   for (size_t i = 0; i < kSettingCount; ++i)
     settings.push_back("--" + std::string(optionName(i)));
-  std::vector<std::string_view> known(kFlags.begin(), kFlags.end());
+  std::vector<std::string_view> known;
+  for (const ModeRow& row : kModes)
+    known.push_back(row.flag);
+  known.insert(known.end(), kFlags.begin(), kFlags.end());
   known.insert(known.end(), kValued.begin(), kValued.end());
   known.insert(known.end(), settings.begin(), settings.end());
   size_t equals = std::min(word.find('='), word.size());
@@ -404,26 +403,27 @@ void checkNames(CommandLine& line, Parse& parse) {
   if (line.server && (line.mode != Mode::Classic || !line.names.empty())) {
     fail(parse, "--lsp takes neither a mode nor names");
   }
-  if (line.mode == Mode::InPlace && line.names.empty()) {
-    fail(parse, "-i needs the names of the files to rewrite");
+  const ModeRow* mode = modeRow(line.mode);
+  if (mode != nullptr && !mode->namesNeeded.empty() && line.names.empty()) {
+    fail(parse, std::string(modeName(*mode)) + " needs " + std::string(mode->namesNeeded));
   }
   if (line.server && (line.settings.lineEnds || line.settings.removeComments)) {
     fail(parse, "--lsp never changes line ends or leaves lines out");
   }
-  if (standardInput && (line.mode == Mode::Classic || line.mode == Mode::InPlace)) {
+  if (standardInput && (mode == nullptr || !mode->readsStandardInput)) {
     fail(parse, "'-' (standard input) is read only with --stdout, --check or --diff");
   }
-  bool formats = line.mode != Mode::Classic && line.mode != Mode::ShowStyle;
+  bool formats = mode != nullptr && mode->formats;
   if (!line.lineRanges.empty() && (!formats || line.names.size() > 1)) {
-    fail(parse, std::string(!formats ? "--lines is taken only with --check, --diff, --stdout or -i"
-                                     : kLinesOneFile));
+    fail(parse, !formats ? "--lines is taken only with " + formattingModeNames(" or ")
+                         : std::string(kLinesOneFile));
   }
   bool walks = line.mode != Mode::Classic || line.server;
   if (!walks && (!line.excludes.empty() || line.forceExclude)) {
     fail(parse, "--exclude and --force-exclude are taken only by the modes");
   }
   if (!walks && line.extensionsGiven) fail(parse, "--extensions is taken only by the modes");
-  if (line.findingsFormat == FindingsFormat::Sarif && line.mode != Mode::Check) {
+  if (line.findingsFormat == FindingsFormat::Sarif && (mode == nullptr || !mode->writesSarif)) {
     fail(parse, "--findings-format=sarif is written only with --check");
   }
 }
@@ -486,9 +486,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
       line.names.push_back(word);
     }
   }
-  if (line.showStyle) {
-    if (line.mode != Mode::Classic) fail(parse, "'--show-style' formats nothing: not with a mode");
-    line.mode = Mode::ShowStyle;
+  if (parse.lookOnly != nullptr) {
+    if (line.mode != Mode::Classic) {
+      fail(parse, "'" + std::string(parse.lookOnly->flag) + "' formats nothing: not with a mode");
+    }
+    line.mode = parse.lookOnly->mode;
   }
   checkNames(line, parse);
   fail(parse, dialectProblem(line.mode == Mode::Classic && !line.server, line.settings.dialect,

@@ -9,11 +9,9 @@
 
 #include "app/settings/excludes.h"
 #include "app/settings/layer.h"
+#include "app/settings/mode_table.h"
 
 namespace zarvel::app {
-
-/// What the run does with each file: the classic pass into .OUT files, or one of the modes.
-enum class Mode : uint8_t { Classic, Check, Diff, Stdout, InPlace, ShowStyle };
 
 /// How findings are printed: GNU lines, GitHub workflow commands, or one SARIF log.
 enum class FindingsFormat : uint8_t { Gnu, Github, Sarif };
@@ -33,7 +31,6 @@ struct CommandLine {
   SettingLayer settings;    ///< how the files are formatted and written, as far as the words say
   std::string styleWord;    ///< the first style option given, for messages
   std::string projectWord;  ///< the first project command or include option, for messages
-  bool showStyle = false;   ///< --show-style: print each file's settings, format nothing
   bool quiet = false;
   bool force = false;
   bool help = false;

@@ -9,6 +9,7 @@
 #include "app/lsp/documents.h"
 #include "app/lsp/framing.h"
 #include "app/lsp/settings.h"
+#include "app/settings/mode_table.h"
 #include "app/settings/style.h"
 
 namespace zarvel::app::lsp {
@@ -373,6 +374,23 @@ TEST(Settings, TakenAfterTheCommandWords) {
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(settings.line.settings.includeDirs, (std::vector<std::string>{"inc", "a", "b"}));
   EXPECT_FALSE(optionsFor(settings, {}, "").indentOutput);
+}
+
+// Each mode's options, long and short, are no settings of a document: a client that sends one
+// leaves the server choosing no mode.
+TEST(Settings, ModesAreNoSettings) {
+  for (const ModeRow& row : kModes) {
+    std::vector<std::string> keys = {std::string(row.flag.substr(2))};
+    if (!row.shortFlag.empty()) keys.emplace_back(row.shortFlag.substr(1));
+    for (const std::string& key : keys) {
+      std::vector<std::string> warnings;
+      Settings settings = settingsWithClient({"--lsp"}, {{key, "", true, true}}, warnings);
+      EXPECT_EQ(warnings, std::vector<std::string>{"zarvel: setting '" + key +
+                                                   "' left at its default: no such setting"});
+      EXPECT_EQ(settings.line.mode, Mode::Classic) << key;
+      EXPECT_EQ(settings.line.error, "") << key;
+    }
+  }
 }
 
 // Thousands of keys, most of them refused: the last word of each option counts.
