@@ -139,6 +139,8 @@ int runProgram(int argc, char** argv) {
     system::writeStandardError(errorLine(kExitStdoutWrite));
     return exitStatus(kExitStdoutWrite);
   }
+  for (const std::string& note : line.notes)
+    system::writeStandardError(note);
   if (line.server) {
     int status = lsp::runServer(words);
     system::finishConsole();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,25 @@ enum class RuleEffect : uint8_t {
   OpensText,   ///< opens a block copied whole, as TEXT does
   ClosesText,  ///< closes such a block, as ENDTEXT does
   OneLine,     ///< is one statement, whatever keywords it begins with
+  Block,       ///< opens or closes a structure of the project, where a closer is in force
+};
+
+/// A piece of a rule's match pattern, as fitsPattern reads it.
+struct PatternPiece {
+  enum class Kind : uint8_t {
+    Word,        ///< a literal name, upper-cased
+    Punct,       ///< a literal mark: "," "(" ":=" ...
+    Expression,  ///< <x>, <(x)>: one expression
+    List,        ///< <x,...>: expressions separated by commas
+    Choice,      ///< <x: A, B>: one of the upper-cased names in `text`, separated by commas
+    Name,        ///< <!x!>: one name
+    Rest,        ///< <*x*>: whatever follows
+    Open,        ///< [ : an optional clause begins; `partner` is the place of its ]
+    Close,       ///< ]
+  };
+  Kind kind = Kind::Word;
+  std::string text;
+  uint32_t partner = 0;
 };
 
 /// A rule learned from a preprocessor line: its literal words, upper-cased, the first one
@@ -22,6 +42,15 @@ struct CommandRule {
   std::vector<std::string> words;
   bool abbreviates = false;  ///< #command, #translate: four letters of a word are enough
   RuleEffect effect = RuleEffect::OneLine;
+  // Block rules: the words before the pattern's first marker or clause (its lead), as written
+  // with single blanks between them, the pattern itself, the word W of the END W or ENDW that
+  // the rule is, and the words W whose END W or ENDW would make the rule an opener (through its
+  // second word only, `qualified`, where the rule of W alone opens too).
+  std::string lead;
+  std::shared_ptr<const std::vector<PatternPiece>> pattern;
+  std::string closes;
+  std::vector<std::string> opens;
+  bool qualified = false;
 };
 
 /// A structure of the project: the words that open and close it (one or two each), as written
@@ -39,8 +68,10 @@ struct BlockCommand {
 /// rules whose words hold at most kRuleBytesRoom bytes (each word counted with one byte more).
 struct RuleSet {
   std::vector<CommandRule> rules;
-  size_t bytes = 0;   ///< the bytes of their words, as counted for the bound
-  bool full = false;  ///< a rule was left out because the bound was met
+  size_t bytes = 0;                  ///< the bytes of their words, as counted for the bound
+  bool full = false;                 ///< a rule was left out because the bound was met
+  std::vector<std::string> closers;  ///< the words W of the closer rules, END W or ENDW
+  std::vector<std::string> singles;  ///< the words W of the rules that open with W alone
 };
 
 /// Most rules in force at once.
@@ -55,6 +86,14 @@ constexpr size_t kHeaderTaken = 1024;
 /// Adds the rule to the set, unless that would take the set beyond its bound: then the rule is
 /// left out and the set is full. False when it was left out.
 bool addRule(RuleSet& set, const CommandRule& rule);
+
+/// True when the rule opens a structure of the project at the point of `set`: a closer of one
+/// of the words it may open is in force (and for a qualified opener, the opener of W alone).
+bool opensBlock(const RuleSet& set, const CommandRule& rule);
+
+/// The word W that a closer of the setting, END W or ENDW, closes; the words joined by blanks
+/// where it is neither.
+std::string closedWord(const std::vector<std::string>& closeWords);
 
 /// Adds to `rules` the rules of the header an #include line names (angled: written <name>),
 /// and of the headers it includes, each header once per file; nothing when it is not found.
@@ -84,6 +123,13 @@ bool parseRule(std::string_view directive, bool (*wholeStructure)(std::string_vi
 /// True when the words of text[begin, end), strings skipped, match the rule: the first word is
 /// the rule's first word, and the rule's other words follow in order.
 bool matchesRule(const CommandRule& rule, std::string_view text, size_t begin, size_t end);
+
+/// True when text[begin, end) fits the rule's whole pattern: its literal words and marks in
+/// their places, an expression for each marker, the optional clauses in any order, and nothing
+/// left over; where `goesOn` (the statement continues in the next line) the text may stop
+/// anywhere the pattern goes on.
+bool fitsPattern(const CommandRule& rule, std::string_view text, size_t begin, size_t end,
+                 bool goesOn);
 
 /// True when the names of text[begin, end) begin with the `count` words (compared in
 /// capitals), each whole.

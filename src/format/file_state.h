@@ -97,7 +97,7 @@ struct OpenStructures {
     int64_t openedAt = 0;
     int32_t level = 0;  ///< level of the line that opened the structure
     StructureKind kind = StructureKind::None;
-    uint16_t command = 0;  ///< User: the project's block command, by its place in the setting
+    uint32_t command = 0;  ///< User: the project's block command (see modern_pass.h)
   };
   int64_t depth = 0;       ///< never below zero; moves beyond the room for entries
   int64_t base = 0;        ///< the namespaces open at the bottom, which routines do not close

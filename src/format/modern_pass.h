@@ -61,13 +61,15 @@ void markKeyword(Pass& pass, KeywordMark::Role role, K kind, int64_t depth);
 OpenStructures& structures(Pass& pass);
 
 /// Opens a structure at the current level (`command`: the project's block command of a User
-/// structure); gives the level of the opening line.
-int64_t openStructure(Pass& pass, K kind, uint16_t command = 0);
+/// structure, the place of its setting, or after the settings' commands the place of the rule
+/// in the rules in force); gives the level of the opening line.
+int64_t openStructure(Pass& pass, K kind, uint32_t command = 0);
 
 /// Closes the innermost structure for a line that closes `nominal` (or `also`; End closes any;
-/// User the project's block command `command`): reports a mismatch or a closer with nothing
-/// open, and brings the level back to that of the structure's opening line.
-Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint16_t command = 0);
+/// User the project's block command `command`, which closes the opener's word): reports a mismatch
+/// or a closer with nothing open, and brings the level back to that of the structure's opening
+/// line.
+Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint32_t command = 0);
 
 /// A line that closes `nominal` (or `also`): closes the innermost structure and counts the
 /// closer; gives the level the line stands at.

@@ -394,11 +394,49 @@ bool hasProjectCommands(const ModernState& modern) {
           (!modern.commands->verbatim.empty() || !modern.commands->blocks.empty()));
 }
 
+// True when the statement ends at a semicolon with nothing but blanks or a comment behind it:
+// it goes on in the next line.
+bool goesOnInNextLine(std::string_view line, const Span& span) {
+  if (!span.separated) return false;
+  size_t at = skipBlanks(line, span.end + 1);
+  std::string_view rest = line.substr(at);
+  return rest.empty() || rest.starts_with("//") || rest.starts_with("&&") || rest.starts_with("/*");
+}
+
+// A block rule that matches the statement: it closes a structure of the project or opens one
+// where its whole pattern fits; false when it does neither here.
+bool blockRuleStatement(Pass& pass, const Span& span, size_t place, int64_t& level) {
+  const ModernState& modern = pass.state.modern;
+  const CommandRule& rule = modern.rules.rules[place];
+  bool closes = !rule.closes.empty();
+  if ((!closes && !opensBlock(modern.rules, rule)) ||
+      !fitsPattern(rule, pass.line, span.begin, span.end, goesOnInNextLine(pass.line, span))) {
+    return false;
+  }
+  size_t settings = modern.commands == nullptr ? 0 : modern.commands->blocks.size();
+  auto command = static_cast<uint32_t>(settings + place);
+  pass.keyword = rule.lead;
+  if (closes) {
+    closeStructure(pass, K::User, K::None, command);
+    level = structures(pass).level;
+  } else {
+    level = openStructure(pass, K::User, command);
+  }
+  return true;
+}
+
 // A statement that a rule matches: it opens a block copied whole (as the first statement of
-// its line), closes one (counted as ENDTEXT even where none is open), or is one statement.
-bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText) {
-  for (const CommandRule& rule : pass.state.modern.rules.rules) {
+// its line), closes one (counted as ENDTEXT even where none is open), is one statement, or
+// opens or closes a structure of the project; `level` is the one it stands at.
+bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText, int64_t& level) {
+  const std::vector<CommandRule>& rules = pass.state.modern.rules.rules;
+  for (size_t place = 0; place < rules.size(); ++place) {
+    const CommandRule& rule = rules[place];
     if (!matchesRule(rule, pass.line, span.begin, span.end)) continue;
+    if (rule.effect == RuleEffect::Block) {
+      if (blockRuleStatement(pass, span, place, level)) return true;
+      continue;
+    }
     if (rule.effect == RuleEffect::OpensText && first) startsText = true;
     if (rule.effect == RuleEffect::ClosesText) ++pass.state.stats[kEndTexts];
     return true;
@@ -406,9 +444,24 @@ bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText) {
   return false;
 }
 
+// True when the statement is a command of the language that begins with the word a one-word
+// opener of the project may be: MENU TO.
+bool builtInCommand(const StatementWords& words) {
+  struct Command {
+    std::string_view first;
+    std::string_view second;
+  };
+  static constexpr std::array<Command, 1> kCommands = {{{"MENU", "TO"}}};
+  for (const Command& command : kCommands) {
+    if (words.first.view() == command.first && words.second.view() == command.second) return true;
+  }
+  return false;
+}
+
 // The project's verbatim and block commands; true when the statement is one of them, with the
 // level it stands at in `level`.
-bool commandStatement(Pass& pass, const Span& span, bool first, bool& startsText, int64_t& level) {
+bool commandStatement(Pass& pass, const Span& span, const StatementWords& words, bool first,
+                      bool& startsText, int64_t& level) {
   const ProjectCommands& commands = *pass.state.modern.commands;
   for (const std::string& word : commands.verbatim) {
     if (!beginsWithWords(pass.line, span.begin, span.end, &word, 1)) continue;
@@ -417,7 +470,7 @@ bool commandStatement(Pass& pass, const Span& span, bool first, bool& startsText
   }
   for (size_t i = 0; i < commands.blocks.size(); ++i) {
     const BlockCommand& block = commands.blocks[i];
-    auto command = static_cast<uint16_t>(i);
+    auto command = static_cast<uint32_t>(i);
     if (beginsWithWords(pass.line, span.begin, span.end, block.closeWords.data(),
                         block.closeWords.size())) {
       pass.keyword = block.close;
@@ -426,7 +479,8 @@ bool commandStatement(Pass& pass, const Span& span, bool first, bool& startsText
       return true;
     }
     if (beginsWithWords(pass.line, span.begin, span.end, block.openWords.data(),
-                        block.openWords.size())) {
+                        block.openWords.size()) &&
+        (block.openWords.size() > 1 || !builtInCommand(words))) {
       level = openStructure(pass, K::User, command);
       return true;
     }
@@ -438,9 +492,9 @@ bool commandStatement(Pass& pass, const Span& span, bool first, bool& startsText
 bool projectStatement(Pass& pass, const Span& span, const StatementWords& words, bool first,
                       bool& startsText, int64_t& level) {
   level = structures(pass).level;
-  if (ruleStatement(pass, span, first, startsText)) return true;
+  if (ruleStatement(pass, span, first, startsText, level)) return true;
   return pass.state.modern.commands != nullptr && !words.called &&
-         commandStatement(pass, span, first, startsText, level);
+         commandStatement(pass, span, words, first, startsText, level);
 }
 
 }  // namespace

@@ -51,11 +51,31 @@ void count(FileState& state, Stat stat) {
   if (stat != kStatCount) ++state.stats[stat];
 }
 
-// The name of a User structure as its setting writes it: its opening or its closing words.
-std::string_view blockName(const ModernState& modern, K kind, uint16_t command, bool opening) {
-  if (kind != K::User || modern.commands == nullptr) return {};
+size_t settingBlocks(const ModernState& modern) {
+  return modern.commands == nullptr ? 0 : modern.commands->blocks.size();
+}
+
+// The name of a User structure: its opening or its closing words, as its setting writes them,
+// or the lead of the rule that opened or closed it.
+std::string_view blockName(const ModernState& modern, K kind, uint32_t command, bool opening) {
+  if (kind != K::User) return {};
+  size_t settings = settingBlocks(modern);
+  if (command >= settings) return modern.rules.rules[command - settings].lead;
   const BlockCommand& block = modern.commands->blocks[command];
   return opening ? std::string_view(block.open) : std::string_view(block.close);
+}
+
+// True when the closer `closer` closes the structure that `opener` opened: the word it closes
+// is one that the opener opens.
+bool closesCommand(const ModernState& modern, uint32_t opener, uint32_t closer) {
+  size_t settings = settingBlocks(modern);
+  std::string closed = closer >= settings ? modern.rules.rules[closer - settings].closes
+                                          : closedWord(modern.commands->blocks[closer].closeWords);
+  if (opener >= settings) {
+    const std::vector<std::string>& opens = modern.rules.rules[opener - settings].opens;
+    return std::find(opens.begin(), opens.end(), closed) != opens.end();
+  }
+  return closedWord(modern.commands->blocks[opener].closeWords) == closed;
 }
 
 }  // namespace
@@ -78,7 +98,7 @@ OpenStructures& structures(Pass& pass) {
   return pass.state.modern.open;
 }
 
-int64_t openStructure(Pass& pass, K kind, uint16_t command) {
+int64_t openStructure(Pass& pass, K kind, uint32_t command) {
   OpenStructures& open = structures(pass);
   int64_t placed = open.level;
   ++open.depth;
@@ -94,7 +114,7 @@ int64_t openStructure(Pass& pass, K kind, uint16_t command) {
   return placed;
 }
 
-Closed closeStructure(Pass& pass, K nominal, K also, uint16_t command) {
+Closed closeStructure(Pass& pass, K nominal, K also, uint32_t command) {
   OpenStructures& open = structures(pass);
   const ModernState& modern = pass.state.modern;
   int64_t line = pass.state.lineNumber;
@@ -112,8 +132,9 @@ Closed closeStructure(Pass& pass, K nominal, K also, uint16_t command) {
   const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(open.depth + 1)];
   open.level = entry.level;
   if (!pass.branching) markKeyword(pass, KeywordMark::Role::Closes, entry.kind, open.depth + 1);
-  bool fits = nominal == K::End || ((entry.kind == nominal || entry.kind == also) &&
-                                    (nominal != K::User || entry.command == command));
+  bool fits =
+      nominal == K::End || ((entry.kind == nominal || entry.kind == also) &&
+                            (nominal != K::User || closesCommand(modern, entry.command, command)));
   if (!fits) {
     report(pass.sink, Finding::mismatch(nominal, line, entry.kind, entry.openedAt,
                                         blockName(modern, nominal, command, false),

@@ -428,32 +428,116 @@ std::string withoutLeadingBlanks(const std::string& text) {
   return out;
 }
 
-// The programs of tests/modern/commands, with the settings their project gives: each comes out
-// as expected, again unchanged, and differs from its input in leading blanks only.
+// The programs of tests/modern/commands, with the settings their project gives, spelt out and,
+// where the program has its own house style, read by --style=infer: each comes out as
+// expected, again unchanged, and differs from its input in leading blanks only.
 TEST(ModernDialect, ProgramsWithTheProjectsCommands) {
   const std::string folder = std::string(ZARVEL_SOURCE_DIR) + "/tests/modern/commands";
   struct Program {
     std::string name;
     std::string settings;
+    std::string style;  ///< the house style spelt out, which --style=infer reads as well
   };
+  const std::string menus =
+      "'--block-commands=MENU:ENDMENU,CONTEXT MENU:ENDMENU,"
+      "BEGIN PAGE:END PAGE'";
   const std::vector<Program> programs = {
-      {"gui_menus", "'--block-commands=MENU:ENDMENU,BEGIN PAGE:END PAGE' -I include"},
-      {"web_blocks", "--verbatim-commands=TEMPLATE,BLOCKS"},
+      {"gui_menus", "'--block-commands=MENU:ENDMENU,BEGIN PAGE:END PAGE' -I include", ""},
+      {"web_blocks", "--verbatim-commands=TEMPLATE,BLOCKS", ""},
+      {"gui_windows", "-I include", "--indent=2"},
+      {"shared_menus", menus, "--indent=4"},
   };
   std::string work = makeTempFolder();
   for (const Program& program : programs) {
-    SCOPED_TRACE(program.name);
-    std::string command = "$ZARVEL --stdout --dialect=modern " + program.settings + " ";
-    ShellResult run = runShell(folder, command + program.name + ".prg");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, readFile(folder + "/expected/" + program.name + ".out"));
-    EXPECT_EQ(withoutLeadingBlanks(run.out),
-              withoutLeadingBlanks(readFile(folder + "/" + program.name + ".prg")));
-    writeFile(work + "/again.prg", run.out);
-    ShellResult again = runShell(folder, command + work + "/again.prg");
-    EXPECT_EQ(again.out, run.out);
+    std::vector<std::string> styles = {program.style};
+    if (!program.style.empty()) styles.push_back("--style=infer");
+    for (const std::string& style : styles) {
+      SCOPED_TRACE(program.name + " " + style);
+      std::string command = "$ZARVEL --stdout --dialect=modern " + program.settings + " " + style;
+      ShellResult run = runShell(folder, command + " " + program.name + ".prg");
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, readFile(folder + "/expected/" + program.name + ".out"));
+      EXPECT_EQ(withoutLeadingBlanks(run.out),
+                withoutLeadingBlanks(readFile(folder + "/" + program.name + ".prg")));
+      writeFile(work + "/again.prg", run.out);
+      ShellResult again = runShell(folder, command + " " + work + "/again.prg");
+      EXPECT_EQ(again.out, run.out);
+    }
   }
+  removeFolder(work);
+}
+
+// A GUI library's block commands come from the header that defines their closers, whether it
+// lies beside the file or in a folder of -I: the window holds its main menu, which holds a
+// popup, and a stray closer is a finding that names it as the header writes it.
+TEST(ModernDialect, BlockCommandsOfTheHeaders) {
+  const std::string header =
+      "#xcommand DEFINE WINDOW <w> [ TITLE <t> ] => _Window( <\"w\">, <t> )\n"
+      "#xcommand END WINDOW => _EndWindow()\n"
+      "#xcommand DEFINE MAIN MENU => _MainMenu()\n"
+      "#xcommand END MENU => _EndMenu()\n"
+      "#xcommand DEFINE POPUP <c> => _Popup( <c> )\n"
+      "#xcommand END POPUP => _EndPopup()\n"
+      "#xcommand MENUITEM <c> [ ACTION <a> ] => _Item( <c>, <{a}> )\n";
+  const std::string program =
+      "#include \"gui.ch\"\nPROCEDURE Main()\nDEFINE WINDOW w TITLE \"Stock\"\n"
+      "DEFINE MAIN MENU\nDEFINE POPUP \"&File\"\nMENUITEM \"E&xit\" ACTION w.Release\n"
+      "END POPUP\nEND MENU\nEND WINDOW\nRETURN\n";
+  const std::string formatted =
+      "#include \"gui.ch\"\nPROCEDURE Main()\n   DEFINE WINDOW w TITLE \"Stock\"\n"
+      "      DEFINE MAIN MENU\n         DEFINE POPUP \"&File\"\n"
+      "            MENUITEM \"E&xit\" ACTION w.Release\n         END POPUP\n      END MENU\n"
+      "   END WINDOW\n   RETURN\n";
+  std::string work = makeTempFolder();
+  mkdir((work + "/inc").c_str(), 0755);
+  mkdir((work + "/app").c_str(), 0755);
+  writeFile(work + "/inc/gui.ch", header);
+  writeFile(work + "/a.prg", program);
+  writeFile(work + "/gui.ch", header);
+  writeFile(work + "/app/b.prg", program);
+  for (const char* run : {"a.prg", "-I inc app/b.prg"}) {
+    ShellResult result = runShell(work, std::string("$ZARVEL --stdout ") + run);
+    EXPECT_EQ(result.exitCode, 0) << run;
+    EXPECT_EQ(result.err, "") << run;
+    EXPECT_EQ(result.out, formatted) << run;
+  }
+  ShellResult without = runShell(work, "$ZARVEL --stdout app/b.prg");
+  EXPECT_EQ(without.exitCode, 0);
+  EXPECT_NE(without.out.find("\n   DEFINE MAIN MENU\n   DEFINE POPUP"), std::string::npos)
+      << "without the header the lines are statements";
+  writeFile(work + "/app/b.prg", program + "END POPUP\n");
+  ShellResult stray = runShell(work, "$ZARVEL --check -I inc app/b.prg");
+  EXPECT_EQ(stray.exitCode, 4);
+  EXPECT_EQ(stray.out,
+            "app/b.prg:11: error: END POPUP without an open structure\n"
+            "app/b.prg: would be re-indented\n");
+  removeFolder(work);
+}
+
+// A --block-commands value or zarvel_block_commands property that names an opener twice: the
+// first is used, and the second is named on standard error, the run going on as it would.
+TEST(ModernDialect, AnOpenerNamedTwiceIsNamed) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", "FUNCTION f\nMENU m\nx()\nENDMENU\nRETURN 1\n");
+  const std::string formatted = "FUNCTION f\n   MENU m\n      x()\n   ENDMENU\n   RETURN 1\n";
+  ShellResult run =
+      runShell(work, "$ZARVEL --stdout '--block-commands=MENU:ENDMENU,menu:END MENU' a.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, formatted);
+  EXPECT_EQ(run.err,
+            "zarvel: opener 'menu' named twice in "
+            "'--block-commands=MENU:ENDMENU,menu:END MENU'; the first is used\n");
+  writeFile(work + "/.editorconfig",
+            "root = true\n[*]\nzarvel_block_commands = MENU:ENDMENU,Menu:END MENU\n");
+  run = runShell(work, "$ZARVEL --stdout a.prg");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, formatted);
+  EXPECT_EQ(run.err, "zarvel: " + shownPath(work + "/.editorconfig") +
+                         ": opener 'Menu' named twice in zarvel_block_commands; the first is "
+                         "used\n");
+  run = runShell(work, "$ZARVEL --show-style a.prg");
+  EXPECT_NE(run.out.find("zarvel_block_commands = MENU:ENDMENU\n"), std::string::npos);
   removeFolder(work);
 }
 

@@ -31,7 +31,8 @@ BlockCommand block(std::string open, std::string close) {
 ProjectCommands project() {
   ProjectCommands commands;
   commands.verbatim = {"TEMPLATE", "BLOCKS"};
-  commands.blocks = {block("MENU", "ENDMENU"), block("BEGIN PAGE", "END PAGE")};
+  commands.blocks = {block("MENU", "ENDMENU"), block("BEGIN PAGE", "END PAGE"),
+                     block("CONTEXT MENU", "ENDMENU")};
   return commands;
 }
 
@@ -75,6 +76,18 @@ TEST(ProjectCommands, BlockAndVerbatimCommandsOfTheSettings) {
        {"FUNCTION f", "menu := 1", "MENU( 2 )", "MENUS x", "BEGIN PAGES", "x()"},
        {"FUNCTION f", "   menu := 1", "   MENU( 2 )", "   MENUS x", "   BEGIN PAGES", "   x()"},
        {}},
+      {"two openers share ENDMENU; the built-in MENU TO, an assignment, a call and a send open "
+       "nothing",
+       {"FUNCTION f", "MENU oBar", "CONTEXT MENU oCtx", "MENU TO nChoice", "Menu := x", "Menu( x )",
+        "Menu:x", "menu:Add( 1 )", "ENDMENU", "ENDMENU"},
+       {"FUNCTION f", "   MENU oBar", "      CONTEXT MENU oCtx", "         MENU TO nChoice",
+        "         Menu := x", "         Menu( x )", "         Menu:x", "         menu:Add( 1 )",
+        "      ENDMENU", "   ENDMENU"},
+       {}},
+      {"a shared closer still mismatches another block",
+       {"FUNCTION f", "CONTEXT MENU o", "END PAGE"},
+       {"FUNCTION f", "   CONTEXT MENU o", "   END PAGE"},
+       {"END PAGE in line 3 doesn't match CONTEXT MENU in line 2"}},
       {"verbatim commands copy their block up to ENDTEXT or #pragma __endtext",
        {"FUNCTION f", "TEMPLATE PARAMS a", "  <p>IF a</p>", "ENDTEXT", "blocks",
         "\t; if not, ENDDO", "#pragma __endtext", "x()"},
@@ -222,14 +235,23 @@ TEST(ProjectCommands, RulesAreReadFromTheirText) {
        {"IF", "THEN"},
        true,
        RuleEffect::OneLine},
-      {"xcommand DEFINE WINDOW <w> [TITLE <t>] AT <r> => x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand DEFINE WINDOW <w> [TITLE <t>] AT <r> => x",
+       true,
+       {"DEFINE", "WINDOW", "AT"},
+       false,
+       RuleEffect::Block},
+      {"xtranslate DEFINE WINDOW <w> => x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand SET WINDOW <w> TOPMOST => x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand ENDIF => x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand END WITH => x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand MENU [OF <w> => x", false, {}, false, RuleEffect::OneLine},
       {"xtranslate  TEMPLATE [PARAMS <p,...>] [ON <x>] => #pragma __text|a",
        true,
        {"TEMPLATE"},
        false,
        RuleEffect::OpensText},
       {"translate ENDT => # pragma __ENDTEXT ", true, {"ENDT"}, true, RuleEffect::ClosesText},
-      {"xcommand ENDT2 => #pragma __endtext x", false, {}, false, RuleEffect::OneLine},
+      {"xcommand ENDT2 => #pragma __endtext x", true, {"ENDT2"}, false, RuleEffect::Block},
       {"xcommand TEXT2 <x> => text into <x>", true, {"TEXT2"}, false, RuleEffect::OpensText},
       {"define X => #pragma __text", false, {}, false, RuleEffect::OneLine},
       {"xcommand <x> := PAGE => #pragma __text", false, {}, false, RuleEffect::OneLine},
@@ -243,6 +265,167 @@ TEST(ProjectCommands, RulesAreReadFromTheirText) {
     EXPECT_EQ(rule.abbreviates, c.abbreviates) << c.text;
     EXPECT_EQ(rule.effect, c.effect) << c.text;
   }
+}
+
+// The lead of a #command or #xcommand rule (its words up to the first marker or clause) tells
+// what it closes or may open: END W and ENDW close W (no structure of the language), DEFINE ...
+// W ..., BEGIN ... W and W alone open W, a qualifier and W only where W alone opens too.
+TEST(ProjectCommands, BlockRulesTakeTheirRolesFromTheirLead) {
+  struct RoleCase {
+    const char* text;
+    const char* lead;
+    const char* closes;
+    Lines opens;
+    bool qualified;
+  };
+  const RoleCase cases[] = {
+      {"xcommand END WINDOW => x", "END WINDOW", "WINDOW", {}, false},
+      {"command ENDMENU => x", "ENDMENU", "MENU", {}, false},
+      {"xcommand END PAGE OF <o> => x", "END PAGE OF", "PAGE", {}, false},
+      {"xcommand DEFINE WINDOW TEMPLATE [AT <r>] => x",
+       "DEFINE WINDOW TEMPLATE",
+       "",
+       {"WINDOW", "TEMPLATE"},
+       false},
+      {"xcommand define  main\tmenu [OF <w>] => x",
+       "define main menu",
+       "",
+       {"MAIN", "MENU"},
+       false},
+      {"xcommand BEGIN PAGE <c> OF <o> => x", "BEGIN PAGE", "", {"PAGE"}, false},
+      {"xcommand MENU [OF <w>] [TITLE <t>] => x", "MENU", "", {"MENU"}, false},
+      {"xcommand CONTEXT MENU <o> => x", "CONTEXT MENU", "", {"MENU"}, true},
+  };
+  for (const RoleCase& c : cases) {
+    CommandRule rule;
+    ASSERT_TRUE(parseRule(c.text, noStructure, rule)) << c.text;
+    EXPECT_EQ(rule.effect, RuleEffect::Block) << c.text;
+    EXPECT_EQ(rule.lead, c.lead) << c.text;
+    EXPECT_EQ(rule.closes, c.closes) << c.text;
+    EXPECT_EQ(rule.opens, c.opens) << c.text;
+    EXPECT_EQ(rule.qualified, c.qualified) << c.text;
+  }
+}
+
+// A line fits a block rule only as the preprocessor would match it: literal words and marks in
+// their places, one expression a marker, the optional clauses in any order and again, nothing
+// left over; a statement that goes on in the next line may stop where the pattern goes on.
+TEST(ProjectCommands, LinesFitTheWholePatternOfABlockRule) {
+  struct FitCase {
+    const char* rule;
+    const char* line;
+    bool goesOn;
+    bool fits;
+  };
+  const char* menu = "xcommand MENU [ OF <w> ] [ TITLE <t> ] => x";
+  const char* window =
+      "xcommand DEFINE WINDOW <w> AT <r>, <c> [ WIDTH <n> ] [ <main: MAIN, CHILD> ] "
+      "[ ON INIT <i> ] [ FONT <f,...> ] => x";
+  const FitCase cases[] = {
+      {menu, "MENU", false, true},
+      {menu, "menu TITLE \"&File\" OF oWnd", false, true},
+      {menu, "MENU OF oWnd:oBar TITLE Upper( c ) + \"]\"", false, true},
+      {menu, "MENU TO choice", false, false},
+      {menu, "MENU( x )", false, false},
+      {menu, "MENU OF a b", false, false},
+      {menu, "MENU OF", false, false},
+      {menu, "MENU OF", true, true},
+      {window, "DEFINE WINDOW w AT 0, 0 WIDTH 100 MAIN", false, true},
+      {window, "DEFINE WINDOW w AT 0, 0 MAIN WIDTH 100 ON INIT Start( .T., [x] )", false, true},
+      {window, "DEFINE WINDOW w AT 0, 0 FONT \"Arial\", 9 CHILD", false, true},
+      {window, "DEFINE WINDOW w AT 0, 0 MODAL", false, false},
+      {window, "DEFINE WINDOW w AT 0", false, false},
+      {window, "DEFINE WINDOW w", false, false},
+      {window, "DEFINE WINDOW w", true, true},
+      {window, "DEFINE WINDOW w AT -1 * n, a[ 2 ]++ WIDTH { 1, 2 }[ 1 ]", false, true},
+      {"xcommand BUTTON <r>, <c> ID <b> => x", "BUTTON 1, 2 ID b", false, true},
+      {"xcommand BUTTON <r>, <c> ID <b> => x", "BUTTON 1 ID b", false, false},
+      {"xcommand POPUP <*x*> => x", "POPUP whatever ( it is", false, true},
+      {"xcommand ITEM <!n!> [ := <v> ] => x", "ITEM n := 3", false, true},
+      {"xcommand ITEM <!n!> [ := <v> ] => x", "ITEM 3", false, false},
+      {"command DEFINE WINDOW <w> => x", "DEFI WIND w", false, true},
+  };
+  for (const FitCase& c : cases) {
+    CommandRule rule;
+    ASSERT_TRUE(parseRule(c.rule, noStructure, rule)) << c.rule;
+    std::string_view line = c.line;
+    EXPECT_EQ(fitsPattern(rule, line, 0, line.size(), c.goesOn), c.fits) << c.line;
+  }
+}
+
+// Header rules for a GUI library: windows, menus, popups and pages, with a timer and a SET
+// that open nothing.
+Shelf guiShelf() {
+  const char* rules[] = {
+      "xcommand DEFINE WINDOW <w> [ AT <r>, <c> ] [ TITLE <t> ] [ <m: MAIN> ] => _Win( <w> )",
+      "xcommand DEFINE WINDOW TEMPLATE [ AT <r>, <c> ] => _Win()",
+      "xcommand END WINDOW => _EndWin()",
+      "xcommand DEFINE MAIN MENU [ OF <w> ] => _Menu()",
+      "xcommand DEFINE CONTEXT MENU [ OF <w> ] => _Menu()",
+      "xcommand END MENU => _EndMenu()",
+      "xcommand DEFINE POPUP <c> [ NAME <n> ] => _Popup( <c> )",
+      "xcommand END POPUP => _EndPopup()",
+      "xcommand MENUITEM <c> [ ACTION <a> ] => _Item( <c> )",
+      "xcommand DEFINE TIMER <t> [ INTERVAL <i> ] => _Timer( <t> )",
+      "xcommand SET WINDOW <w> TOPMOST => _Top( <w> )",
+      "xcommand ACTIVATE WINDOW <w,...> => _Activate( <w> )",
+      "xcommand MENU [ OF <w> ] [ TITLE <t> ] => _Begin()",
+      "xcommand CONTEXT MENU <o> => _Context()",
+      "command ENDMENU => _End()",
+      "xcommand BEGIN PAGE <c> OF <o> => _Page( <c> )",
+      "xcommand END PAGE OF <o> => _EndPage( <o> )",
+  };
+  Shelf shelf;
+  for (const char* text : rules) {
+    CommandRule rule;
+    if (parseRule(text, noStructure, rule)) shelf.headers["gui.ch"].push_back(rule);
+  }
+  return shelf;
+}
+
+TEST(ProjectCommands, BlockCommandsAreLearnedFromTheHeaders) {
+  const Case cases[] = {
+      {"a window holding a main menu with a popup; a timer and a SET are one statement each",
+       {"#include \"gui.ch\"", "FUNCTION f", "DEFINE WINDOW w ;", "AT 0, 0 TITLE 'x' MAIN",
+        "DEFINE MAIN MENU", "DEFINE POPUP '&File'", "MENUITEM 'Open' ACTION Open()", "END POPUP",
+        "END MENU", "DEFINE TIMER t INTERVAL 9", "SET WINDOW w TOPMOST", "END WINDOW",
+        "ACTIVATE WINDOW w", "RETURN 1"},
+       {"#include \"gui.ch\"", "FUNCTION f", "   DEFINE WINDOW w ;", "   AT 0, 0 TITLE 'x' MAIN",
+        "      DEFINE MAIN MENU", "         DEFINE POPUP '&File'",
+        "            MENUITEM 'Open' ACTION Open()", "         END POPUP", "      END MENU",
+        "      DEFINE TIMER t INTERVAL 9", "      SET WINDOW w TOPMOST", "   END WINDOW",
+        "   ACTIVATE WINDOW w", "   RETURN 1"},
+       {}},
+      {"several openers share a closer; MENU TO and a call of MENU open nothing; a bare END",
+       {"#include \"gui.ch\"", "FUNCTION f", "define window template", "DEFINE CONTEXT MENU",
+        "END MENU", "end window", "MENU OF oWnd", "CONTEXT MENU oCtx", "ENDM", "MENU TO nChoice",
+        "Menu( x )", "ENDMENU", "BEGIN PAGE 'a' OF oTab", "x()", "END", "RETURN 1"},
+       {"#include \"gui.ch\"", "FUNCTION f", "   define window template",
+        "      DEFINE CONTEXT MENU", "      END MENU", "   end window", "   MENU OF oWnd",
+        "      CONTEXT MENU oCtx", "      ENDM", "      MENU TO nChoice", "      Menu( x )",
+        "   ENDMENU", "   BEGIN PAGE 'a' OF oTab", "      x()", "   END", "   RETURN 1"},
+       {}},
+      {"findings name the commands as their rules write them",
+       {"#include \"gui.ch\"", "FUNCTION f", "DEFINE WINDOW w", "DEFINE POPUP 'a'", "END MENU",
+        "END POPUP", "END PAGE OF oTab", "DEFINE MAIN MENU", "FUNCTION g", "RETURN 1"},
+       {"#include \"gui.ch\"", "FUNCTION f", "   DEFINE WINDOW w", "      DEFINE POPUP 'a'",
+        "      END MENU", "   END POPUP", "   END PAGE OF oTab", "   DEFINE MAIN MENU",
+        "FUNCTION g", "   RETURN 1"},
+       {"END MENU in line 5 doesn't match DEFINE POPUP in line 4",
+        "END POPUP in line 6 doesn't match DEFINE WINDOW in line 3",
+        "END PAGE OF in line 7 closes nothing",
+        "DEFINE MAIN MENU in line 8 not closed before line 9"}},
+      {"before the header is included, the words are no commands",
+       {"FUNCTION f", "DEFINE WINDOW w", "x()", "END WINDOW", "#include \"gui.ch\"", "RETURN 1"},
+       {"FUNCTION f", "   DEFINE WINDOW w", "   x()", "   END WINDOW", "#include \"gui.ch\"",
+        "   RETURN 1"},
+       {}},
+  };
+  Shelf shelf = guiShelf();
+  ProjectCommands commands;
+  commands.headers = {shelfRules, &shelf};
+  for (const Case& c : cases)
+    check(c, &commands);
 }
 
 TEST(ProjectCommands, NamespacesHoldRoutines) {

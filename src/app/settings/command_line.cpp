@@ -159,10 +159,15 @@ void parseVerbatim(Parse& parse, std::string_view value, std::string_view word) 
 void parseBlocks(Parse& parse, std::string_view value, std::string_view word) {
   noteProject(parse, word);
   format::ProjectCommands commands;
-  if (!parseBlockCommands(value, commands)) {
+  std::vector<std::string> twice;
+  if (!parseBlockCommands(value, commands, &twice)) {
     fail(parse, "bad block commands in '" + std::string(word) +
                     "' (OPEN:CLOSE,..., each one or two words)");
     return;
+  }
+  for (const std::string& opener : twice) {
+    parse.line.notes.push_back("zarvel: opener '" + opener + "' named twice in '" +
+                               std::string(word) + "'; the first is used\n");
   }
   parse.line.settings.blocks = std::move(commands.blocks);
 }

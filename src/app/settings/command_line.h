@@ -46,7 +46,8 @@ struct CommandLine {
   bool extensionsGiven = false;       ///< --extensions was given
   std::vector<LineRange> lineRanges;  ///< --lines: the only lines that change; empty: all
   std::vector<std::string> names;
-  std::string error;  ///< the usage problem; empty when the words are sound
+  std::string error;               ///< the usage problem; empty when the words are sound
+  std::vector<std::string> notes;  ///< lines for standard error about settings taken in part
 };
 
 /// The problem of --lines given for more than one file.

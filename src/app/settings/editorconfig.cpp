@@ -120,9 +120,13 @@ void readDialectProperty(EditorSettings& settings, std::string_view value,
     }
     layer.verbatim = std::move(commands.verbatim);
   } else if (name == "zarvel_block_commands") {
-    if (!parseBlockCommands(written, commands)) {
+    std::vector<std::string> twice;
+    if (!parseBlockCommands(written, commands, &twice)) {
       return problem(settings, name, written, "OPEN:CLOSE,..., each one or two words", true);
     }
+    for (std::string& opener : twice)
+      settings.problems.push_back(
+          {std::string(name), std::string(written), std::move(opener), true, false, true});
     layer.blocks = std::move(commands.blocks);
   } else if (name == "zarvel_include_path") {
     layer.includeDirs = includeFolders(written, folder);
@@ -298,6 +302,10 @@ EditorSettings editorSettingsFor([[maybe_unused]] std::string_view path,
 
 std::string problemLine(std::string_view path, const EditorProblem& problem) {
   std::string file = configFileSetting(path, problem.name, problem.value);
+  if (problem.twice) {
+    return "zarvel: " + file + ": opener '" + problem.words + "' named twice in " + problem.name +
+           "; the first is used\n";
+  }
   if (problem.unknown) {
     std::string line = "zarvel: " + file + ": unknown property '" + problem.name + "' left out";
     if (!problem.words.empty()) line += "; did you mean '" + problem.words + "'?";

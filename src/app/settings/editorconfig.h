@@ -17,6 +17,7 @@ struct EditorProblem {
   std::string words;     ///< the values it takes; for an unknown property, the one it is near
   bool style = false;    ///< a house-style property, which the classic dialect does not read
   bool unknown = false;  ///< a zarvel_ property of no such name
+  bool twice = false;    ///< zarvel_block_commands names the opener `words` twice
 };
 
 /// What the .editorconfig files say about a file, as far as the program uses it.

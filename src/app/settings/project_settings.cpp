@@ -59,7 +59,8 @@ bool parseVerbatimCommands(std::string_view value, format::ProjectCommands& comm
   return true;
 }
 
-bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands) {
+bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands,
+                        std::vector<std::string>* twice) {
   std::vector<format::BlockCommand> blocks;
   for (std::string_view item : itemsOf(value, ',')) {
     size_t colon = item.find(':');
@@ -71,7 +72,14 @@ bool parseBlockCommands(std::string_view value, format::ProjectCommands& command
         !parseSide(item.substr(colon + 1), block.close, block.closeWords)) {
       return false;
     }
-    blocks.push_back(std::move(block));
+    bool named = std::any_of(
+        blocks.begin(), blocks.end(),
+        [&](const format::BlockCommand& earlier) { return earlier.openWords == block.openWords; });
+    if (!named) {
+      blocks.push_back(std::move(block));
+    } else if (twice != nullptr) {
+      twice->push_back(block.open);
+    }
   }
   if (blocks.size() > UINT16_MAX) return false;
   commands.blocks = std::move(blocks);

@@ -16,8 +16,10 @@ bool parseVerbatimCommands(std::string_view value, format::ProjectCommands& comm
 
 /// Parses the structures of a --block-commands value (OPEN:CLOSE,..., each side one or two
 /// names separated by blanks) into `commands`; false when an item is not of that form. An empty
-/// value gives none.
-bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands);
+/// value gives none. An item whose opener an earlier one names already is left out, its opener
+/// as written put in `twice` where that is given.
+bool parseBlockCommands(std::string_view value, format::ProjectCommands& commands,
+                        std::vector<std::string>* twice = nullptr);
 
 /// The folder of a file's path, in the generic form: "" for a name in the current folder.
 std::string folderOf(std::string_view path);
