@@ -324,25 +324,36 @@ bool anyWholeStructure(std::string_view result) {
 // The rules of the one header the project has, whatever an #include line names.
 void headerOfAnyName(void*, std::string_view, bool, format::RuleSet& inForce) {
   static const std::vector<format::CommandRule> rules = [] {
-    std::vector<format::CommandRule> learned(3);
-    format::parseRule("xcommand BLOCKS [<x>] => #pragma __stream|%s", anyWholeStructure,
-                      learned[0]);
-    format::parseRule("xcommand ENDBLOCKS => #pragma __endtext", anyWholeStructure, learned[1]);
-    format::parseRule("command IF <c> THEN <s> => IF <c> ; <s> ; END", anyWholeStructure,
-                      learned[2]);
+    const char* texts[] = {
+        "xcommand BLOCKS [<x>] => #pragma __stream|%s",
+        "xcommand ENDBLOCKS => #pragma __endtext",
+        "command IF <c> THEN <s> => IF <c> ; <s> ; END",
+        "xcommand DEFINE WINDOW <w> [ AT <r>, <c> ] [ <m: MAIN> ] [ FONT <f,...> ] => W()",
+        "xcommand END WINDOW => E()",
+        "xcommand POPUP [ OF <w> ] [ ITEMS <*x*> ] => P()",
+        "xcommand CONTEXT POPUP <!o!> => C()",
+        "command ENDPOPUP => E()",
+    };
+    std::vector<format::CommandRule> learned;
+    for (const char* text : texts) {
+      format::CommandRule rule;
+      if (format::parseRule(text, anyWholeStructure, rule)) learned.push_back(rule);
+    }
     return learned;
   }();
   for (const format::CommandRule& rule : rules)
     format::addRule(inForce, rule);
 }
 
-// A project with block commands of one and two words, a verbatim command and a header.
+// A project with block commands of one and two words (two sharing a closer), a verbatim command
+// and a header whose rules make block commands too.
 const format::ProjectCommands& project() {
   static const format::ProjectCommands commands = [] {
     format::ProjectCommands made;
     made.verbatim = {"TEMPLATE"};
     made.blocks = {{"MENU", "ENDMENU", {"MENU"}, {"ENDMENU"}},
-                   {"BEGIN PAGE", "END PAGE", {"BEGIN", "PAGE"}, {"END", "PAGE"}}};
+                   {"BEGIN PAGE", "END PAGE", {"BEGIN", "PAGE"}, {"END", "PAGE"}},
+                   {"CONTEXT MENU", "ENDMENU", {"CONTEXT", "MENU"}, {"ENDMENU"}}};
     made.headers = {headerOfAnyName, nullptr};
     return made;
   }();

@@ -99,7 +99,8 @@ PatternPiece markerPiece(std::string_view inside) {
   return {Kind::Choice, std::move(words), 0};
 }
 
-// The pieces of a match pattern; false where its clauses do not pair.
+// The pieces of a match pattern, the semicolons that join its lines left out; false where its
+// clauses do not pair.
 bool patternPieces(std::string_view pattern, std::vector<PatternPiece>& pieces) {
   using Kind = PatternPiece::Kind;
   std::vector<uint32_t> open;
@@ -113,6 +114,8 @@ bool patternPieces(std::string_view pattern, std::vector<PatternPiece>& pieces) 
     } else if (close != std::string_view::npos) {
       pieces.push_back(markerPiece(pattern.substr(at + 1, close - at - 1)));
       at = close + 1;
+    } else if (c == ';') {
+      ++at;  // the end of a line the rule goes on from
     } else if (c == '[') {
       open.push_back(static_cast<uint32_t>(pieces.size()));
       pieces.push_back({Kind::Open, {}, 0});
@@ -169,6 +172,7 @@ bool blockRoles(const std::vector<std::string>& lead, CommandRule& rule) {
   }
   if (first == "DEFINE" && lead.size() > 1) {
     rule.opens.assign(lead.begin() + 1, lead.end());
+    rule.defines = true;
   } else if (first == "BEGIN" && lead.size() > 1) {
     rule.opens.push_back(lead.back());
   } else if (lead.size() == 1) {
@@ -306,13 +310,14 @@ struct Fit {
   const std::vector<PatternPiece>& pieces;
   bool abbreviates;
   bool goesOn;
+  bool open = false;  ///< the text ran out where the pattern could take more
 };
 
-bool fitsPieces(const Fit& fit, size_t from, size_t to, Lexer& lexer);
+bool fitsPieces(Fit& fit, size_t from, size_t to, Lexer& lexer);
 
 // A run of optional clauses from `from`, each taken where it fits, in any order and again, until
 // none moves on; gives the place behind the run.
-size_t fitOptional(const Fit& fit, size_t from, size_t to, Lexer& lexer) {
+size_t fitOptional(Fit& fit, size_t from, size_t to, Lexer& lexer) {
   size_t runEnd = from;
   while (runEnd < to && fit.pieces[runEnd].kind == PatternPiece::Kind::Open)
     runEnd = fit.pieces[runEnd].partner + 1;
@@ -331,11 +336,12 @@ size_t fitOptional(const Fit& fit, size_t from, size_t to, Lexer& lexer) {
 }
 
 // One piece that is no clause, at the lexer.
-bool fitsPiece(const Fit& fit, size_t at, size_t to, Lexer& lexer) {
+bool fitsPiece(Fit& fit, size_t at, size_t to, Lexer& lexer) {
   using Kind = PatternPiece::Kind;
   const PatternPiece& piece = fit.pieces[at];
   if (piece.kind == Kind::Rest) {
     lexer.at = lexer.end;
+    fit.open = true;
     return true;
   }
   if (piece.kind == Kind::Expression || piece.kind == Kind::List) {
@@ -367,13 +373,16 @@ bool fitsPiece(const Fit& fit, size_t at, size_t to, Lexer& lexer) {
 
 // The pieces [from, to) at the lexer, which moves behind them; where the text runs out and the
 // statement goes on, what is left of them fits.
-bool fitsPieces(const Fit& fit, size_t from, size_t to, Lexer& lexer) {
+bool fitsPieces(Fit& fit, size_t from, size_t to, Lexer& lexer) {
   for (size_t at = from; at < to;) {
     if (fit.pieces[at].kind == PatternPiece::Kind::Open) {
       at = fitOptional(fit, at, to, lexer);
       continue;
     }
-    if (skipSpace(lexer.text, lexer.at, lexer.end) >= lexer.end) return fit.goesOn;
+    if (skipSpace(lexer.text, lexer.at, lexer.end) >= lexer.end) {
+      fit.open = fit.open || fit.goesOn;
+      return fit.goesOn;
+    }
     if (!fitsPiece(fit, at, to, lexer)) return false;
     ++at;
   }
@@ -448,12 +457,21 @@ bool addRule(RuleSet& set, const CommandRule& rule) {
   }
   set.rules.push_back(rule);
   set.bytes += bytes;
-  auto note = [](std::vector<std::string>& words, const std::string& word) {
-    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  auto note = [&](std::vector<BlockWord>& words, const std::string& word) {
+    BlockWord block{word, rule.origin};
+    if (std::find(words.begin(), words.end(), block) == words.end()) words.push_back(block);
   };
   if (!rule.closes.empty()) note(set.closers, rule.closes);
   if (!rule.qualified && rule.opens.size() == 1 && rule.lead.find(' ') == std::string::npos) {
     note(set.singles, rule.opens.front());
+  }
+  if (!rule.qualified) {
+    for (const std::string& word : rule.opens) {
+      BlockWord opener{word, rule.origin, rule.defines};
+      if (std::find(set.openers.begin(), set.openers.end(), opener) == set.openers.end()) {
+        set.openers.push_back(opener);
+      }
+    }
   }
   return true;
 }
@@ -491,15 +509,34 @@ bool fitsPattern(const CommandRule& rule, std::string_view text, size_t begin, s
   if (rule.pattern == nullptr) return false;
   Fit fit{*rule.pattern, rule.abbreviates, goesOn};
   Lexer lexer{text, begin, end, false};
-  return fitsPieces(fit, 0, fit.pieces.size(), lexer) && skipSpace(text, lexer.at, end) >= end;
+  return fitsPieces(fit, 0, fit.pieces.size(), lexer) && skipSpace(text, lexer.at, end) >= end &&
+         (!goesOn || fit.open);
+}
+
+bool opensWord(const CommandRule& rule, std::string_view word) {
+  for (const std::string& opened : rule.opens) {
+    if (opened == word || (rule.defines && opened.ends_with(word))) return true;
+  }
+  return false;
 }
 
 bool opensBlock(const RuleSet& set, const CommandRule& rule) {
-  auto has = [](const std::vector<std::string>& words, const std::string& word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-  };
-  for (const std::string& word : rule.opens) {
-    if (has(set.closers, word) && (!rule.qualified || has(set.singles, word))) return true;
+  for (const BlockWord& closer : set.closers) {
+    if (closer.origin != rule.origin || !opensWord(rule, closer.word)) continue;
+    if (!rule.qualified ||
+        std::find(set.singles.begin(), set.singles.end(), closer) != set.singles.end()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool closesBlock(const RuleSet& set, const CommandRule& rule) {
+  for (const BlockWord& opener : set.openers) {
+    if (opener.origin == rule.origin &&
+        (opener.word == rule.closes || (opener.defines && opener.word.ends_with(rule.closes)))) {
+      return true;
+    }
   }
   return false;
 }

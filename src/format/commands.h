@@ -51,6 +51,17 @@ struct CommandRule {
   std::string closes;
   std::vector<std::string> opens;
   bool qualified = false;
+  bool defines = false;  ///< the lead begins with DEFINE: a word of it ending in W opens W too
+  uint32_t origin = 0;  ///< the header whose lines hold the rule (any number but 0), or 0: the file
+};
+
+/// A word W of a block rule, with the header (origin) that holds the rule.
+struct BlockWord {
+  std::string word;
+  uint32_t origin = 0;
+  bool defines = false;  ///< openers: the rule's lead begins with DEFINE
+
+  bool operator==(const BlockWord&) const = default;
 };
 
 /// A structure of the project: the words that open and close it (one or two each), as written
@@ -68,10 +79,11 @@ struct BlockCommand {
 /// rules whose words hold at most kRuleBytesRoom bytes (each word counted with one byte more).
 struct RuleSet {
   std::vector<CommandRule> rules;
-  size_t bytes = 0;                  ///< the bytes of their words, as counted for the bound
-  bool full = false;                 ///< a rule was left out because the bound was met
-  std::vector<std::string> closers;  ///< the words W of the closer rules, END W or ENDW
-  std::vector<std::string> singles;  ///< the words W of the rules that open with W alone
+  size_t bytes = 0;                ///< the bytes of their words, as counted for the bound
+  bool full = false;               ///< a rule was left out because the bound was met
+  std::vector<BlockWord> closers;  ///< the words W of the closer rules, END W or ENDW
+  std::vector<BlockWord> singles;  ///< the words W of the rules that open with W alone
+  std::vector<BlockWord> openers;  ///< the words W that rules other than qualified ones open
 };
 
 /// Most rules in force at once.
@@ -88,8 +100,17 @@ constexpr size_t kHeaderTaken = 1024;
 bool addRule(RuleSet& set, const CommandRule& rule);
 
 /// True when the rule opens a structure of the project at the point of `set`: a closer of one
-/// of the words it may open is in force (and for a qualified opener, the opener of W alone).
+/// of the words it may open is in force from the rule's own header (and for a qualified opener,
+/// the opener of W alone), so that a library's other commands of the word stay statements.
 bool opensBlock(const RuleSet& set, const CommandRule& rule);
+
+/// True when the block rule may open the word W: one of its words is W, or for a DEFINE rule
+/// ends in W (DEFINE MAINMENU opens what END MENU closes).
+bool opensWord(const CommandRule& rule, std::string_view word);
+
+/// True when the closer rule closes a structure of the project at the point of `set`: a rule of
+/// its own header opens its word, unqualified.
+bool closesBlock(const RuleSet& set, const CommandRule& rule);
 
 /// The word W that a closer of the setting, END W or ENDW, closes; the words joined by blanks
 /// where it is neither.
@@ -127,7 +148,7 @@ bool matchesRule(const CommandRule& rule, std::string_view text, size_t begin, s
 /// True when text[begin, end) fits the rule's whole pattern: its literal words and marks in
 /// their places, an expression for each marker, the optional clauses in any order, and nothing
 /// left over; where `goesOn` (the statement continues in the next line) the text may stop
-/// anywhere the pattern goes on.
+/// anywhere the pattern goes on, but not where it ends, as the next line brings more.
 bool fitsPattern(const CommandRule& rule, std::string_view text, size_t begin, size_t end,
                  bool goesOn);
 

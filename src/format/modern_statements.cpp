@@ -400,7 +400,8 @@ bool goesOnInNextLine(std::string_view line, const Span& span) {
   if (!span.separated) return false;
   size_t at = skipBlanks(line, span.end + 1);
   std::string_view rest = line.substr(at);
-  return rest.empty() || rest.starts_with("//") || rest.starts_with("&&") || rest.starts_with("/*");
+  return rest.empty() || rest.front() == '\n' || rest.front() == '\r' || rest.starts_with("//") ||
+         rest.starts_with("&&") || rest.starts_with("/*");
 }
 
 // A block rule that matches the statement: it closes a structure of the project or opens one
@@ -409,7 +410,7 @@ bool blockRuleStatement(Pass& pass, const Span& span, size_t place, int64_t& lev
   const ModernState& modern = pass.state.modern;
   const CommandRule& rule = modern.rules.rules[place];
   bool closes = !rule.closes.empty();
-  if ((!closes && !opensBlock(modern.rules, rule)) ||
+  if (!(closes ? closesBlock(modern.rules, rule) : opensBlock(modern.rules, rule)) ||
       !fitsPattern(rule, pass.line, span.begin, span.end, goesOnInNextLine(pass.line, span))) {
     return false;
   }

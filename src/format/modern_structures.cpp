@@ -71,10 +71,7 @@ bool closesCommand(const ModernState& modern, uint32_t opener, uint32_t closer) 
   size_t settings = settingBlocks(modern);
   std::string closed = closer >= settings ? modern.rules.rules[closer - settings].closes
                                           : closedWord(modern.commands->blocks[closer].closeWords);
-  if (opener >= settings) {
-    const std::vector<std::string>& opens = modern.rules.rules[opener - settings].opens;
-    return std::find(opens.begin(), opens.end(), closed) != opens.end();
-  }
+  if (opener >= settings) return opensWord(modern.rules.rules[opener - settings], closed);
   return closedWord(modern.commands->blocks[opener].closeWords) == closed;
 }
 

@@ -337,6 +337,11 @@ TEST(ProjectCommands, LinesFitTheWholePatternOfABlockRule) {
       {window, "DEFINE WINDOW w AT 0", false, false},
       {window, "DEFINE WINDOW w", false, false},
       {window, "DEFINE WINDOW w", true, true},
+      {"xcommand DEFINE TIMER <n> => x", "DEFINE TIMER t", true, false},
+      {"xcommand DEFINE TIMER <n>; INTERVAL <i> ; => x", "DEFINE TIMER t INTERVAL 9", false, true},
+      {"xcommand DEFINE TIMER <n> [ INTERVAL <i> ] => x", "DEFINE TIMER t", true, true},
+      {"xcommand DEFINE TIMER <n> [ INTERVAL <i> ] => x", "DEFINE TIMER t INTERVAL", true, true},
+      {"xcommand DEFINE TIMER <n> <*x*> => x", "DEFINE TIMER t", true, true},
       {window, "DEFINE WINDOW w AT -1 * n, a[ 2 ]++ WIDTH { 1, 2 }[ 1 ]", false, true},
       {"xcommand BUTTON <r>, <c> ID <b> => x", "BUTTON 1, 2 ID b", false, true},
       {"xcommand BUTTON <r>, <c> ID <b> => x", "BUTTON 1 ID b", false, false},
@@ -362,6 +367,7 @@ Shelf guiShelf() {
       "xcommand END WINDOW => _EndWin()",
       "xcommand DEFINE MAIN MENU [ OF <w> ] => _Menu()",
       "xcommand DEFINE CONTEXT MENU [ OF <w> ] => _Menu()",
+      "xcommand DEFINE MAINMENU [ OF <w> ] => _Menu()",
       "xcommand END MENU => _EndMenu()",
       "xcommand DEFINE POPUP <c> [ NAME <n> ] => _Popup( <c> )",
       "xcommand END POPUP => _EndPopup()",
@@ -374,12 +380,20 @@ Shelf guiShelf() {
       "command ENDMENU => _End()",
       "xcommand BEGIN PAGE <c> OF <o> => _Page( <c> )",
       "xcommand END PAGE OF <o> => _EndPage( <o> )",
+      "xcommand DEFINE BUTTON <n> => _Button( <n> )",
+      "xcommand END BUTTON => _EndButton()",
   };
   Shelf shelf;
   for (const char* text : rules) {
     CommandRule rule;
     if (parseRule(text, noStructure, rule)) shelf.headers["gui.ch"].push_back(rule);
   }
+  // A toolbar's one-line BUTTON, from another header than END BUTTON.
+  CommandRule button;
+  EXPECT_TRUE(
+      parseRule("xcommand BUTTON <n> [ CAPTION <c> ] => _Tool( <n> )", noStructure, button));
+  button.origin = 7;
+  shelf.headers["gui.ch"].push_back(button);
   return shelf;
 }
 
@@ -398,12 +412,14 @@ TEST(ProjectCommands, BlockCommandsAreLearnedFromTheHeaders) {
        {}},
       {"several openers share a closer; MENU TO and a call of MENU open nothing; a bare END",
        {"#include \"gui.ch\"", "FUNCTION f", "define window template", "DEFINE CONTEXT MENU",
-        "END MENU", "end window", "MENU OF oWnd", "CONTEXT MENU oCtx", "ENDM", "MENU TO nChoice",
-        "Menu( x )", "ENDMENU", "BEGIN PAGE 'a' OF oTab", "x()", "END", "RETURN 1"},
+        "END MENU", "DEFINE MAINMENU", "END MENU", "end window", "MENU OF oWnd",
+        "CONTEXT MENU oCtx", "ENDM", "MENU TO nChoice", "Menu( x )", "ENDMENU",
+        "BEGIN PAGE 'a' OF oTab", "x()", "END", "RETURN 1"},
        {"#include \"gui.ch\"", "FUNCTION f", "   define window template",
-        "      DEFINE CONTEXT MENU", "      END MENU", "   end window", "   MENU OF oWnd",
-        "      CONTEXT MENU oCtx", "      ENDM", "      MENU TO nChoice", "      Menu( x )",
-        "   ENDMENU", "   BEGIN PAGE 'a' OF oTab", "      x()", "   END", "   RETURN 1"},
+        "      DEFINE CONTEXT MENU", "      END MENU", "      DEFINE MAINMENU", "      END MENU",
+        "   end window", "   MENU OF oWnd", "      CONTEXT MENU oCtx", "      ENDM",
+        "      MENU TO nChoice", "      Menu( x )", "   ENDMENU", "   BEGIN PAGE 'a' OF oTab",
+        "      x()", "   END", "   RETURN 1"},
        {}},
       {"findings name the commands as their rules write them",
        {"#include \"gui.ch\"", "FUNCTION f", "DEFINE WINDOW w", "DEFINE POPUP 'a'", "END MENU",
@@ -415,6 +431,12 @@ TEST(ProjectCommands, BlockCommandsAreLearnedFromTheHeaders) {
         "END POPUP in line 6 doesn't match DEFINE WINDOW in line 3",
         "END PAGE OF in line 7 closes nothing",
         "DEFINE MAIN MENU in line 8 not closed before line 9"}},
+      {"an opener counts with the closer of its own header only",
+       {"#include \"gui.ch\"", "FUNCTION f", "DEFINE BUTTON b", "BUTTON t CAPTION 'x'",
+        "END BUTTON", "RETURN 1"},
+       {"#include \"gui.ch\"", "FUNCTION f", "   DEFINE BUTTON b", "      BUTTON t CAPTION 'x'",
+        "   END BUTTON", "   RETURN 1"},
+       {}},
       {"before the header is included, the words are no commands",
        {"FUNCTION f", "DEFINE WINDOW w", "x()", "END WINDOW", "#include \"gui.ch\"", "RETURN 1"},
        {"FUNCTION f", "   DEFINE WINDOW w", "   x()", "   END WINDOW", "#include \"gui.ch\"",

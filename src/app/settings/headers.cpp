@@ -105,7 +105,10 @@ void learnHeader(HeaderShelf& shelf, std::string_view bytes, Header& header) {
   for (size_t i = 0; i < inForce.rules.size(); ++i) {
     while (next < given.size() && i >= given[next].second)
       ++next;
-    if (next == given.size() || i < given[next].first) header.rules.push_back(inForce.rules[i]);
+    if (next == given.size() || i < given[next].first) {
+      header.rules.push_back(inForce.rules[i]);
+      header.rules.back().origin = header.origin;
+    }
   }
   header.full = inForce.full;
   shelf.reading.pop_back();
@@ -120,6 +123,7 @@ Header* headerAt(HeaderShelf& shelf, const system::FileIdentity& identity,
   if (found != shelf.read.end()) return found->second.get();
   if (shelf.reading.size() >= kHeaderDepth) return nullptr;
   Header& header = *shelf.read.emplace(identity, std::make_unique<Header>()).first->second;
+  header.origin = static_cast<uint32_t>(shelf.read.size());
   std::string bytes;
   if (system::readRegularFile(path, kHeaderFileRoom, bytes)) learnHeader(shelf, bytes, header);
   return &header;

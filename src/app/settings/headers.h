@@ -26,6 +26,7 @@ struct Header {
   std::vector<Include> includes;           ///< in the order of its lines
   bool full = false;                       ///< the rules in force while it was read met their bound
   bool reading = false;                    ///< being read: an #include of it gives nothing
+  uint32_t origin = 0;  ///< the number its rules carry: its place among the headers read, from 1
 };
 
 /// A header being read: the headers whose rules its lines took, and the stretches of its rules
