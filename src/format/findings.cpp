@@ -172,7 +172,9 @@ bool judgeFile(const FileState& state, Dialect dialect) {
 
 uint32_t kindsNamed(const Finding& finding) {
   if (finding.kind == Finding::Kind::MoreNotClosed) return ~uint32_t{0};
-  return bitOf(finding.closer) | bitOf(finding.opener);
+  // A finding with no opener or no closer speaks of no structure: None's bit is the TEXT
+  // counts', which such a finding never explains.
+  return (bitOf(finding.closer) | bitOf(finding.opener)) & ~bitOf(StructureKind::None);
 }
 
 std::optional<FindingText> unbalancedText(const FileState& state, Dialect dialect,

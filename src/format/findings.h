@@ -132,8 +132,8 @@ bool judgeUnbalanced(const FileStats& stats);
 bool judgeFile(const FileState& state, Dialect dialect);
 
 /// The kinds of structure a finding speaks of: bit k for StructureKind k, set for its closer
-/// and its opener (None's where it has no closer or no opener); every bit for MoreNotClosed,
-/// which speaks of structures it does not name.
+/// and its opener (never None's, which stands for the TEXT counts); every bit for
+/// MoreNotClosed, which speaks of structures it does not name.
 uint32_t kindsNamed(const Finding& finding);
 
 /// The file's last finding: when its verdict says its structures do not balance, the counts

@@ -199,7 +199,8 @@ std::string checkedFindings(const std::string& output, const std::string& text) 
     at = end + 1;
     size_t error = line.find(": error: ");
     if (error == std::string::npos) continue;
-    std::string place = line.substr(6, error - 6);  // behind "a.prg:"
+    // Behind "a.prg:"; a finding of the whole file ("a.prg: error: ...") names no line.
+    std::string place = error > 6 ? line.substr(6, error - 6) : "";
     findings +=
         (place.empty() ? std::to_string(last) : place) + ": " + line.substr(error + 9) + "\n";
   }
@@ -337,7 +338,8 @@ TEST(Server, ManyChangesInOneNotification) {
 }
 
 // Headers as the modes read them: one that includes itself under 24 spellings, a chain of 16
-// that each include the next three times, and one of more rules than are in force at once.
+// that each include the next three times, and one of more rules than are in force at once,
+// where the command that opens the last text is not learned and its end closes no TEXT.
 TEST(Server, HeadersAsTheModes) {
   std::string folder = makeTempFolder();
   std::string self;
@@ -366,7 +368,8 @@ TEST(Server, HeadersAsTheModes) {
       {"#include \"c0.ch\"\n" + body, ""},
       {"#include \"big.ch\"\n" + body,
        "1: too many preprocessor rules: those from here on are not learned (at most 4096 rules, "
-       "1024 KiB of words, from 1024 headers)\n"},
+       "1024 KiB of words, from 1024 headers)\n"
+       "9: non-balanced control structures (TEXTs 0, ENDTEXTs 1)\n"},
   };
   for (const auto& [text, findings] : texts) {
     SCOPED_TRACE(text.substr(0, 20));

@@ -704,5 +704,25 @@ TEST(ModernDialect, AnEndTextThatClosesNoTextGetsAHintOnce) {
   removeFolder(work);
 }
 
+// A finding about a closer with nothing open, or an opener never closed, says nothing of a TEXT
+// left open: the verdict's finding still names the TEXT counts, in either dialect.
+TEST(ModernDialect, AnOpenTextIsNamedBesideFindingsOfOtherStructures) {
+  std::string work = makeTempFolder();
+  writeFile(work + "/a.prg", "ENDIF\nTEXT\nx\n");
+  writeFile(work + "/b.prg", "IF x\nTEXT\nx\n");
+  const std::string text = ": error: non-balanced control structures (TEXTs 1, ENDTEXTs 0)\n";
+  for (const char* dialect : {"modern", "classic"}) {
+    SCOPED_TRACE(dialect);
+    ShellResult run =
+        runShell(work, std::string("$ZARVEL --check --dialect=") + dialect + " a.prg b.prg");
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.out, "a.prg:1: error: ENDIF without an open structure\na.prg" + text +
+                           "b.prg:1: error: IF is not closed\nb.prg" + text +
+                           "b.prg: would be re-indented\n");
+    EXPECT_EQ(run.err, "zarvel: 1 file would be re-indented; 4 findings in 2 files\n");
+  }
+  removeFolder(work);
+}
+
 }  // namespace
 }  // namespace zarvel::test

@@ -83,6 +83,8 @@ TEST(FindingTexts, UnbalancedTextNamesWhatNoFindingNamed) {
        "non-balanced control structures"},
       {"more not closed names every kind", forAndText, Dialect::Classic, false, namedAll, true,
        std::nullopt},
+      {"a closer with nothing open leaves the TEXT counts unexplained", forAndText, Dialect::Modern,
+       true, namedIf, true, "non-balanced control structures (TEXTs 1, ENDTEXTs 0)"},
       {"the modern dialect names the TEXT counts only", forAndText, Dialect::Modern, true, 0, true,
        "non-balanced control structures (TEXTs 1, ENDTEXTs 0)"},
       {"a modern file balanced by its own verdict", twoElses, Dialect::Modern, false, 0, false,
