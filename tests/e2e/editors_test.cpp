@@ -127,6 +127,71 @@ TEST(Editors, NeovimDiagnosesAndFormats) {
   removeFolder(work);
 }
 
+// Opens m.prg and, with the cursor on a finding's line, asks for the code actions as the README
+// says and takes the quick fix offered for it: the mismatch first, then, once the diagnostics
+// say so, the structure left open. Writes the titles offered and the file fixed.
+constexpr char kNeovimFixScript[] = R"(
+local function fix(line, prefix, titles)
+  vim.api.nvim_win_set_cursor(0, {line, 0})
+  local chosen = false
+  vim.ui.select = function(items, opts, choose)
+    for _, item in ipairs(items) do
+      local title = opts.format_item(item)
+      table.insert(titles, title)
+      if not chosen and vim.startswith(item[2].title, prefix) then
+        chosen = true
+        choose(item)
+      end
+    end
+  end
+  vim.lsp.buf.code_action()
+  assert(vim.wait(10000, function() return chosen end), 'no fix ' .. prefix)
+end
+local function run()
+  vim.cmd('edit m.prg')
+  local buf = vim.api.nvim_get_current_buf()
+  assert(vim.wait(10000, function() return #vim.diagnostic.get(buf) == 2 end), 'no diagnostics')
+  local titles = {}
+  fix(5, 'Change', titles)
+  assert(vim.wait(10000, function() return #vim.diagnostic.get(buf) == 1 end), 'not fixed')
+  fix(2, 'Insert', titles)
+  assert(vim.wait(10000, function() return #vim.diagnostic.get(buf) == 0 end), 'not closed')
+  vim.fn.writefile(titles, 'titles.txt')
+  vim.cmd('write! fixed.prg')
+end
+local ok, err = pcall(run)
+if not ok then
+  vim.fn.writefile({tostring(err)}, 'error.txt')
+  vim.cmd('cquit 1')
+end
+vim.cmd('qa!')
+)";
+
+TEST(Editors, NeovimFixesTheFindings) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("nvim")) GTEST_SKIP() << "nvim is not installed";
+  std::string work = makeTempFolder();
+  writeProject(work);
+  writeFile(work + "/m.prg", kMessy);
+  writeFile(work + "/t.lua", kNeovimFixScript);
+  std::string init = readmeBlock("in\n`init.lua`");
+  ASSERT_NE(init.find("vim.lsp.start_client"), std::string::npos) << init;
+  ASSERT_NE(readFile(std::string(ZARVEL_SOURCE_DIR) + "/README.md")
+                .find("`:lua vim.lsp.buf.code_action()`"),
+            std::string::npos);
+  writeFile(work + "/init.lua", init);
+  ShellResult run = runShell(work, pathWithZarvel(work) +
+                                       "XDG_CONFIG_HOME=$PWD XDG_DATA_HOME=$PWD "
+                                       "timeout 60 nvim --headless -i NONE -u init.lua "
+                                       "-c 'luafile t.lua'");
+  EXPECT_EQ(run.exitCode, 0) << readFile(work + "/error.txt") << run.err;
+  EXPECT_EQ(readFile(work + "/titles.txt"),
+            "Change ENDIF to ENDDO\nRe-indent the document\nRe-indent the document (fix all)\n"
+            "Insert ENDIF after line 5\nRe-indent the document (fix all)\n");
+  EXPECT_EQ(readFile(work + "/fixed.prg"), "FUNCTION f\nIF a\nx\n  DO WHILE b\nENDDO\nENDIF\n");
+  removeFolder(work);
+}
+
 // With the settings of the README loaded: opens m.prg under eglot, writes the diagnostics flymake
 // shows, and formats the buffer.
 constexpr char kEmacsScript[] = R"(
@@ -169,6 +234,66 @@ TEST(Editors, EmacsEglotDiagnosesAndFormats) {
             "5 zarvel: ENDIF, ELSE or ELSEIF doesn't match DO WHILE in line 4\n");
   EXPECT_EQ(readFile(work + "/formatted.prg"), "FUNCTION f\nIF a\n  x\n  DO WHILE b\n  ENDIF\n");
   EXPECT_EQ(readFile(work + "/formatted.prg"), formattedInProject(work, "m.prg"));
+  removeFolder(work);
+}
+
+// With the settings of the README loaded: opens m.prg under eglot and, at a finding's line, runs
+// `eglot-code-actions` as a person would and picks the quick fix offered for it: the mismatch
+// first, then, once flymake shows that it is gone, the structure left open. Writes the titles
+// offered and the file fixed.
+constexpr char kEmacsFixScript[] = R"(
+(find-file "m.prg")
+(let ((eglot-sync-connect t)) (apply #'eglot (eglot--guess-contact)))
+(defun wait-for-findings (count)
+  (let ((tries 0))
+    (while (and (/= (length (flymake-diagnostics)) count) (< tries 100))
+      (accept-process-output nil 0.1)
+      (flymake-start)
+      (setq tries (1+ tries))))
+  (unless (= (length (flymake-diagnostics)) count) (error "not %d findings" count)))
+(defvar titles nil)
+(defun fix (line prefix)
+  (goto-char (point-min))
+  (forward-line (1- line))
+  (cl-letf (((symbol-function 'completing-read)
+             (lambda (_prompt items &rest _)
+               (setq titles (append titles (mapcar #'car items)))
+               (seq-find (lambda (title) (string-prefix-p prefix title)) (mapcar #'car items))))
+            (last-nonmenu-event 13))
+    (call-interactively #'eglot-code-actions))
+  ;; Emacs in batch is never idle, when eglot would send the change.
+  (eglot--signal-textDocument/didChange))
+(wait-for-findings 2)
+(fix 5 "Change")
+(wait-for-findings 1)
+(fix 2 "Insert")
+(wait-for-findings 0)
+(with-temp-file "titles.txt" (dolist (title titles) (insert title "\n")))
+(write-region nil nil "fixed.prg")
+(kill-emacs 0)
+)";
+
+TEST(Editors, EmacsEglotFixesTheFindings) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("emacs")) GTEST_SKIP() << "emacs is not installed";
+  ShellResult eglot = runShell(".", "emacs --batch --eval \"(require 'eglot)\"");
+  if (eglot.exitCode != 0) GTEST_SKIP() << "eglot is not installed (elpa-eglot)";
+  std::string work = makeTempFolder();
+  writeProject(work);
+  writeFile(work + "/m.prg", kMessy);
+  writeFile(work + "/t.el", kEmacsFixScript);
+  std::string init = readmeBlock("in `init.el`:");
+  ASSERT_NE(init.find("eglot-server-programs"), std::string::npos) << init;
+  ASSERT_NE(readFile(std::string(ZARVEL_SOURCE_DIR) + "/README.md").find("eglot-code-actions`"),
+            std::string::npos);
+  writeFile(work + "/init.el", init);
+  ShellResult run =
+      runShell(work, pathWithZarvel(work) + "timeout 60 emacs --batch -l init.el -l t.el");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/titles.txt"),
+            "Change ENDIF to ENDDO\nRe-indent the document\nRe-indent the document (fix all)\n"
+            "Insert ENDIF after line 5\nRe-indent the document (fix all)\n");
+  EXPECT_EQ(readFile(work + "/fixed.prg"), "FUNCTION f\nIF a\nx\n  DO WHILE b\nENDDO\nENDIF\n");
   removeFolder(work);
 }
 

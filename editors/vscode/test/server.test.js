@@ -169,6 +169,35 @@ test('the server answers the extension with the user settings over the .editorco
   });
   assert.deepStrictEqual(symbols, [routine('Main', 1, 10, 6, 10), routine('Two', 12, 15, 8, 9)]);
 
+  // The light bulb on the mismatch offers its fix; saving with "source.fixAll" in
+  // editor.codeActionsOnSave asks for the fix of all, which is the formatting.
+  const mismatch = server.diagnostics[0].diagnostics[0];
+  const fixes = await connection.sendRequest(protocol.CodeActionRequest.type, {
+    textDocument,
+    range: mismatch.range,
+    context: { diagnostics: [mismatch], only: [protocol.CodeActionKind.QuickFix] },
+  });
+  assert.deepStrictEqual(fixes, [
+    {
+      title: 'Change ENDIF to ENDDO',
+      kind: 'quickfix',
+      diagnostics: [mismatch],
+      edit: { changes: { [uri]: [{ range: mismatch.range, newText: 'ENDDO' }] } },
+    },
+  ]);
+  const onSave = await connection.sendRequest(protocol.CodeActionRequest.type, {
+    textDocument,
+    range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } },
+    context: { diagnostics: [], only: [protocol.CodeActionKind.SourceFixAll], triggerKind: 2 },
+  });
+  assert.deepStrictEqual(onSave, [
+    {
+      title: 'Re-indent the document (fix all)',
+      kind: 'source.fixAll.zarvel',
+      edit: { changes: { [uri]: formatted } },
+    },
+  ]);
+
   // A change in VS Code sends the settings again, whole: the width unset falls back to the
   // .editorconfig's 4, the include folders unset make IF ... THEN open a structure.
   await connection.sendNotification(protocol.DidChangeConfigurationNotification.type, {

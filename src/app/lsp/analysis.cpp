@@ -11,16 +11,38 @@
 namespace zarvel::app::lsp {
 namespace {
 
-// The findings as the modes print them, and the kinds of structure they named so far.
+// The findings as the modes print them with what a fix of each needs, and the kinds of
+// structure they named so far.
 struct Collect {
   Analysis& analysis;
   uint32_t namedKinds = 0;
 };
 
+// What a fix needs of a finding. The keyword mark of a closer comes just before its mismatch.
+FindingFacts factsOf(const Analysis& analysis, const format::Finding& finding) {
+  FindingFacts facts{finding.kind,
+                     finding.line,
+                     finding.openedAt,
+                     finding.opener,
+                     std::string(finding.openerName),
+                     std::string(finding.closerName)};
+  using Kind = format::Finding::Kind;
+  if (finding.kind == Kind::NothingOpen && facts.closerName.empty()) {
+    facts.closerName = std::string(finding.keyword);
+  }
+  if (finding.kind == Kind::Mismatch && !analysis.marks.empty() &&
+      analysis.marks.back().line == finding.line &&
+      analysis.marks.back().role == format::KeywordMark::Role::Closes) {
+    facts.closerColumn = analysis.marks.back().column;
+  }
+  return facts;
+}
+
 void onFinding(void* context, const format::Finding& finding) {
   auto& collect = *static_cast<Collect*>(context);
   collect.namedKinds |= format::kindsNamed(finding);
   collect.analysis.findings.push_back(format::findingText(finding));
+  collect.analysis.facts.push_back(factsOf(collect.analysis, finding));
 }
 
 void onKeyword(void* context, const format::KeywordMark& mark) {

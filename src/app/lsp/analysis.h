@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +31,25 @@ struct Region {
   size_t last = 0;
 };
 
+/// What a fix of one of the core's findings needs to know of it.
+struct FindingFacts {
+  format::Finding::Kind kind = format::Finding::Kind::Mismatch;
+  int64_t line = 0;      ///< the core's: a closer's line; for a structure left open, the line
+                         ///< whose routine found it open (0: the end)
+  int64_t openedAt = 0;  ///< a structure left open: its opener's line
+  format::StructureKind opener = format::StructureKind::None;  ///< the open structure
+  std::string openerName;  ///< and its opener when it is a project's block command
+  std::string closerName;  ///< the line's closer when it is a project's block command; with
+                           ///< nothing open, else its keyword as spelt in full
+  size_t closerColumn = std::string::npos;  ///< a mismatch: where its closer's word stands
+};
+
 /// The whole of what the core said about a document.
 struct Analysis {
   std::vector<PlacedLine> lines;              ///< up to a Ctrl-Z; what follows it stays as it is
   std::vector<format::FindingText> findings;  ///< as the modes print them, in their order
+  std::vector<FindingFacts> facts;  ///< of each of the findings the core found (all but the
+                                    ///< counts' line)
   std::vector<format::KeywordMark> marks;
   std::vector<Region> regions;
   size_t markBehindBlanks = 0;  ///< the blanks before a byte order mark in the first line, which

@@ -91,6 +91,18 @@ void documentSymbol(Server& server, const Json& id, const Json& params);
 /// Answers with the keywords of the structure at a position.
 void documentHighlight(Server& server, const Json& id, const Json& params);
 
+// Code actions (code_actions.cpp).
+
+/// The kind of the fixes of single findings, and of the action that fixes the whole document
+/// without asking (on saving): its formatting.
+inline constexpr std::string_view kQuickFixKind = "quickfix";
+inline constexpr std::string_view kFixAllKind = "source.fixAll.zarvel";
+
+/// Answers with the quick fixes of the findings on the lines of the range, the document's
+/// formatting where lines of the range would move, and the formatting as the fix of the whole
+/// document, as far as the kinds the client asks for allow.
+void codeAction(Server& server, const Json& id, const Json& params);
+
 /// Every method the server handles; one not here is answered as unknown, or passed over as a
 /// notification.
 inline constexpr Method kMethods[] = {
@@ -130,6 +142,11 @@ inline constexpr Method kMethods[] = {
      [] { return Json(true); }},
     {"textDocument/documentHighlight", Kind::Request, documentHighlight,
      "/documentHighlightProvider", [] { return Json(true); }},
+
+    {"textDocument/codeAction", Kind::Request, codeAction, "/codeActionProvider",
+     [] {
+       return Json{{"codeActionKinds", Json::array({kQuickFixKind, kFixAllKind})}};
+     }},
 };
 
 }  // namespace zarvel::app::lsp

@@ -29,15 +29,6 @@ void appendNumber(std::string& out, int64_t number) {
   out.append(digits.data(), end);
 }
 
-// The text of line `index` up to its end (its LF included), or up to a Ctrl-Z.
-std::string_view lineText(const OpenDocument& open, size_t index) {
-  const std::vector<PlacedLine>& lines = open.analysis.lines;
-  std::string_view text = open.document.text;
-  size_t start = lines[index].start;
-  size_t end = index + 1 < lines.size() ? lines[index + 1].start : text.find(system::kCtrlZ, start);
-  return text.substr(start, std::min(end, text.size()) - start);
-}
-
 Position at(const OpenDocument& open, size_t offset, Encoding encoding) {
   return positionOf(open.document, offset, encoding);
 }
@@ -206,6 +197,14 @@ size_t lineAt(const OpenDocument& open, size_t offset) {
 }
 
 }  // namespace
+
+std::string_view lineText(const OpenDocument& open, size_t index) {
+  const std::vector<PlacedLine>& lines = open.analysis.lines;
+  std::string_view text = open.document.text;
+  size_t start = lines[index].start;
+  size_t end = index + 1 < lines.size() ? lines[index + 1].start : text.find(system::kCtrlZ, start);
+  return text.substr(start, std::min(end, text.size()) - start);
+}
 
 Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding encoding) {
   Json list = Json::array();

@@ -11,6 +11,10 @@
 
 namespace zarvel::app::lsp {
 
+/// The text of line `index` of the core's lines up to its end (its LF included), or up to a
+/// Ctrl-Z.
+std::string_view lineText(const OpenDocument& open, size_t index);
+
 /// The diagnostics of the document: one per finding, on the first word of its line (the last
 /// line for a finding of the whole file); a mismatch points at its opener's line too.
 Json diagnosticsOf(const OpenDocument& open, std::string_view uri, Encoding encoding);

@@ -78,7 +78,7 @@ constexpr const char* kDoc = R"({"textDocument":{"uri":"untitled:a"}})";
 // are those the table of methods announces, the position encoding the one agreed on.
 std::string initializeAnswer(int id, const std::string& encoding) {
   return R"({"id":)" + std::to_string(id) +
-         R"(,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":")" +
+         R"(,"jsonrpc":"2.0","result":{"capabilities":{"codeActionProvider":{"codeActionKinds":["quickfix","source.fixAll.zarvel"]},"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":")" +
          encoding +
          R"(","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
          R"("}}})";
@@ -324,6 +324,185 @@ TEST(Server, Structure) {
       };
   for (const Exchange& exchange : table)
     run(exchange);
+}
+
+std::string actions(int id, int l1, int l2, const std::string& only = "") {
+  return request(id, "textDocument/codeAction",
+                 R"({"textDocument":{"uri":"untitled:a"},"range":)" + range(l1, 0, l2, 0) +
+                     R"(,"context":{"diagnostics":[])" +
+                     (only.empty() ? "" : R"(,"only":)" + only) + "}}");
+}
+
+TEST(Server, CodeActions) {
+  const std::string clean =
+      R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
+  const std::
+      vector<Exchange>
+          table =
+              {
+                  {"a closer that does not match becomes the open structure's, in its case; the "
+                   "document's "
+                   "formatting for a line that would move, and as the fix of all; the kinds asked "
+                   "for only",
+                   {open(R"("IF a\n  x\nenddo\n")"), actions(1, 2, 2), actions(2, 0, 0),
+                    actions(3, 0, 9, R"(["source.fixAll"])"), actions(4, 0, 9, R"(["source"])"),
+                    actions(5, 2, 2, R"(["quickfix"])"), actions(6, 2, 2, R"(["refactor",""])"),
+                    actions(7, 2, 2, R"(["source.organizeImports","quick"])")},
+                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+                    R"J({"id":2,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+                    R"J({"id":3,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":4,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":5,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"}]})J",
+                    R"J({"id":6,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+                    R"J({"id":7,"jsonrpc":"2.0","result":[]})J"}},
+                  {"a closer with nothing open: its line, or up to the comment after it; a closer "
+                   "among "
+                   "other statements has no fix",
+                   {open(R"("ENDIF\r\nx\r\n  Next i // done\r\nx := 1; ENDDO\r\n")"),
+                    actions(1, 0, 9)},
+                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"},{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"},{"message":"ENDDO without an open structure","range":{"end":{"character":1,"line":3},"start":{"character":0,"line":3}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":0}}}]}},"kind":"quickfix","title":"Remove ENDIF"},{"diagnostics":[{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":9,"line":2},"start":{"character":2,"line":2}}}]}},"kind":"quickfix","title":"Remove Next"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Re-indent the document"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J"},
+                   -1,
+                   false,
+                   kModern},
+                  {"a structure left open is closed after the last line of its body, at its "
+                   "opener's indent "
+                   "(after the last line of code where the text is not indented); the outer one "
+                   "only once "
+                   "the inner one is closed",
+                   {open(
+                        R"("FUNCTION f()\n   If a\n      x()\n   RETURN nil\n\nFUNCTION g()\nIF b\nDO WHILE c\ny")"),
+                    actions(1, 0, 9, R"(["quickfix"])")},
+                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"},{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"},{"message":"IF is not closed","range":{"end":{"character":2,"line":6},"start":{"character":0,"line":6}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"   Endif\n","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]}},"kind":"quickfix","title":"Insert Endif after line 3"},{"diagnostics":[{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"\nENDDO","range":{"end":{"character":1,"line":8},"start":{"character":1,"line":8}}}]}},"kind":"quickfix","title":"Insert ENDDO after line 9"},{"edit":{"changes":{"untitled:a":[{"newText":"   ","range":{"end":{"character":3,"line":3},"start":{"character":3,"line":3}}},{"newText":"   ","range":{"end":{"character":0,"line":6},"start":{"character":0,"line":6}}},{"newText":"      ","range":{"end":{"character":0,"line":7},"start":{"character":0,"line":7}}},{"newText":"         ","range":{"end":{"character":0,"line":8},"start":{"character":0,"line":8}}}]}},"kind":"quickfix","title":"Re-indent the document"}]})J"},
+                   -1,
+                   false,
+                   kModern},
+                  {"a clean document has none; a request needs a range",
+                   {open(R"("IF a\n   x\nENDIF\n")"), actions(1, 0, 9),
+                    request(2, "textDocument/codeAction", kDoc)},
+                   {clean, R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
+                    R"J({"error":{"code":-32602,"message":"the request needs a range"},"id":2,"jsonrpc":"2.0"})J"}},
+              };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
+// The text with a list of text edits made (in UTF-16 positions), the last one first.
+std::string edited(const std::string& text, const nlohmann::json& edits) {
+  Document document{text};
+  indexLines(document);
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (const nlohmann::json& edit : edits) {
+    auto place = [&](const nlohmann::json& at) {
+      return offsetOf(document, {at["line"].get<int64_t>(), at["character"].get<int64_t>()},
+                      Encoding::Utf16);
+    };
+    ranges.emplace_back(place(edit["range"]["start"]), place(edit["range"]["end"]));
+  }
+  std::string out = text;
+  for (size_t i = edits.size(); i-- > 0;) {
+    out.replace(ranges[i].first, ranges[i].second - ranges[i].first,
+                edits[i]["newText"].get<std::string>());
+  }
+  return out;
+}
+
+// The diagnostics a new server publishes for the text, and its code actions over every line.
+struct Answers {
+  size_t findings = 0;
+  nlohmann::json actions;
+  nlohmann::json formatting;
+};
+
+Answers answersFor(const std::string& text, const std::vector<std::string>& words) {
+  Server server;
+  startServer(server, words);
+  handleMessage(server, kInitialize);
+  server.out.clear();
+  handleMessage(server, open(nlohmann::json(text).dump()));
+  handleMessage(server, actions(1, 0, 999));
+  handleMessage(server, request(2, "textDocument/formatting", kDoc));
+  std::vector<std::string> got = bodiesOf(server.out);
+  Answers answers;
+  if (got.size() != 3) return answers;
+  answers.findings = nlohmann::json::parse(got[0])["params"]["diagnostics"].size();
+  answers.actions = nlohmann::json::parse(got[1])["result"];
+  answers.formatting = nlohmann::json::parse(got[2])["result"];
+  return answers;
+}
+
+// Each quick fix, made, leaves a text with one finding fewer and changes no byte but those its
+// edit names (a closer's word, a closer's line, a line inserted); the formatting actions leave
+// a text that formatting no longer moves.
+TEST(Server, EachFixLeavesOneFindingFewer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string text;
+    std::vector<std::string> fixed;  ///< the text after each quick fix, in order
+  };
+  const std::vector<std::string> classic = {"--lsp", "--dialect=classic"};
+  const std::vector<std::string> modern = kModern;
+  const std::vector<Case> table = {
+      {"classic: a mismatch, capitalised; an abbreviated closer with nothing open",
+       classic,
+       "DO CASE\n  CASE a\n    x\nEnddo\nendi\n",
+       {"DO CASE\n  CASE a\n    x\nEndcase\nendi\n", "DO CASE\n  CASE a\n    x\nEnddo\n"}},
+      {"classic: left open at the end, the last line without a line end",
+       classic,
+       "FOR i := 1 TO 3\r\n   x\r\n   y",
+       {"FOR i := 1 TO 3\r\n   x\r\n   y\r\nNEXT"}},
+      {"modern: two-word closers, characters beyond the ASCII ones before the closer",
+       modern,
+       "SWITCH a\n   CASE 1\n      ? \"\xc3\xa9\xf0\x9f\x98\x80\"; END IF\n",
+       {"SWITCH a\n   CASE 1\n      ? \"\xc3\xa9\xf0\x9f\x98\x80\"; ENDSWITCH\n"}},
+      {"modern: TRY, WITH OBJECT, a namespace, a class; a closer in mixed case is written as "
+       "the program writes it",
+       modern,
+       "TRY\n   x\nEndWith\nWITH OBJECT o\n   :a := 1\nEND SEQUENCE\nNAMESPACE n\nENDCLASS\n"
+       "CLASS c\n   VAR v\nend namespace\n",
+       {"TRY\n   x\nENDTRY\nWITH OBJECT o\n   :a := 1\nEND SEQUENCE\nNAMESPACE n\nENDCLASS\n"
+        "CLASS c\n   VAR v\nend namespace\n",
+        "TRY\n   x\nEndWith\nWITH OBJECT o\n   :a := 1\nENDWITH\nNAMESPACE n\nENDCLASS\n"
+        "CLASS c\n   VAR v\nend namespace\n",
+        "TRY\n   x\nEndWith\nWITH OBJECT o\n   :a := 1\nEND SEQUENCE\nNAMESPACE n\nEND NAMESPACE\n"
+        "CLASS c\n   VAR v\nend namespace\n",
+        "TRY\n   x\nEndWith\nWITH OBJECT o\n   :a := 1\nEND SEQUENCE\nNAMESPACE n\nENDCLASS\n"
+        "CLASS c\n   VAR v\nendclass\n"}},
+      {"modern: a project's block command, as its setting writes it",
+       {"--lsp", "--dialect=modern", "--block-commands=BEGIN PAGE:End Page"},
+       "BEGIN PAGE\n   x\nENDIF\nEnd Page\n",
+       {"BEGIN PAGE\n   x\nEnd Page\nEnd Page\n", "BEGIN PAGE\n   x\nENDIF\n"}},
+      {"modern: nested, left open at a routine's start; blank and comment lines stay after it",
+       modern,
+       "FUNCTION f()\n   IF a\n      DO WHILE b\n         x()\n      y()\n\n   // g\n"
+       "FUNCTION g()\nRETURN NIL\n",
+       {"FUNCTION f()\n   IF a\n      DO WHILE b\n         x()\n      ENDDO\n      y()\n\n"
+        "   // g\nFUNCTION g()\nRETURN NIL\n"}},
+      {"a byte order mark and tabs before the opener",
+       modern,
+       "\xef\xbb\xbf\tif a\n\t\tx\n",
+       {"\xef\xbb\xbf\tif a\n\t\tx\n\tendif\n"}},
+  };
+  for (const Case& test : table) {
+    SCOPED_TRACE(test.name);
+    Answers before = answersFor(test.text, test.words);
+    std::vector<std::string> fixes;
+    for (const nlohmann::json& action : before.actions) {
+      const nlohmann::json& edits = action["edit"]["changes"]["untitled:a"];
+      std::string after = edited(test.text, edits);
+      Answers made = answersFor(after, test.words);
+      if (action.contains("diagnostics")) {
+        EXPECT_EQ(made.findings + 1, before.findings) << after;
+        fixes.push_back(after);
+      } else {
+        EXPECT_EQ(edits, before.formatting);
+        EXPECT_EQ(made.formatting, nlohmann::json::array()) << after;
+        EXPECT_EQ(made.findings, before.findings);
+      }
+    }
+    EXPECT_EQ(fixes, test.fixed);
+  }
 }
 
 std::string configure(const std::string& settings) {
