@@ -31,6 +31,8 @@ namespace {
 
 using format::StructureKind;
 
+constexpr int64_t kAutomatic = 2;  ///< the trigger kind of a request the client made by itself
+
 // One fix: the bytes [from, to) of the text replaced by `text`.
 struct Fix {
   std::string title;
@@ -39,10 +41,10 @@ struct Fix {
   std::string text;
 };
 
-// Whether context.only lets actions of `kind` through: when it is absent, or names the kind or
-// a kind it belongs to ("source" holds "source.fixAll.zarvel").
-bool wanted(const Json* only, std::string_view kind) {
-  if (only == nullptr || !only->is_array()) return true;
+// Whether context.only names the kind or a kind it belongs to ("source" holds
+// "source.fixAll.zarvel").
+bool named(const Json* only, std::string_view kind) {
+  if (only == nullptr || !only->is_array()) return false;
   for (const Json& each : *only) {
     if (!each.is_string()) continue;
     std::string_view asked = each.get_ref<const std::string&>();
@@ -52,6 +54,11 @@ bool wanted(const Json* only, std::string_view kind) {
     }
   }
   return false;
+}
+
+// Whether context.only lets actions of `kind` through: when it is absent, or names the kind.
+bool wanted(const Json* only, std::string_view kind) {
+  return only == nullptr || !only->is_array() || named(only, kind);
 }
 
 size_t nameEnd(std::string_view text, size_t at) {
@@ -374,7 +381,12 @@ void codeAction(Server& server, const Json& id, const Json& params) {
     refuse(server, id, kInvalidParams, "the request needs a range");
     return;
   }
-  const Json* only = memberOf(memberOf(&params, "context"), "only");
+  const Json* context = memberOf(&params, "context");
+  const Json* only = memberOf(context, "only");
+  // A request made by itself (as a light bulb's, at each move of the cursor) gets the formatting,
+  // whose edits may be most of a large document, only where it names their kind.
+  int64_t trigger = 0;
+  bool automatic = integerOf(memberOf(context, "triggerKind"), trigger) && trigger == kAutomatic;
   std::string uri = uriOf(params);
   std::vector<std::string> actions;
   if (wanted(only, kQuickFixKind)) {
@@ -390,8 +402,8 @@ void codeAction(Server& server, const Json& id, const Json& params) {
   }
   const Document& document = open.document;
   const size_t size = document.text.size();
-  bool fixAll = wanted(only, kFixAllKind);
-  bool lines = wanted(only, kQuickFixKind) &&
+  bool fixAll = automatic ? named(only, kFixAllKind) : wanted(only, kFixAllKind);
+  bool lines = (automatic ? named(only, kQuickFixKind) : wanted(only, kQuickFixKind)) &&
                editsOf(open, offsetOf(document, {start.line, 0}, server.encoding),
                        offsetOf(document, {end.line + 1, 0}, server.encoding), false,
                        server.encoding) != "[]";

@@ -336,53 +336,51 @@ std::string actions(int id, int l1, int l2, const std::string& only = "") {
 TEST(Server, CodeActions) {
   const std::string clean =
       R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:a","version":1}})J";
-  const std::
-      vector<Exchange>
-          table =
-              {
-                  {"a closer that does not match becomes the open structure's, in its case; the "
-                   "document's "
-                   "formatting for a line that would move, and as the fix of all; the kinds asked "
-                   "for only",
-                   {open(R"("IF a\n  x\nenddo\n")"), actions(1, 2, 2), actions(2, 0, 0),
-                    actions(3, 0, 9, R"(["source.fixAll"])"), actions(4, 0, 9, R"(["source"])"),
-                    actions(5, 2, 2, R"(["quickfix"])"), actions(6, 2, 2, R"(["refactor",""])"),
-                    actions(7, 2, 2, R"(["source.organizeImports","quick"])")},
-                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
-                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
-                    R"J({"id":2,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
-                    R"J({"id":3,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":4,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":5,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"}]})J",
-                    R"J({"id":6,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
-                    R"J({"id":7,"jsonrpc":"2.0","result":[]})J"}},
-                  {"a closer with nothing open: its line, or up to the comment after it; a closer "
-                   "among "
-                   "other statements has no fix",
-                   {open(R"("ENDIF\r\nx\r\n  Next i // done\r\nx := 1; ENDDO\r\n")"),
-                    actions(1, 0, 9)},
-                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"},{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"},{"message":"ENDDO without an open structure","range":{"end":{"character":1,"line":3},"start":{"character":0,"line":3}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
-                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":0}}}]}},"kind":"quickfix","title":"Remove ENDIF"},{"diagnostics":[{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":9,"line":2},"start":{"character":2,"line":2}}}]}},"kind":"quickfix","title":"Remove Next"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Re-indent the document"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J"},
-                   -1,
-                   false,
-                   kModern},
-                  {"a structure left open is closed after the last line of its body, at its "
-                   "opener's indent "
-                   "(after the last line of code where the text is not indented); the outer one "
-                   "only once "
-                   "the inner one is closed",
-                   {open(
-                        R"("FUNCTION f()\n   If a\n      x()\n   RETURN nil\n\nFUNCTION g()\nIF b\nDO WHILE c\ny")"),
-                    actions(1, 0, 9, R"(["quickfix"])")},
-                   {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"},{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"},{"message":"IF is not closed","range":{"end":{"character":2,"line":6},"start":{"character":0,"line":6}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
-                    R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"   Endif\n","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]}},"kind":"quickfix","title":"Insert Endif after line 3"},{"diagnostics":[{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"\nENDDO","range":{"end":{"character":1,"line":8},"start":{"character":1,"line":8}}}]}},"kind":"quickfix","title":"Insert ENDDO after line 9"},{"edit":{"changes":{"untitled:a":[{"newText":"   ","range":{"end":{"character":3,"line":3},"start":{"character":3,"line":3}}},{"newText":"   ","range":{"end":{"character":0,"line":6},"start":{"character":0,"line":6}}},{"newText":"      ","range":{"end":{"character":0,"line":7},"start":{"character":0,"line":7}}},{"newText":"         ","range":{"end":{"character":0,"line":8},"start":{"character":0,"line":8}}}]}},"kind":"quickfix","title":"Re-indent the document"}]})J"},
-                   -1,
-                   false,
-                   kModern},
-                  {"a clean document has none; a request needs a range",
-                   {open(R"("IF a\n   x\nENDIF\n")"), actions(1, 0, 9),
-                    request(2, "textDocument/codeAction", kDoc)},
-                   {clean, R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
-                    R"J({"error":{"code":-32602,"message":"the request needs a range"},"id":2,"jsonrpc":"2.0"})J"}},
-              };
+  const std::vector<Exchange> table =
+      {
+          {"a closer that does not match becomes the open structure's, in its case; the "
+           "document's "
+           "formatting for a line that would move, and as the fix of all; the kinds asked "
+           "for only",
+           {open(R"("IF a\n  x\nenddo\n")"), actions(1, 2, 2), actions(2, 0, 0),
+            actions(3, 0, 9, R"(["source.fixAll"])"), actions(4, 0, 9, R"(["source"])"),
+            actions(5, 2, 2, R"(["quickfix"])"), actions(6, 2, 2, R"(["refactor",""])"),
+            actions(7, 2, 2, R"(["source.organizeImports","quick"])"),
+            request(8, "textDocument/codeAction",
+                    R"({"textDocument":{"uri":"untitled:a"},"range":)" + range(1, 0, 2, 0) +
+                        R"(,"context":{"diagnostics":[],"triggerKind":2}})")},
+           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+            R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+            R"J({"id":2,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+            R"J({"id":3,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J",
+            R"J({"id":4,"jsonrpc":"2.0","result":[{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":5,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"}]})J", R"J({"id":6,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"},{"edit":{"changes":{"untitled:a":[{"newText":" ","range":{"end":{"character":2,"line":1},"start":{"character":2,"line":1}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J", R"J({"id":7,"jsonrpc":"2.0","result":[]})J", R"J({"id":8,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDDO doesn't match IF in line 1","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}},"relatedInformation":[{"location":{"range":{"end":{"character":2,"line":0},"start":{"character":0,"line":0}},"uri":"untitled:a"},"message":"IF opened here"}],"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"endif","range":{"end":{"character":5,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Change enddo to endif"}]})J"}},
+          {"a closer with nothing open: its line, or up to the comment after it; a closer "
+           "among "
+           "other statements has no fix",
+           {open(R"("ENDIF\r\nx\r\n  Next i // done\r\nx := 1; ENDDO\r\n")"), actions(1, 0, 9)},
+           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"},{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"},{"message":"ENDDO without an open structure","range":{"end":{"character":1,"line":3},"start":{"character":0,"line":3}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J",
+            R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"ENDIF without an open structure","range":{"end":{"character":5,"line":0},"start":{"character":0,"line":0}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":0,"line":1},"start":{"character":0,"line":0}}}]}},"kind":"quickfix","title":"Remove ENDIF"},{"diagnostics":[{"message":"NEXT without an open structure","range":{"end":{"character":6,"line":2},"start":{"character":2,"line":2}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":9,"line":2},"start":{"character":2,"line":2}}}]}},"kind":"quickfix","title":"Remove Next"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"quickfix","title":"Re-indent the document"},{"edit":{"changes":{"untitled:a":[{"newText":"","range":{"end":{"character":2,"line":2},"start":{"character":0,"line":2}}}]}},"kind":"source.fixAll.zarvel","title":"Re-indent the document (fix all)"}]})J"},
+           -1,
+           false,
+           kModern},
+          {"a structure left open is closed after the last line of its body, at its "
+           "opener's indent "
+           "(after the last line of code where the text is not indented); the outer one "
+           "only once "
+           "the inner one is closed",
+           {open(
+                R"("FUNCTION f()\n   If a\n      x()\n   RETURN nil\n\nFUNCTION g()\nIF b\nDO WHILE c\ny")"),
+            actions(1, 0, 9, R"(["quickfix"])")},
+           {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"},{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"},{"message":"IF is not closed","range":{"end":{"character":2,"line":6},"start":{"character":0,"line":6}},"severity":1,"source":"zarvel"}],"uri":"untitled:a","version":1}})J", R"J({"id":1,"jsonrpc":"2.0","result":[{"diagnostics":[{"message":"IF is not closed","range":{"end":{"character":5,"line":1},"start":{"character":3,"line":1}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"   Endif\n","range":{"end":{"character":0,"line":3},"start":{"character":0,"line":3}}}]}},"kind":"quickfix","title":"Insert Endif after line 3"},{"diagnostics":[{"message":"DO WHILE is not closed","range":{"end":{"character":2,"line":7},"start":{"character":0,"line":7}},"severity":1,"source":"zarvel"}],"edit":{"changes":{"untitled:a":[{"newText":"\nENDDO","range":{"end":{"character":1,"line":8},"start":{"character":1,"line":8}}}]}},"kind":"quickfix","title":"Insert ENDDO after line 9"},{"edit":{"changes":{"untitled:a":[{"newText":"   ","range":{"end":{"character":3,"line":3},"start":{"character":3,"line":3}}},{"newText":"   ","range":{"end":{"character":0,"line":6},"start":{"character":0,"line":6}}},{"newText":"      ","range":{"end":{"character":0,"line":7},"start":{"character":0,"line":7}}},{"newText":"         ","range":{"end":{"character":0,"line":8},"start":{"character":0,"line":8}}}]}},"kind":"quickfix","title":"Re-indent the document"}]})J"},
+           -1,
+           false,
+           kModern},
+          {"a clean document has none; a request needs a range",
+           {open(R"("IF a\n   x\nENDIF\n")"), actions(1, 0, 9),
+            request(2, "textDocument/codeAction", kDoc)},
+           {clean, R"J({"id":1,"jsonrpc":"2.0","result":[]})J",
+            R"J({"error":{"code":-32602,"message":"the request needs a range"},"id":2,"jsonrpc":"2.0"})J"}},
+      };
   for (const Exchange& exchange : table)
     run(exchange);
 }
