@@ -457,6 +457,11 @@ bool addRule(RuleSet& set, const CommandRule& rule) {
   }
   set.rules.push_back(rule);
   set.bytes += bytes;
+  if (rule.effect != RuleEffect::Block) {
+    if (!set.stale) set.acting.push_back(static_cast<uint32_t>(set.rules.size() - 1));
+    return true;
+  }
+  set.stale = true;
   auto note = [&](std::vector<BlockWord>& words, const std::string& word) {
     BlockWord block{word, rule.origin};
     if (std::find(words.begin(), words.end(), block) == words.end()) words.push_back(block);
@@ -511,6 +516,19 @@ bool fitsPattern(const CommandRule& rule, std::string_view text, size_t begin, s
   Lexer lexer{text, begin, end, false};
   return fitsPieces(fit, 0, fit.pieces.size(), lexer) && skipSpace(text, lexer.at, end) >= end &&
          (!goesOn || fit.open);
+}
+
+const std::vector<uint32_t>& actingRules(RuleSet& set) {
+  if (!set.stale) return set.acting;
+  set.acting.clear();
+  for (size_t place = 0; place < set.rules.size(); ++place) {
+    const CommandRule& rule = set.rules[place];
+    bool acts = rule.effect != RuleEffect::Block ||
+                (rule.closes.empty() ? opensBlock(set, rule) : closesBlock(set, rule));
+    if (acts) set.acting.push_back(static_cast<uint32_t>(place));
+  }
+  set.stale = false;
+  return set.acting;
 }
 
 bool opensWord(const CommandRule& rule, std::string_view word) {

@@ -84,6 +84,9 @@ struct RuleSet {
   std::vector<BlockWord> closers;  ///< the words W of the closer rules, END W or ENDW
   std::vector<BlockWord> singles;  ///< the words W of the rules that open with W alone
   std::vector<BlockWord> openers;  ///< the words W that rules other than qualified ones open
+  std::vector<uint32_t> acting;    ///< the places of the rules that may act: all but the block
+                                   ///< rules with no other end in force (see actingRules)
+  bool stale = false;              ///< block words were added since `acting` was made
 };
 
 /// Most rules in force at once.
@@ -103,6 +106,11 @@ bool addRule(RuleSet& set, const CommandRule& rule);
 /// of the words it may open is in force from the rule's own header (and for a qualified opener,
 /// the opener of W alone), so that a library's other commands of the word stay statements.
 bool opensBlock(const RuleSet& set, const CommandRule& rule);
+
+/// The places of the rules of `set` that may act on a line, in their order: every rule but a
+/// block rule that neither opens nor closes with the rules in force; made again only where
+/// block words were added since.
+const std::vector<uint32_t>& actingRules(RuleSet& set);
 
 /// True when the block rule may open the word W: one of its words is W, or for a DEFINE rule
 /// ends in W (DEFINE MAINMENU opens what END MENU closes).

@@ -431,7 +431,7 @@ bool blockRuleStatement(Pass& pass, const Span& span, size_t place, int64_t& lev
 // opens or closes a structure of the project; `level` is the one it stands at.
 bool ruleStatement(Pass& pass, const Span& span, bool first, bool& startsText, int64_t& level) {
   const std::vector<CommandRule>& rules = pass.state.modern.rules.rules;
-  for (size_t place = 0; place < rules.size(); ++place) {
+  for (uint32_t place : actingRules(pass.state.modern.rules)) {
     const CommandRule& rule = rules[place];
     if (!matchesRule(rule, pass.line, span.begin, span.end)) continue;
     if (rule.effect == RuleEffect::Block) {
