@@ -29,7 +29,7 @@ constexpr size_t kMostOverhang = system::kLineHeadCapacity + 2;
 // Room of a chunk's raw bytes: a byte before the range, the range and the overhang.
 constexpr size_t kDataRoom = 1 + kChunkBytes + kMostOverhang;
 // Output room of one run of formatting; a run stops before a line that might not fit.
-constexpr size_t kOutputRoom = 2 * kChunkBytes + system::kLineHeadCapacity + 512;
+constexpr size_t kOutputRoom = kChunkBytes + kChunkBytes / 2 + system::kLineHeadCapacity + 512;
 // The most output one line can take beyond its own length: its prefix and a carriage return.
 constexpr size_t kLineGrowth = 260;
 // Console events of one run; a line gives at most one.
@@ -48,7 +48,17 @@ constexpr ProgressBar kNoBar{0, kBarCells, std::numeric_limits<int64_t>::max()};
 
 // Lines whose placing one scan keeps; the lines of a chunk with more are placed again by the
 // core when it is formatted.
-constexpr size_t kPlacedRoom = 64 * 1024;
+constexpr size_t kPlacedRoom = 32 * 1024;
+
+// A line of a chunk as its first scan found it, for the scans and runs after it: its raw
+// length, and the carriage returns of its line end or, in the top bit, that it is longer than
+// the line head.
+struct KnownLine {
+  uint32_t rawLength = 0;
+  uint32_t returns = 0;
+};
+
+constexpr uint32_t kBeyondHead = 0x80000000U;
 
 // One chunk on its way: read and scanned, merged, formatted, written.
 struct Chunk {
@@ -70,6 +80,10 @@ struct Chunk {
   bool endsInput = false;
   bool handBack = false;
   bool crossesTooLong = false;  // the line that crosses the range's end is too long for it
+  // The first lines from `begin` on as the first scan found them, up to kPlacedRoom of them;
+  // those past are found again where they are needed.
+  std::vector<KnownLine> lines;
+  bool linesKnown = false;
   // What the lines do from an empty state with no levels sampled, by where the chunk begins
   // (format::RunEntry); scanned says which are known.
   std::array<format::RunEffect, format::kRunEntries> effects;
@@ -144,6 +158,19 @@ RawLine rawLineAt(const ChunkPass& pass, const Chunk& chunk, size_t at, size_t e
     line.whole = endsLines;
   }
   return line;
+}
+
+// Line `index` of the chunk, at `at`, as rawLineAt gives it, from the lines the first scan
+// found where it holds the line.
+RawLine chunkLineAt(const ChunkPass& pass, const Chunk& chunk, size_t index, size_t at, size_t end,
+                    bool endsLines) {
+  if (!chunk.linesKnown || index >= chunk.lines.size()) {
+    return rawLineAt(pass, chunk, at, end, endsLines);
+  }
+  KnownLine known = chunk.lines[index];
+  size_t returns = known.returns & ~kBeyondHead;
+  return {known.rawLength, known.rawLength - returns, returns, true,
+          (known.returns & kBeyondHead) != 0};
 }
 
 // While it lives, the line's carriage return before its line feed reads as the line feed, as
@@ -247,12 +274,19 @@ void scanChunk(const ChunkPass& pass, Chunk& chunk, format::RunEntry entry) {
   format::RunEffect& effect = chunk.effects[static_cast<size_t>(entry)];
   format::beginRun(effect, entry, kPlacedRoom);
   chunk.handBack = chunk.crossesTooLong;
+  bool record = !chunk.linesKnown;
+  if (record) chunk.lines.clear();
   size_t at = chunk.begin;
-  while (at < chunk.end) {
-    RawLine line = rawLineAt(pass, chunk, at, chunk.end, chunk.endsInput);
+  for (size_t index = 0; at < chunk.end; ++index) {
+    RawLine line = chunkLineAt(pass, chunk, index, at, chunk.end, chunk.endsInput);
     if (!line.whole) {
       chunk.handBack = true;
       break;
+    }
+    if (record && chunk.lines.size() < kPlacedRoom) {
+      chunk.lines.push_back(
+          {static_cast<uint32_t>(line.rawLength),
+           static_cast<uint32_t>(line.carriageReturns) | (line.beyondHead ? kBeyondHead : 0U)});
     }
     char* text = chunk.data.get() + at;
     format::LineFacts facts;
@@ -263,12 +297,14 @@ void scanChunk(const ChunkPass& pass, Chunk& chunk, format::RunEntry entry) {
   }
   chunk.scannedTo = at;
   chunk.scanned[static_cast<size_t>(entry)] = true;
+  chunk.linesKnown = true;
 }
 
 void scanJob(void* context) {
   auto* job = static_cast<ChunkJob*>(context);
   Chunk& chunk = *job->chunk;
   chunk.scanned = {};
+  chunk.linesKnown = false;
   if (!chunk.held) readChunk(job->pass->io, chunk);
   if (chunk.readFailed) {
     chunk.stage.store(kScanned, std::memory_order_release);
@@ -342,7 +378,7 @@ void formatRun(const ChunkPass& pass, Chunk& chunk) {
   chunk.events.clear();
   size_t at = chunk.runFrom;
   while (at < chunk.scannedTo) {
-    RawLine line = rawLineAt(pass, chunk, at, chunk.scannedTo, true);
+    RawLine line = chunkLineAt(pass, chunk, chunk.runLine, at, chunk.scannedTo, true);
     size_t length = line.length;
     // A kept line end may be a run of carriage returns: the line takes its raw length then.
     size_t room = pass.io.keepLineEnds ? line.rawLength : length;
@@ -637,6 +673,23 @@ int64_t workerCount(const ChunkIo& io) {
   return std::max<int64_t>(1, std::min<int64_t>(io.jobs, 64));
 }
 
+// The most memory a chunk can come to hold on any input: its raw bytes, its output room, the
+// lines its scan found, the placing of up to three scans (from the start of code, the likely
+// entry and the merge's) and its console events with the merge's findings.
+constexpr size_t kChunkFootprint =
+    kDataRoom + kOutputRoom + kPlacedRoom * (sizeof(KnownLine) + 3 * sizeof(format::ScannedLine)) +
+    kEventRoom * (sizeof(ConsoleEvent) + sizeof(format::RunFinding));
+
+// What all chunks together may hold, so that a run stays well under 48 MiB on any input.
+constexpr size_t kChunksMemory = 40 << 20;
+
+// Chunks of a pass: two for each worker and two more, as many as the memory allows, never
+// fewer than four.
+int64_t chunkCount(int64_t workers) {
+  constexpr auto kMost = static_cast<int64_t>(kChunksMemory / kChunkFootprint);
+  return std::max<int64_t>(4, std::min(2 * workers + 2, kMost));
+}
+
 /*
 ** resumeAt: readies the pipeline to go on at file offset `at`, the start of a line. After the
 ** line too long for a chunk that the line loop took, the chunks scanned ahead are kept: the one
@@ -692,7 +745,7 @@ struct ChunkPipeline {
 
   // Makes the chunks, then starts the workers.
   static system::Workers* startTeam(ChunkPass& pass, int64_t workers) {
-    for (int64_t i = 0; i < 2 * workers + 2; ++i) {
+    for (int64_t i = 0; i < chunkCount(workers); ++i) {
       auto chunk = std::make_unique<Chunk>();
       // Left as they come: only what is read or built in them is ever looked at.
       chunk->data.reset(new char[kDataRoom + system::kPadding]);
