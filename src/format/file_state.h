@@ -90,6 +90,27 @@ constexpr int64_t kModernStackRoom = 64;
 /// Nested preprocessor branches whose states are kept (deeper ones run on without them).
 constexpr size_t kBranchRoom = 6;
 
+/// Extended code blocks recorded one inside another; deeper ones are only counted.
+constexpr int64_t kBlockRoom = 8;
+
+/// An extended code block: a line that ends with {|...|, the statements below it and the }
+/// that closes it. Its lines stand relative to the line that opened it.
+struct OpenBlock {
+  int64_t depth = 0;     ///< structures open at its opening line: none inside closes them
+  int64_t level = 0;     ///< the level its statements count from
+  int64_t column = 0;    ///< the opening line's column as written, tabs expanded
+  int64_t moved = 0;     ///< columns the opening line moved
+  int64_t leadTabs = 0;  ///< tabs written before the opening line
+  int64_t shift = 0;     ///< the shift of the first line of the statement it belongs to,
+  int64_t tabShift = 0;  ///< for the lines that continue that statement after the }
+  int64_t statementTabs = 0;
+  bool based = false;      ///< the first statement of its body is placed
+  bool flushBody = false;  ///< and was put a level beyond the opening line
+  int64_t baseLevel = 0;   ///< that statement's level
+  int64_t baseTabs = 0;    ///< and the tabs and spaces it was placed at
+  int64_t baseSpaces = 0;
+};
+
 /// The structures open at one point of a file in the modern dialect, with the level each one
 /// was opened at, so that a closing line goes back to it.
 struct OpenStructures {
@@ -104,6 +125,8 @@ struct OpenStructures {
   int64_t level = 0;       ///< level of the next line
   bool inRoutine = false;  ///< inside a routine's body, which is one level in
   std::array<Entry, kModernStackRoom + 1> entries{};  ///< entry d for depth d; entry 0 unused
+  int64_t blocks = 0;                         ///< extended code blocks open, also beyond the room
+  std::array<OpenBlock, kBlockRoom> block{};  ///< block i for the (i+1)th open
 };
 
 /// One open preprocessor branch: the structures at its #if, and those at the end of its first

@@ -29,6 +29,7 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   std::string_view line = pass.line;
   size_t code = inlineCodeStart(line, start);
   if (code != std::string_view::npos) pass.line = line.substr(0, code);
+  int64_t block = innermostBlock(modern.open);
   Scanned scanned = scanStatements(pass, start, true, false);
   pass.line = line;
   if (code != std::string_view::npos) {
@@ -37,9 +38,15 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   } else {
     modern.inlineAwaited = endsWithInlineCall(line, start);
   }
-  placeAt(options, pass.line, start, scanned.level, result);
+  placeStatementLine(pass, options, start, scanned.level, block, scanned.closesBlock, result);
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
-  if (scanned.continues) startContinuation(modern, options, pass.line, start, result, false);
+  if (scanned.opensBlock) openBlock(pass, options, start, result, scanned.closesBlock);
+  if (scanned.continues && scanned.closesBlock) {
+    modern.continues = true;  // the statement of the block goes on, as its first line moved
+    modern.directive = false;
+  } else if (scanned.continues) {
+    startContinuation(modern, options, pass.line, start, result, false);
+  }
   if (scanned.startsText) startTextBlock(pass.state);
   return scanned.level;
 }
@@ -91,13 +98,15 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
       placeAtRoutine(modern, options, pass.line, start, result);
       pass.role = Role::Follows;
     }
-    modern.continues = scanStatements(pass, start, !directive, true).continues;
+    Scanned scanned = scanStatements(pass, start, !directive, true);
+    modern.continues = scanned.continues;
+    if (scanned.opensBlock) openBlock(pass, options, start, result, true);
     modern.returnGoesOn = modern.returnGoesOn && modern.continues;
     if (modern.ruleGoesOn) addRuleLine(modern, pass.line, start, modern.continues);
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, options, start, result);
   } else if (isCommentStart(pass.line, start)) {
-    placeAt(options, pass.line, start, modern.open.level, result);
+    placeAtLevel(pass, options, start, modern.open.level, result);
     pass.role = Role::Comment;
     if (options.removeComments && !keepsComment(pass.state, options, pass.line)) {
       result.written = false;

@@ -47,6 +47,8 @@ struct Scanned {
   int64_t level = 0;       ///< the level of the line's first statement
   bool continues = false;  ///< the last statement goes on in the next line
   bool startsText = false;
+  bool closesBlock = false;  ///< the first statement begins with the } of an open code block
+  bool opensBlock = false;   ///< the last statement ends with the head of a code block
 };
 
 // The open structures (modern_structures.cpp).
@@ -141,6 +143,35 @@ void placeAtRoutine(ModernState& modern, const Options& options, std::string_vie
 /// Notes where the first line of a statement that goes on in the next line stood and moved to.
 void startContinuation(ModernState& modern, const Options& options, std::string_view line,
                        size_t start, const LineResult& placed, bool directive);
+
+// Extended code blocks (modern_blocks.cpp).
+
+/// The depth of the structures open where the innermost code block began, which closers inside
+/// it do not close; 0 outside blocks.
+int64_t blockFloor(const OpenStructures& open);
+
+/// The place of the innermost code block recorded in OpenStructures::block, or -1 for none.
+int64_t innermostBlock(const OpenStructures& open);
+
+/// Opens a code block whose head ends the line placed as `placed`, its first word at `start`;
+/// `continued` when the line goes on with a statement begun before it, whose lines after the
+/// block's } move as its first line did.
+void openBlock(Pass& pass, const Options& options, size_t start, const LineResult& placed,
+               bool continued);
+
+/// A statement that begins with } closes the innermost code block: the structures opened in it
+/// and still open are reported, and the level and the statement it belongs to come back.
+void closeBlock(Pass& pass);
+
+/// A comment or preprocessor line stands at the level; inside a code block, as its statements.
+void placeAtLevel(Pass& pass, const Options& options, size_t start, int64_t level,
+                  LineResult& result);
+
+/// A line of statements stands at the level of its first one; inside the code block at `index`
+/// (-1 for none) it stands relative to the block's opening line and its first statement,
+/// the } that `closes` it relative to the opening line.
+void placeStatementLine(Pass& pass, const Options& options, size_t start, int64_t level,
+                        int64_t index, bool closes, LineResult& result);
 
 // The preprocessor and its rules (modern_preprocessor.cpp).
 

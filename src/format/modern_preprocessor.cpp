@@ -162,7 +162,7 @@ void placeDirective(Pass& pass, const Options& options, size_t start, LineResult
   Directives directives = options.layout.directives;
   result.contentStart = directives == Directives::Keep ? 0 : start;
   if (directives == Directives::Code) {
-    placeAt(options, pass.line, start, pass.state.modern.open.level, result);
+    placeAtLevel(pass, options, start, pass.state.modern.open.level, result);
     pass.role = Role::Code;
   }
 }

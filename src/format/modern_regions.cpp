@@ -117,7 +117,7 @@ void regionLine(Pass& pass, const Options& options, size_t start, LineResult& re
     state.inTextBlock = false;
     ++state.stats[kEndTexts];
     result.verbatim = false;
-    placeAt(options, pass.line, start, modern.open.level, result);
+    placeAtLevel(pass, options, start, modern.open.level, result);
   }
 }
 

@@ -214,6 +214,47 @@ AfterWord afterSecondWord(std::string_view text, const Span& span, Name& name) {
   return readName(text, i, span.end, name) > i ? AfterWord::Name : AfterWord::Other;
 }
 
+bool endsWithBlockHead(std::string_view text, const Span& span, bool inComment) {
+  bool head = false;
+  char previous = ' ';
+  for (size_t i = span.begin; i < span.end;) {
+    char c = text[i];
+    char next = i + 1 < span.end ? text[i + 1] : '\0';
+    if (inComment || (c == '/' && next == '*')) {
+      size_t close = text.find("*/", inComment ? i : i + 2);
+      inComment = close == std::string_view::npos || close + 2 > span.end;
+      i = inComment ? span.end : close + 2;
+      continue;
+    }
+    if (isSpace(c)) {
+      ++i;
+      continue;
+    }
+    head = false;
+    if (c == '"' || c == '\'') {
+      i = skipString(text, i, c, c == '"' && opensEscapedString(text, i));
+    } else if (c == '[' && !endsOperand(previous)) {
+      i = skipString(text, i, ']', false);
+    } else if (c == '{' && at(text, skipBlanks(text, i + 1, span.end)) == '|') {
+      size_t bar = skipBlanks(text, i + 1, span.end);
+      size_t close = text.find('|', bar + 1);
+      if (close == std::string_view::npos || close >= span.end) return false;
+      head = true;
+      c = '|';
+      i = close + 1;
+    } else {
+      ++i;
+    }
+    previous = c;
+  }
+  return head;
+}
+
+bool beginsWithBrace(std::string_view text, const Span& span) {
+  size_t at = skipBlanks(text, span.begin, span.end);
+  return at < span.end && text[at] == '}';
+}
+
 Name thirdWord(std::string_view text, const Span& span) {
   Name name;
   size_t i = skipBlanks(text, span.begin, span.end);

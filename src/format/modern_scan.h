@@ -64,6 +64,14 @@ enum class AfterWord : uint8_t { Nothing, Parenthesis, Name, Other };
 /// follows it in `name`. Other when the statement does not begin with two names.
 AfterWord afterSecondWord(std::string_view text, const Span& span, Name& name);
 
+/// True when the statement text[span.begin, span.end) ends with the head {|...| of a code
+/// block, nothing but blanks and comments behind it: the block's statements follow in the next
+/// lines, up to the } that closes it. `inComment`: a /* */ comment is open where it begins.
+bool endsWithBlockHead(std::string_view text, const Span& span, bool inComment);
+
+/// True when the statement text[span.begin, span.end) begins with }.
+bool beginsWithBrace(std::string_view text, const Span& span);
+
 /// The third name of the statement text[span.begin, span.end) when its first three words are
 /// names separated by blanks; empty otherwise.
 Name thirdWord(std::string_view text, const Span& span);

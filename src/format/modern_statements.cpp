@@ -234,7 +234,7 @@ bool classBodyOpen(const OpenStructures& open) {
 }
 
 K innermost(const OpenStructures& open) {
-  return open.depth >= 1 && open.depth <= kModernStackRoom
+  return open.depth > blockFloor(open) && open.depth <= kModernStackRoom
              ? open.entries[static_cast<size_t>(open.depth)].kind
              : K::None;
 }
@@ -502,7 +502,8 @@ bool projectStatement(Pass& pass, const Span& span, const StatementWords& words,
 
 int64_t statement(Pass& pass, const Span& span, bool first, bool& startsText) {
   StatementWords words = wordsOf(pass.line, span);
-  if (first && !words.assigned && matchesAbbreviation(words.first.view(), "RETURN")) {
+  if (first && !words.assigned && structures(pass).blocks == 0 &&
+      matchesAbbreviation(words.first.view(), "RETURN")) {
     pass.returns = true;
   }
   int64_t level = 0;
@@ -536,12 +537,19 @@ Scanned scanStatements(Pass& pass, size_t start, bool recognise, bool continued)
   Scanned scanned{modern.open.level, false, false};
   bool first = !continued;
   for (size_t at = start;;) {
+    bool inComment = modern.inComment;
     Span span = nextStatement(pass.line, at, modern.inComment);
     if (span.code) {
-      if (recognise && !continued) {
+      if (recognise && !continued && modern.open.blocks > 0 && beginsWithBrace(pass.line, span)) {
+        closeBlock(pass);
+        scanned.closesBlock = scanned.closesBlock || first;
+        if (first) scanned.level = modern.open.level;
+      } else if (recognise && !continued) {
         int64_t level = statement(pass, span, first, scanned.startsText);
         if (first) scanned.level = level;
       }
+      scanned.opensBlock =
+          recognise && !span.separated && endsWithBlockHead(pass.line, span, inComment);
       first = false;
       continued = false;
       scanned.continues = false;

@@ -115,7 +115,7 @@ Closed closeStructure(Pass& pass, K nominal, K also, uint32_t command) {
   OpenStructures& open = structures(pass);
   const ModernState& modern = pass.state.modern;
   int64_t line = pass.state.lineNumber;
-  if (open.depth <= 0) {
+  if (open.depth <= blockFloor(open)) {
     report(pass.sink, Finding::nothingOpen(nominal, line, pass.keyword,
                                            blockName(modern, nominal, command, false)));
     pass.state.modern.unbalanced = true;
@@ -164,9 +164,8 @@ int64_t openLine(Pass& pass, K kind) {
 
 void reportOpen(FileState& state, const FindingSink& sink, int64_t line, int64_t floor) {
   const OpenStructures& open = state.modern.open;
-  if (open.depth > kModernStackRoom) {
-    report(sink, Finding::moreNotClosed(open.depth - kModernStackRoom, line));
-  }
+  int64_t recorded = std::max(kModernStackRoom, floor);
+  if (open.depth > recorded) report(sink, Finding::moreNotClosed(open.depth - recorded, line));
   for (int64_t depth = std::min(open.depth, kModernStackRoom); depth > floor; --depth) {
     const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
     report(sink, Finding::notClosed(entry.kind, entry.openedAt, line,
@@ -184,6 +183,7 @@ int64_t startRoutine(Pass& pass, bool routine, K method) {
   OpenStructures& open = structures(pass);
   reportOpen(pass.state, pass.sink, pass.state.lineNumber, open.base);
   open.depth = open.base;
+  open.blocks = 0;
   open.inRoutine = routine;
   int64_t placed = baseLevel(open);
   open.level = placed + (routine && pass.layout.routineBody == RoutineBody::Indented ? 1 : 0);

@@ -176,6 +176,7 @@ void voteLine(StyleVotes& votes, std::string_view line) {
   const ModernState& modern = state.modern;
   bool region = state.inTextBlock || modern.inDump || modern.inComment || modern.inlineDepth > 0;
   bool continued = modern.continues;
+  bool inBlock = modern.open.blocks > 0;
   int64_t before = modern.open.depth;
   LineResult aligned = formatLine(state, votes.options, line);
   Options indentedOptions = votes.options;
@@ -198,8 +199,11 @@ void voteLine(StyleVotes& votes, std::string_view line) {
   }
   bool code = !region && !continued && !aligned.verbatim && !rest.empty() &&
               !rest.starts_with("#") && !rest.starts_with("/*") && !isComment(rest);
+  // The lines of a code block stand where its opening line puts them: they show nothing.
   ShownLine shown;
-  if (code) shown = shownLine(votes, line, blanks, end, aligned, indented);
+  if (code && (!inBlock || modern.routineLine == state.lineNumber)) {
+    shown = shownLine(votes, line, blanks, end, aligned, indented);
+  }
   noteOpeners(votes, before, shown);
   if (!region && !continued && !aligned.verbatim && rest.empty() &&
       (end < line.size() || blanks > 0)) {

@@ -60,7 +60,7 @@ enum StyleGiven : uint8_t {
 
 /// Votes starting a file read with the tab width, the placing of preprocessor lines, the
 /// project's commands and the reading of the markers of regions left alone of `given`; the
-/// lines copied whole, those of such regions too, show nothing.
+/// lines copied whole, those of such regions too, and those of code blocks show nothing.
 StyleVotes startVotes(const Options& given);
 
 /// Counts one line of the file as the formatting is given it, its newline included or not.
