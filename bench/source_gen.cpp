@@ -326,6 +326,40 @@ void writeTextBlock(Generator& g) {
   endLine(g);
 }
 
+// A multi-line code block at the present depth: its body one level in (now and then under
+// the {| or at the opening line's column), statements, an IF and at times a block inside it,
+// and the } that closes it at the opening line's column or at the body's.
+void writeCodeBlock(Generator& g, size_t depth, int nesting) {
+  beginLine(g, depth);
+  bool call = g.random.chance(500);
+  add(g, call ? "AEval( aItems, {| x, n |" : "bAction := {| x |");
+  endLine(g);
+  size_t body = g.random.chance(100) ? depth : depth + 1;
+  int lines = 1 + g.random.below(5);
+  for (int i = 0; i < lines; ++i) {
+    if (nesting < 2 && g.random.chance(150)) {
+      writeCodeBlock(g, body, nesting + 1);
+    } else if (g.random.chance(250)) {
+      beginLine(g, body);
+      add(g, "IF x > 0");
+      endLine(g);
+      beginLine(g, body + 1);
+      add(g, "? x");
+      endLine(g);
+      beginLine(g, body);
+      add(g, "ENDIF");
+      endLine(g);
+    } else {
+      beginLine(g, body);
+      add(g, g.random.chance(300) ? "RETURN x" : "nTotal += x");
+      endLine(g);
+    }
+  }
+  beginLine(g, g.random.chance(200) ? body : depth);
+  add(g, call ? "} )" : "}");
+  endLine(g);
+}
+
 // The line that opens `kind`; a DO CASE brings its first CASE with it.
 void openStructure(Generator& g, Kind kind) {
   beginLine(g, g.open.size());
@@ -471,6 +505,8 @@ void writeStep(Generator& g, size_t maxDepth) {
     writeBlank(g);
   } else if (pick < 295) {
     writeTextBlock(g);
+  } else if (g.options.codeBlocks && pick < 310) {
+    writeCodeBlock(g, g.open.size(), 0);
   } else if (g.options.oddities && pick == 999 && g.random.chance(200)) {
     if (g.open.empty()) {
       writeStrayCloser(g);

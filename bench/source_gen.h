@@ -9,9 +9,10 @@ namespace zarvel::bench {
 /// What to generate.
 struct SourceOptions {
   uint64_t seed = 1;
-  int64_t bytes = 0;      ///< at least this many bytes; the open structures are closed after them
-  bool crlf = false;      ///< lines end in CR LF instead of LF
-  bool oddities = false;  ///< also long lines, very deep nesting and wrong closing keywords
+  int64_t bytes = 0;        ///< at least this many bytes; the open structures are closed after them
+  bool crlf = false;        ///< lines end in CR LF instead of LF
+  bool oddities = false;    ///< also long lines, very deep nesting and wrong closing keywords
+  bool codeBlocks = false;  ///< also multi-line code blocks, nested ones and IF inside them
 };
 
 /// Receives the generated text in blocks.

@@ -193,6 +193,82 @@ TEST(Modern, ContinuationsNeverGoBelowColumnZeroNorPast255) {
             joined({"FUNCTION f", "   x := ;", "   " + tail}));
 }
 
+// Multi-line code blocks: their lines keep their offset from the opening line and move with
+// it; a body at or left of it goes a level in; structures inside count from the first
+// statement of the body.
+TEST(Modern, CodeBlocksKeepTheirOffsetFromTheOpeningLine) {
+  Layout tabs;
+  tabs.indentStyle = IndentStyle::Tab;
+  const LayoutCase cases[] = {
+      {"the body one level in, its } at the opening line's column, both moving with it",
+       {"FUNCTION f", "b := {|x|", "   IF x", "   ? x", "   ENDIF", "   RETURN x", "}"},
+       {"FUNCTION f", "   b := {|x|", "      IF x", "         ? x", "      ENDIF", "      RETURN x",
+        "   }"}},
+      {"a body under the {| and a } under the body keep their columns",
+       {"FUNCTION f", "   AEval( a, {|x|", "                foo( x )", "                } )"},
+       {"FUNCTION f", "   AEval( a, {|x|", "                foo( x )", "                } )"}},
+      {"a body at or left of the opening line goes a level in, its } to that line's column",
+       {"FUNCTION f", "   b := {||", "x()", "   // note", "      }"},
+       {"FUNCTION f", "   b := {||", "      x()", "      // note", "   }"}},
+      {"an empty block; a } left of the opening line goes to its column",
+       {"FUNCTION f", "   b := {|| /* none */", "}", "   c := {||", "      }"},
+       {"FUNCTION f", "   b := {|| /* none */", "   }", "   c := {||", "      }"}},
+      {"a block opened by a continuation line; the statement goes on after its }",
+       {"FUNCTION f", "x := Run( a, ;", "      {|n|", "         y()", "      }, ;", "      z )",
+        "w()"},
+       {"FUNCTION f", "   x := Run( a, ;", "         {|n|", "            y()", "         }, ;",
+        "         z )", "   w()"}},
+      {"nested blocks, and a } that opens the next block",
+       {"FUNCTION f", "Two( {||", "   One( {|y|", "      ? y", "   } )", "}, {||", "   x()", "} )"},
+       {"FUNCTION f", "   Two( {||", "      One( {|y|", "         ? y", "      } )", "   }, {||",
+        "      x()", "   } )"}},
+      {"a block continued with ; is continuation lines; a { in a string or comment opens none",
+       {"FUNCTION f", "  b := {|x| ;", "        x + 1 }", "  c := \"{|x|\"", "  d := 1 // {||",
+        "  e()"},
+       {"FUNCTION f", "   b := {|x| ;", "         x + 1 }", "   c := \"{|x|\"", "   d := 1 // {||",
+        "   e()"}},
+      {"a RETURN inside a block is not the routine's",
+       {"FUNCTION f", "b := {||", "   RETURN 1", "}", "RETURN b"},
+       {"FUNCTION f", "   b := {||", "      RETURN 1", "   }", "RETURN b"},
+       [] {
+         Layout flush;
+         flush.routineReturn = RoutineReturn::Flush;
+         return flush;
+       }()},
+      {"with tabs a level is a tab, from the body's first statement",
+       {"FUNCTION f", "\tb := {||", "\t\tIF a", "\t\tx()", "\t\tENDIF", "\t}"},
+       {"FUNCTION f", "\tb := {||", "\t\tIF a", "\t\t\tx()", "\t\tENDIF", "\t}"},
+       tabs},
+      {"a routine inside a block ends it",
+       {"FUNCTION f", "b := {||", "x()", "FUNCTION g", "y()"},
+       {"FUNCTION f", "   b := {||", "      x()", "FUNCTION g", "   y()"}},
+  };
+  for (const LayoutCase& c : cases) {
+    Options options = modern();
+    options.layout = c.layout;
+    std::string once = formatted(c.input, options);
+    EXPECT_EQ(once, joined(c.expected)) << c.what;
+    EXPECT_EQ(formatted(c.expected, options), once) << c.what;
+  }
+  // A body line too long for its place goes no further than 255 characters allow.
+  std::string tail(250, 'b');
+  EXPECT_EQ(formatted({"FUNCTION f", "b := {||", "      " + tail, "}"}),
+            joined({"FUNCTION f", "   b := {||", "   " + tail, "   }"}));
+}
+
+// Structures inside a block close inside it: a closer there closes nothing outside, and its }
+// reports what is left open.
+TEST(Modern, StructuresInsideABlockCloseInsideIt) {
+  test::DrivenFile f = test::driveFile(
+      joined({"FUNCTION f", "IF a", "b := {||", "WHILE c", "}", "ENDIF", "d := {||", "ENDIF", "}"}),
+      modern());
+  EXPECT_EQ(f.findings, (Lines{"DO WHILE in line 4 not closed before line 5",
+                               "ENDIF, ELSE or ELSEIF in line 8 closes nothing"}));
+  EXPECT_EQ(f.output,
+            "FUNCTION f\r\n   IF a\r\n      b := {||\r\n         WHILE c\r\n      }\r\n"
+            "   ENDIF\r\n   d := {||\r\n      ENDIF\r\n   }\r\n");
+}
+
 TEST(Modern, IndentingOffRemovesLeadingBlanksOnly) {
   Options options = modern();
   options.indentOutput = false;

@@ -292,7 +292,8 @@ struct Numbers {
 };
 
 // Lines that trip the reading of a style: a RETURN that goes on, preprocessor lines, labels,
-// class closers, blank lines of blanks, a line too long for a prefix, regions copied whole.
+// class closers, blank lines of blanks, a line too long for a prefix, regions copied whole,
+// the lines that open and close multi-line code blocks.
 const std::vector<std::string> kTrips = {"RETURN x + ;",
                                          "   y",
                                          "#endif",
@@ -318,7 +319,13 @@ const std::vector<std::string> kTrips = {"RETURN x + ;",
                                          "IF a",
                                          "ENDIF",
                                          "RETURN",
-                                         "METHOD m() CLASS TFoo"};
+                                         "METHOD m() CLASS TFoo",
+                                         "b := {|x|",
+                                         "AEval( a, {||",
+                                         "}",
+                                         "} )",
+                                         "}, {|y|",
+                                         "x := {|| ;"};
 
 // The line with its leading blanks replaced by a few blanks and tabs.
 std::string reindented(const std::string& line, Numbers& numbers) {
@@ -400,7 +407,8 @@ std::vector<std::string> realLikeInputs() {
   std::vector<std::string> inputs;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     std::string source;
-    bench::generateSource({seed, 12'000, seed % 2 == 0, seed % 3 == 0}, appendText, &source);
+    bench::generateSource({seed, 12'000, seed % 2 == 0, seed % 3 == 0, seed > 2}, appendText,
+                          &source);
     inputs.push_back(std::move(source));
   }
   uint64_t seed = 1;
