@@ -1,0 +1,8 @@
+FUNCTION f
+b := {|x|
+  IF x
+}
+AEval( a, {||
+   }, {|y|
+  x()
+} )
