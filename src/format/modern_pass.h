@@ -73,6 +73,10 @@ int64_t openStructure(Pass& pass, K kind, uint32_t command = 0);
 /// line.
 Closed closeStructure(Pass& pass, K nominal, K also = K::None, uint32_t command = 0);
 
+/// True when a structure that the project's block command `closer` closes is open, at any
+/// depth kept (a rule learned from a header closes only what one of its openers opened).
+bool closedCommandOpen(Pass& pass, uint32_t closer);
+
 /// A line that closes `nominal` (or `also`): closes the innermost structure and counts the
 /// closer; gives the level the line stands at.
 int64_t closeLine(Pass& pass, K nominal, K also = K::None);

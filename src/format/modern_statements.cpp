@@ -416,6 +416,10 @@ bool blockRuleStatement(Pass& pass, const Span& span, size_t place, int64_t& lev
   }
   size_t settings = modern.commands == nullptr ? 0 : modern.commands->blocks.size();
   auto command = static_cast<uint32_t>(settings + place);
+  // A header's closer with none of its openers open stays one statement: the opener may be
+  // written in a form of the header's that is not read as one (DEFINE TOOLBAREX for END
+  // TOOLBAR), and closing another structure would end it and say so falsely.
+  if (closes && !closedCommandOpen(pass, command)) return true;
   pass.keyword = rule.lead;
   if (closes) {
     closeStructure(pass, K::User, K::None, command);

@@ -95,6 +95,16 @@ OpenStructures& structures(Pass& pass) {
   return pass.state.modern.open;
 }
 
+bool closedCommandOpen(Pass& pass, uint32_t closer) {
+  const OpenStructures& open = structures(pass);
+  for (int64_t depth = std::min(open.depth, kModernStackRoom); depth > 0; --depth) {
+    const OpenStructures::Entry& entry = open.entries[static_cast<size_t>(depth)];
+    if (entry.kind == K::User && closesCommand(pass.state.modern, entry.command, closer))
+      return true;
+  }
+  return false;
+}
+
 int64_t openStructure(Pass& pass, K kind, uint32_t command) {
   OpenStructures& open = structures(pass);
   int64_t placed = open.level;

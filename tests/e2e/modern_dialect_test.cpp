@@ -506,11 +506,14 @@ TEST(ModernDialect, BlockCommandsOfTheHeaders) {
   EXPECT_EQ(without.exitCode, 0);
   EXPECT_NE(without.out.find("\n   DEFINE MAIN MENU\n   DEFINE POPUP"), std::string::npos)
       << "without the header the lines are statements";
-  writeFile(work + "/app/b.prg", program + "END POPUP\n");
+  // A closer with none of its openers open stays a statement, as an opener may be written in a
+  // form the header's rules do not show; with one open further out, it is a mismatch.
+  writeFile(work + "/app/b.prg", program + "END POPUP\nDEFINE WINDOW x\nIF a\nEND WINDOW\n");
   ShellResult stray = runShell(work, "$ZARVEL --check -I inc app/b.prg");
   EXPECT_EQ(stray.exitCode, 4);
   EXPECT_EQ(stray.out,
-            "app/b.prg:11: error: END POPUP without an open structure\n"
+            "app/b.prg:14: error: END WINDOW doesn't match IF in line 13\n"
+            "app/b.prg:12: error: DEFINE WINDOW is not closed\n"
             "app/b.prg: would be re-indented\n");
   removeFolder(work);
 }
