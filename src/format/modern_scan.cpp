@@ -141,6 +141,58 @@ Span nextStatement(std::string_view line, size_t start, bool& inComment) {
   return span;
 }
 
+// True when the line's first word makes it a comment line: * or NOTE.
+bool isStarOrNoteLine(std::string_view line) {
+  size_t first = skipBlanks(line, 0, line.size());
+  if (at(line, first) == '*') return true;
+  size_t end = first;
+  while (end < line.size() && isNameChar(line[end]))
+    ++end;
+  return sameLetters(line.substr(first, end - first), "NOTE");
+}
+
+size_t nextName(std::string_view line, size_t start, bool& inComment, size_t& length) {
+  if (start == 0 && !inComment && isStarOrNoteLine(line)) return std::string_view::npos;
+  char previous = start > 0 ? line[start - 1] : ' ';
+  for (size_t i = start; i < line.size();) {
+    char c = line[i];
+    char next = at(line, i + 1);
+    if (inComment) {
+      if (c == '*' && next == '/') inComment = false;
+      i += c == '*' && next == '/' ? 2 : 1;
+      continue;
+    }
+    if (c == '/' && next == '*') {
+      inComment = true;
+      i += 2;
+      continue;
+    }
+    if ((c == '/' && next == '/') || (c == '&' && next == '&')) break;
+    if (isNameChar(c)) {
+      size_t end = i;
+      while (end < line.size() && isNameChar(line[end]))
+        ++end;
+      if (isNameStart(c) && !(at(line, end) == '"' && opensEscapedString(line, end))) {
+        length = end - i;
+        return i;
+      }
+      // A number, or the e of an escaped string e"...", whose string the next turn skips.
+      previous = line[end - 1];
+      i = end;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      i = skipString(line, i, c, c == '"' && opensEscapedString(line, i));
+    } else if (c == '[' && !endsOperand(previous)) {
+      i = skipString(line, i, ']', false);
+    } else {
+      ++i;
+    }
+    if (!isSpace(c)) previous = c;
+  }
+  return std::string_view::npos;
+}
+
 StatementWords wordsOf(std::string_view text, const Span& span) {
   StatementWords words;
   size_t from = skipBlanks(text, span.begin, span.end);

@@ -23,6 +23,13 @@ struct Span {
 /// a /* */ comment is open when the scan starts and gives whether one is open at its end.
 Span nextStatement(std::string_view line, size_t at, bool& inComment);
 
+/// Finds the next name of the line at or after `at` outside strings and comments: its first
+/// byte, its length in `length`; npos when none is left. A // or && comment ends the line, and
+/// so does a line whose first word is * or NOTE; `inComment` tells whether a /* */ comment is
+/// open when the scan starts and gives whether one is open where it stops. A run of name
+/// characters that begins with a digit (a number) is no name.
+size_t nextName(std::string_view line, size_t at, bool& inComment, size_t& length);
+
 /// Characters of a word kept for matching: every keyword is shorter.
 constexpr size_t kModernWordRoom = 12;
 

@@ -132,26 +132,50 @@ bool readRegularFile(std::string_view name, size_t limit, std::string& bytes) {
   return got == 0 && bytes.size() <= limit;
 }
 
-bool programFilesUnder(std::string_view folder, const std::vector<std::string>& extensions,
-                       std::vector<std::string>& paths) {
+struct FolderWalk::State {
+  std::filesystem::recursive_directory_iterator walk;
+};
+
+bool startFolderWalk(FolderWalk& walk, std::string_view folder) {
   std::error_code error;
+  walk.state = std::make_shared<FolderWalk::State>();
+  walk.state->walk = std::filesystem::recursive_directory_iterator(pathOf(folder), error);
+  return !error;
+}
+
+WalkStep walkFolder(FolderWalk& walk, const std::vector<std::string>& extensions, size_t entries,
+                    std::vector<std::string>& paths) {
   namespace fs = std::filesystem;
-  fs::recursive_directory_iterator walk(pathOf(folder), error);
-  if (error) return false;
-  std::vector<std::string> found;
+  if (walk.state == nullptr) return WalkStep::Done;
+  fs::recursive_directory_iterator& at = walk.state->walk;
+  std::error_code error;
   // A folder that cannot be read is an error, never an empty folder; only regular files are
   // programs (a FIFO would wait for a writer).
-  for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-    const fs::directory_entry& entry = *walk;
+  for (; entries > 0 && at != fs::recursive_directory_iterator(); --entries) {
+    const fs::directory_entry& entry = *at;
     bool hidden = textOf(entry.path().filename()).starts_with('.');
     std::error_code kind;
     if (entry.is_directory(kind)) {
-      if (hidden) walk.disable_recursion_pending();
+      if (hidden) at.disable_recursion_pending();
     } else if (isProgramName(entry.path(), extensions) && entry.is_regular_file(kind)) {
-      found.push_back(textOf(entry.path()));
+      paths.push_back(textOf(entry.path()));
     }
+    at.increment(error);
+    if (error) return WalkStep::Failed;
   }
-  if (error) return false;
+  return at == fs::recursive_directory_iterator() ? WalkStep::Done : WalkStep::More;
+}
+
+bool programFilesUnder(std::string_view folder, const std::vector<std::string>& extensions,
+                       std::vector<std::string>& paths) {
+  constexpr size_t kEntriesAtATime = 4096;
+  FolderWalk walk;
+  if (!startFolderWalk(walk, folder)) return false;
+  std::vector<std::string> found;
+  WalkStep step = WalkStep::More;
+  while (step == WalkStep::More)
+    step = walkFolder(walk, extensions, kEntriesAtATime, found);
+  if (step == WalkStep::Failed) return false;
   std::sort(found.begin(), found.end());
   paths.insert(paths.end(), found.begin(), found.end());
   return true;

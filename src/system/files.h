@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,24 @@ bool readRegularFile(std::string_view name, size_t limit, std::string& bytes);
 /// ascending byte order. False when the folder cannot be read.
 bool programFilesUnder(std::string_view folder, const std::vector<std::string>& extensions,
                        std::vector<std::string>& paths);
+
+/// A walk of the files under a folder taken some entries at a time, as programFilesUnder takes
+/// them (its paths in the order met).
+struct FolderWalk {
+  struct State;
+  std::shared_ptr<State> state;
+};
+
+/// How far a walk is: more to take, done, or stopped at a folder that cannot be read.
+enum class WalkStep : uint8_t { More, Done, Failed };
+
+/// Starts a walk of the folder; false when the folder cannot be read.
+bool startFolderWalk(FolderWalk& walk, std::string_view folder);
+
+/// Takes up to `entries` more entries of the walk, appending the paths of the program files
+/// among them as programFilesUnder finds them (not sorted).
+WalkStep walkFolder(FolderWalk& walk, const std::vector<std::string>& extensions, size_t entries,
+                    std::vector<std::string>& paths);
 
 /// Opens the output that replaces the named file in place: the file it stands for, through
 /// symbolic links, written through a temporary file beside it that takes its place at the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/line.h"
+#include "format/modern_scan.h"
 #include "modern/drive.h"
 
 namespace zarvel::format {
@@ -707,6 +708,44 @@ TEST(ModernStyle, NothingIsHeldUnlessTheCallerHolds) {
     EXPECT_EQ(placed.release, Release::None);
   }
   EXPECT_EQ(releaseAtEnd(state), Release::None);
+}
+
+}  // namespace
+}  // namespace zarvel::format
+
+namespace zarvel::format {
+namespace {
+
+// The names of each line outside strings and comments, a /* */ comment carried from line to
+// line, joined by blanks.
+std::string namesOf(const std::vector<std::string>& lines) {
+  std::string names;
+  bool inComment = false;
+  for (const std::string& line : lines) {
+    size_t length = 0;
+    const char* blank = "";
+    for (size_t at = nextName(line, 0, inComment, length); at != std::string_view::npos;
+         at = nextName(line, at + length, inComment, length)) {
+      names += blank + line.substr(at, length);
+      blank = " ";
+    }
+    names += "|";
+  }
+  return names;
+}
+
+TEST(ModernScan, NamesOutsideStringsAndComments) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"x := f( \"a b\", 'c', [d] ) // e"}, "x f|"},
+      {{"a[ i ] := b && c"}, "a i b|"},
+      {{"? e\"x\\\" y\", z"}, "z|"},
+      {{"n := 0x1F + 12e3 + _v2"}, "n _v2|"},
+      {{"* a b", "  NOTE c", "NOTEd := 1"}, "||NOTEd|"},
+      {{"a /* b", "c */ d", "/* e */ f"}, "a|d|f|"},
+      {{"o:m( ::p ); q"}, "o m p q|"},
+  };
+  for (const auto& [lines, names] : cases)
+    EXPECT_EQ(namesOf(lines), names) << lines[0];
 }
 
 }  // namespace

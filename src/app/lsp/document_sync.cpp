@@ -88,6 +88,9 @@ bool namesEditorConfig(std::string_view uri) {
 void filesChanged(Server& server, const std::vector<std::string>& uris) {
   std::vector<std::string> paths;
   for (const std::string& uri : uris) {
+    fileChanged(server.index, pathOfUri(uri));
+  }
+  for (const std::string& uri : uris) {
     if (namesEditorConfig(uri)) {
       refreshAll(server, true);
       return;
@@ -133,7 +136,11 @@ void didChange(Server& server, const Json& /*id*/, const Json& params) {
 
 void didClose(Server& server, const Json& /*id*/, const Json& params) {
   std::string uri = uriOf(params);
-  if (server.documents.erase(uri) == 0) return;
+  auto found = server.documents.find(uri);
+  if (found == server.documents.end()) return;
+  // The file's names are those on disk again, its edits saved or not.
+  fileChanged(server.index, found->second.path);
+  server.documents.erase(found);
   notify(server, "textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", Json::array()}});
 }
 

@@ -293,4 +293,24 @@ std::string pathOfUri(std::string_view uri) {
   return path;
 }
 
+std::string uriOfPath(std::string_view path) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string uri = path.starts_with('/') ? "file://" : "file:///";
+  bool drive = path.size() >= 2 && path[1] == ':' && format::isNameStart(path[0]);
+  for (size_t i = 0; i < path.size(); ++i) {
+    auto c = static_cast<unsigned char>(path[i]);
+    if (c == '\\' && drive) {
+      uri += '/';
+    } else if (format::isNameChar(path[i]) || c == '-' || c == '.' || c == '~' || c == '/' ||
+               (drive && i == 1)) {
+      uri += path[i];
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
 }  // namespace zarvel::app::lsp

@@ -60,4 +60,9 @@ void applyChanges(Document& document, const std::vector<Change>& changes, Encodi
 /// "file:///C:/a.prg" gives "C:/a.prg"); empty for any other URI (an untitled document).
 std::string pathOfUri(std::string_view uri);
 
+/// The file URI of a path, as editors write it: "/home/a b.prg" gives "file:///home/a%20b.prg",
+/// "C:\\a.prg" gives "file:///C:/a.prg" (a backslash of a path with a drive a slash); the bytes
+/// other than letters, digits, "-._~/" and a drive's colon written as %XX.
+std::string uriOfPath(std::string_view path);
+
 }  // namespace zarvel::app::lsp

@@ -103,6 +103,19 @@ inline constexpr std::string_view kFixAllKind = "source.fixAll.zarvel";
 /// document, as far as the kinds the client asks for allow.
 void codeAction(Server& server, const Json& id, const Json& params);
 
+// Navigation through the workspace (navigation.cpp): the open documents first, then the files
+// of the index.
+
+/// Answers with the routines, classes and methods whose names hold the query's letters in
+/// their order, case-blind.
+void workspaceSymbol(Server& server, const Json& id, const Json& params);
+
+/// Answers with the places that declare the name under the position.
+void definition(Server& server, const Json& id, const Json& params);
+
+/// Answers with the uses of the name under the position in every file.
+void references(Server& server, const Json& id, const Json& params);
+
 /// Every method the server handles; one not here is answered as unknown, or passed over as a
 /// notification.
 inline constexpr Method kMethods[] = {
@@ -147,6 +160,12 @@ inline constexpr Method kMethods[] = {
      [] {
        return Json{{"codeActionKinds", Json::array({kQuickFixKind, kFixAllKind})}};
      }},
+    {"workspace/symbol", Kind::Request, workspaceSymbol, "/workspaceSymbolProvider",
+     [] { return Json(true); }},
+    {"textDocument/definition", Kind::Request, definition, "/definitionProvider",
+     [] { return Json(true); }},
+    {"textDocument/references", Kind::Request, references, "/referencesProvider",
+     [] { return Json(true); }},
 };
 
 }  // namespace zarvel::app::lsp

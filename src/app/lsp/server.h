@@ -19,6 +19,12 @@ void handleMessage(Server& server, std::string_view body);
 /// Answers a frame that could not be taken (`fault` says why) with a parse error.
 void answerFault(Server& server, std::string_view fault);
 
+/// True when the server has work of its own to do between messages: the index to build.
+bool hasWork(const Server& server);
+
+/// Does a bounded part of that work; what is to be sent goes to `server.out`.
+void doWork(Server& server);
+
 /// The exit status at the end of the input: 0 after a shutdown request, else 1.
 int statusAtEnd(const Server& server);
 

@@ -10,6 +10,7 @@
 #include "app/lsp/documents.h"
 #include "app/lsp/open_document.h"
 #include "app/lsp/settings.h"
+#include "app/lsp/workspace_index.h"
 
 namespace zarvel::app::lsp {
 
@@ -26,6 +27,9 @@ struct Server {
   std::map<std::string, OpenDocument> documents;  ///< by URI
   std::set<std::string> named;                    ///< the .editorconfig problems warned of
   std::string out;                                ///< framed messages to send, in order
+  WorkspaceIndex index;                           ///< the names of the workspace's files
+  bool progressWanted = false;  ///< the building of the index is to be shown to the client
+  bool progressShown = false;   ///< and has been begun
 };
 
 }  // namespace zarvel::app::lsp

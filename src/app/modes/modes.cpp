@@ -525,21 +525,13 @@ ExitCode processSource(RunState& run, const Source& source) {
   return kExitOk;
 }
 
-// The part of a walked path under the folder named `folder`.
-std::string_view underFolder(std::string_view folder, std::string_view path) {
-  path.remove_prefix(std::min(folder.size(), path.size()));
-  while (path.starts_with('/'))
-    path.remove_prefix(1);
-  return path;
-}
-
 // The files a folder walk found, less those --exclude leaves out by their path under the
 // folder. Their names carry no leading "./", so that a diff of `zarvel --diff .` applies with
 // -p0.
 void addWalked(const CommandLine& line, std::string_view folder, std::vector<std::string>& found,
                std::vector<Source>& sources) {
   for (std::string& path : found) {
-    if (excludedPath(line.excludes, underFolder(folder, path), false, system::windowsNames()))
+    if (excludedPath(line.excludes, pathUnderFolder(folder, path), false, system::windowsNames()))
       continue;
     std::string_view name = path;
     while (name.starts_with("./") && name.size() > 2)

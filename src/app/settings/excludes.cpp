@@ -1,5 +1,7 @@
 #include "app/settings/excludes.h"
 
+#include <algorithm>
+
 #include "app/settings/globs.h"
 
 namespace zarvel::app {
@@ -82,6 +84,13 @@ bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view 
     if (patternMatches(pattern, split, isFolder, windowsNames)) return true;
   }
   return false;
+}
+
+std::string_view pathUnderFolder(std::string_view folder, std::string_view path) {
+  path.remove_prefix(std::min(folder.size(), path.size()));
+  while (path.starts_with('/'))
+    path.remove_prefix(1);
+  return path;
 }
 
 }  // namespace zarvel::app

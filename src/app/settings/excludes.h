@@ -34,4 +34,8 @@ bool readExclude(std::string_view text, ExcludePattern& pattern);
 bool excludedPath(const std::vector<ExcludePattern>& patterns, std::string_view path, bool isFolder,
                   bool windowsNames);
 
+/// The part of a path that a walk of the folder named `folder` found: what follows the folder's
+/// name and the slashes behind it, which the patterns are matched against.
+std::string_view pathUnderFolder(std::string_view folder, std::string_view path);
+
 }  // namespace zarvel::app

@@ -237,6 +237,19 @@ TEST(Documents, PathsOfUris) {
     EXPECT_EQ(pathOfUri(uri), path) << uri;
 }
 
+TEST(Documents, UrisOfPaths) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/home/a b/x_1.prg", "file:///home/a%20b/x_1.prg"},
+      {"C:\\src\\x.prg", "file:///C:/src/x.prg"},
+      {"/a\\b%#?.prg", "file:///a%5Cb%25%23%3F.prg"},
+      {"/caf\xc3\xa9~-.prg", "file:///caf%C3%A9~-.prg"},
+  };
+  for (const auto& [path, uri] : cases) {
+    EXPECT_EQ(uriOfPath(path), uri) << path;
+    EXPECT_EQ(pathOfUri(uri), path[1] == ':' ? "C:/src/x.prg" : path) << uri;
+  }
+}
+
 TEST(Settings, TakenAsOptions) {
   std::vector<std::string> warnings;
   Settings settings = settingsWithClient({"--lsp", "--indent=4"},

@@ -51,8 +51,11 @@ void run(const Exchange& exchange) {
     handleMessage(server, kInitialize);
     server.out.clear();
   }
-  for (const std::string& body : exchange.in)
+  for (const std::string& body : exchange.in) {
     handleMessage(server, body);
+    while (hasWork(server))
+      doWork(server);
+  }
   std::vector<std::string> got = bodiesOf(server.out);
   EXPECT_EQ(got.size(), exchange.out.size());
   for (size_t i = 0; i < std::max(got.size(), exchange.out.size()); ++i) {
@@ -78,9 +81,9 @@ constexpr const char* kDoc = R"({"textDocument":{"uri":"untitled:a"}})";
 // are those the table of methods announces, the position encoding the one agreed on.
 std::string initializeAnswer(int id, const std::string& encoding) {
   return R"({"id":)" + std::to_string(id) +
-         R"(,"jsonrpc":"2.0","result":{"capabilities":{"codeActionProvider":{"codeActionKinds":["quickfix","source.fixAll.zarvel"]},"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":")" +
+         R"(,"jsonrpc":"2.0","result":{"capabilities":{"codeActionProvider":{"codeActionKinds":["quickfix","source.fixAll.zarvel"]},"definitionProvider":true,"documentFormattingProvider":true,"documentHighlightProvider":true,"documentOnTypeFormattingProvider":{"firstTriggerCharacter":"\n","moreTriggerCharacter":["\r"]},"documentRangeFormattingProvider":true,"documentSymbolProvider":true,"foldingRangeProvider":true,"positionEncoding":")" +
          encoding +
-         R"(","textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
+         R"(","referencesProvider":true,"textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}},"workspaceSymbolProvider":true},"serverInfo":{"name":"zarvel","version":")" ZARVEL_TEST_VERSION
          R"("}}})";
 }
 
@@ -503,6 +506,52 @@ TEST(Server, EachFixLeavesOneFindingFewer) {
   }
 }
 
+std::string near(const std::string& uri, int line, int character, const std::string& more = "") {
+  return R"({"textDocument":{"uri":")" + uri + R"("},"position":{"line":)" + std::to_string(line) +
+         R"(,"character":)" + std::to_string(character) + "}" + more + "}";
+}
+
+// The routines, classes and methods of the open documents: the names that declare a word, and
+// its uses outside strings and comments, in the document asked about first.
+TEST(Server, NavigationInOpenDocuments) {
+  const std::string a =
+      R"("CLASS Account\n   METHOD Deposit( n )\nENDCLASS\n\nMETHOD Deposit( n ) CLASS Account\n   ::nTotal += n   // Deposit in a comment\nRETURN Self\n\nFUNCTION Main()\n   LOCAL o := Account():New()\n   o:Deposit( 5 ) ; /* Deposit */ ? \"Deposit\", [Deposit], 'Deposit'\n   Helper(); Deposit2()\nRETURN NIL\n")";
+  const std::string b =
+      R"("STATIC FUNCTION Helper()\n   TEXT\n   Deposit\n   ENDTEXT\nRETURN deposit( 1 )\n")";
+  const std::string refs = R"(,"context":{"includeDeclaration":false})";
+  const std::string refsAll = R"(,"context":{"includeDeclaration":true})";
+  const char* published =
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":"untitled:%","version":1}})";
+  auto clean = [published](const char* uri) {
+    std::string text = published;
+    return text.replace(text.find('%'), 1, uri);
+  };
+  const std::vector<Exchange> table = {
+      {"symbols by the letters of the query; definitions; uses",
+       {open(a), open(b, "untitled:b"), request(1, "workspace/symbol", R"({"query":"dPSt"})"),
+        request(2, "workspace/symbol", R"({"query":""})"),
+        request(3, "workspace/symbol", R"({"query":"zz"})"),
+        request(4, "textDocument/definition", near("untitled:b", 4, 10)),
+        request(5, "textDocument/definition", near("untitled:a", 11, 9)),
+        request(6, "textDocument/definition", near("untitled:a", 9, 6)),
+        request(7, "textDocument/references", near("untitled:a", 10, 6, refs)),
+        request(8, "textDocument/references", near("untitled:b", 4, 7, refsAll)),
+        request(9, "textDocument/definition", near("untitled:a", 10, 14))},
+       {clean("a"), clean("b"),
+        R"J({"id":1,"jsonrpc":"2.0","result":[{"containerName":"Account","kind":6,"location":{"range":{"end":{"character":17,"line":1},"start":{"character":10,"line":1}},"uri":"untitled:a"},"name":"Deposit"},{"kind":6,"location":{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:a"},"name":"Deposit"}]})J",
+        R"J({"id":2,"jsonrpc":"2.0","result":[{"kind":5,"location":{"range":{"end":{"character":13,"line":0},"start":{"character":6,"line":0}},"uri":"untitled:a"},"name":"Account"},{"containerName":"Account","kind":6,"location":{"range":{"end":{"character":17,"line":1},"start":{"character":10,"line":1}},"uri":"untitled:a"},"name":"Deposit"},{"kind":6,"location":{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:a"},"name":"Deposit"},{"kind":12,"location":{"range":{"end":{"character":13,"line":8},"start":{"character":9,"line":8}},"uri":"untitled:a"},"name":"Main"},{"kind":12,"location":{"range":{"end":{"character":22,"line":0},"start":{"character":16,"line":0}},"uri":"untitled:b"},"name":"Helper"}]})J",
+        R"J({"id":3,"jsonrpc":"2.0","result":[]})J",
+        R"J({"id":4,"jsonrpc":"2.0","result":[{"range":{"end":{"character":17,"line":1},"start":{"character":10,"line":1}},"uri":"untitled:a"},{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:a"}]})J",
+        R"J({"id":5,"jsonrpc":"2.0","result":[{"range":{"end":{"character":22,"line":0},"start":{"character":16,"line":0}},"uri":"untitled:b"}]})J",
+        R"J({"id":6,"jsonrpc":"2.0","result":[]})J",
+        R"J({"id":7,"jsonrpc":"2.0","result":[{"range":{"end":{"character":12,"line":10},"start":{"character":5,"line":10}},"uri":"untitled:a"},{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:b"}]})J",
+        R"J({"id":8,"jsonrpc":"2.0","result":[{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:b"},{"range":{"end":{"character":17,"line":1},"start":{"character":10,"line":1}},"uri":"untitled:a"},{"range":{"end":{"character":14,"line":4},"start":{"character":7,"line":4}},"uri":"untitled:a"},{"range":{"end":{"character":12,"line":10},"start":{"character":5,"line":10}},"uri":"untitled:a"}]})J",
+        R"J({"id":9,"jsonrpc":"2.0","result":[]})J"}},
+  };
+  for (const Exchange& exchange : table)
+    run(exchange);
+}
+
 std::string configure(const std::string& settings) {
   return R"J({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":)J" +
          settings + "}}";
@@ -534,7 +583,7 @@ TEST(Server, Settings) {
        {R"J({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})J",
         R"J({"jsonrpc":"2.0","method":"initialized","params":{}})J"},
        {initializeAnswer(1, "utf-16"),
-        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-files","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"},{"globPattern":"**/*.{ch,CH}"}]}}]}})J"},
+        R"J({"id":"zarvel-watch","jsonrpc":"2.0","method":"client/registerCapability","params":{"registrations":[{"id":"zarvel-files","method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/.editorconfig"},{"globPattern":"**/*.{ch,CH}"},{"globPattern":"**/*.{prg,PRG,hb,HB}"}]}}]}})J"},
        -1,
        true},
       {"an array is its key given once for each value: the last of a single setting counts",
@@ -744,6 +793,109 @@ TEST(Server, HeadersReadAgain) {
        R"J(","type":1},{"uri":")J" + fileUri(folder / "WEB.CH") + R"J(","type":2}]}})J"},
       {published(a, false)});
   std::filesystem::remove_all(folder);
+}
+
+// The index of the workspace folder: the files of the folder walk's extensions in any case,
+// read between messages with the client shown the progress, less hidden folders, excluded
+// folders, files above the size limit and links out of the folder; the open documents stand
+// for their files, and the files changed on disk are read again.
+TEST(Server, WorkspaceIndex) {
+  std::filesystem::path folder = test::scratchPath("lsp-index");
+  std::filesystem::path outside = test::scratchPath("lsp-index-outside");
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::create_directories(folder / ".hidden");
+  std::filesystem::create_directories(folder / "skip");
+  std::filesystem::create_directories(outside);
+  test::writeBytes((folder / "a.prg").string(), "FUNCTION Alpha()\nRETURN Beta()\n");
+  test::writeBytes((folder / "sub" / "b.PRG").string(), "FUNCTION Beta()\nRETURN NIL\n");
+  test::writeBytes((folder / "sub" / "h.ch").string(), "#define X\nFUNCTION Gamma()\n");
+  test::writeBytes((folder / ".hidden" / "h.prg").string(), "FUNCTION Hidden()\n");
+  test::writeBytes((folder / "skip" / "c.prg").string(), "FUNCTION Skipped()\n");
+  test::writeBytes((folder / "notes.txt").string(), "FUNCTION Notes()\n");
+  test::writeBytes((folder / "big.prg").string(),
+                   "FUNCTION Big()\n" + std::string(kIndexedFileLimit, '\n'));
+  test::writeBytes((outside / "o.prg").string(), "FUNCTION Outside()\n");
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(outside, folder / "out");
+#endif
+  const std::string root = fileUri(folder);
+  const std::string a = fileUri(folder / "a.prg");
+  const std::string b = fileUri(folder / "sub" / "b.PRG");
+  const std::string h = fileUri(folder / "sub" / "h.ch");
+  Server server;
+  startServer(server, {"--lsp", "--exclude=skip/"});
+  auto step = [&](const char* what, const std::vector<std::string>& in,
+                  const std::vector<std::string>& out) {
+    SCOPED_TRACE(what);
+    for (const std::string& body : in) {
+      handleMessage(server, body);
+      while (hasWork(server))
+        doWork(server);
+    }
+    std::vector<std::string> got = bodiesOf(server.out);
+    if (!out.empty() && out[0] == "initialize") got.erase(got.begin());
+    EXPECT_EQ(got, std::vector<std::string>(out.begin() + (!out.empty() && out[0] == "initialize"),
+                                            out.end()));
+    server.out.clear();
+  };
+  auto answer = [](int id, const std::vector<std::string>& items) {
+    std::string list;
+    for (const std::string& item : items)
+      list += (list.empty() ? "" : ",") + item;
+    return R"J({"id":)J" + std::to_string(id) + R"J(,"jsonrpc":"2.0","result":[)J" + list + "]}";
+  };
+  auto gammaAt = [&h]() {
+    return R"J({"kind":12,"location":{"range":{"end":{"character":14,"line":1},"start":{"character":9,"line":1}},"uri":")J" +
+           h + R"J("},"name":"Gamma"})J";
+  };
+  auto first = [](const std::string& name, const std::string& uri) {
+    return R"J({"kind":12,"location":{"range":{"end":{"character":)J" +
+           std::to_string(9 + name.size()) +
+           R"J(,"line":0},"start":{"character":9,"line":0}},"uri":")J" + uri + R"J("},"name":")J" +
+           name + R"J("})J";
+  };
+  const std::string all = request(1, "workspace/symbol", R"({"query":""})");
+  step(
+      "initialize, the index built",
+      {R"J({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"rootUri":")J" + root +
+           R"J(/","capabilities":{"window":{"workDoneProgress":true}}}})J",
+       all},
+      {"initialize",
+       R"J({"id":"zarvel-progress","jsonrpc":"2.0","method":"window/workDoneProgress/create","params":{"token":"zarvel-index"}})J",
+       R"J({"jsonrpc":"2.0","method":"$/progress","params":{"token":"zarvel-index","value":{"cancellable":false,"kind":"begin","percentage":0,"title":"Indexing"}}})J",
+       R"J({"jsonrpc":"2.0","method":"$/progress","params":{"token":"zarvel-index","value":{"kind":"end","message":"3 files indexed"}}})J",
+       answer(1, {first("Alpha", a), first("Beta", b), gammaAt()})});
+  const std::string opened = open(R"("FUNCTION Alpha2()\nRETURN Beta()\n")", a);
+  step(
+      "an open document stands for its file",
+      {opened, all,
+       request(
+           2, "textDocument/definition",
+           R"J({"textDocument":{"uri":")J" + a + R"J("},"position":{"line":1,"character":8}})J"),
+       request(
+           3, "textDocument/references",
+           R"J({"textDocument":{"uri":")J" + a + R"J("},"position":{"line":1,"character":8}})J")},
+      {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":")J" +
+           a + R"J(","version":1}})J",
+       answer(1, {first("Alpha2", a), first("Beta", b), gammaAt()}),
+       R"J({"id":2,"jsonrpc":"2.0","result":[{"range":{"end":{"character":13,"line":0},"start":{"character":9,"line":0}},"uri":")J" +
+           b + R"J("}]})J",
+       R"J({"id":3,"jsonrpc":"2.0","result":[{"range":{"end":{"character":11,"line":1},"start":{"character":7,"line":1}},"uri":")J" +
+           a + R"J("}]})J"});
+  test::writeBytes((folder / "d.hb").string(), "FUNCTION Delta()\n");
+  std::filesystem::remove(folder / "sub" / "b.PRG");
+  step(
+      "a file created, one deleted, the document closed",
+      {watched(folder / "d.hb", 1), watched(folder / "sub" / "b.PRG", 3),
+       watched(folder / "skip" / "c.prg", 2), watched(outside / "o.prg", 2),
+       R"J({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":")J" +
+           a + R"J("}}})J",
+       all},
+      {R"J({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[],"uri":")J" +
+           a + R"J("}})J",
+       answer(1, {first("Alpha", a), first("Delta", fileUri(folder / "d.hb")), gammaAt()})});
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(outside);
 }
 
 TEST(Server, ContinuationsAndTheClassicDialect) {
