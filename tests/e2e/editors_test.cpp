@@ -192,6 +192,77 @@ TEST(Editors, NeovimFixesTheFindings) {
   removeFolder(work);
 }
 
+// A workspace where main.prg calls a routine of lib/helper.prg and a method of its class, which
+// no editor opens: the server finds them in its index of the workspace folder.
+void writeWorkspace(const std::string& work) {
+  writeProject(work);
+  mkdir((work + "/lib").c_str(), 0755);
+  writeFile(work + "/main.prg",
+            "FUNCTION Main()\nLOCAL o := Shelf():New()\n? Helper( o )\nRETURN NIL\n");
+  writeFile(
+      work + "/lib/helper.prg",
+      "CLASS Shelf\n  METHOD Put( x )\nENDCLASS\n\nMETHOD Put( x ) CLASS Shelf\nRETURN Self\n\n"
+      "FUNCTION Helper( o )\nRETURN o:Put( 1 )\n");
+}
+
+// Opens main.prg, waits until the server knows where Helper is defined, then goes to its
+// definition as the key bound to vim.lsp.buf.definition() would and writes where it landed; then
+// lists the workspace symbols that match "pt" from the quickfix list workspace_symbol fills.
+constexpr char kNeovimNavigation[] = R"(
+local function run()
+  vim.cmd('edit main.prg')
+  local buf = vim.api.nvim_get_current_buf()
+  assert(vim.wait(10000, function() return #vim.lsp.buf_get_clients(buf) > 0 end), 'no client')
+  vim.api.nvim_win_set_cursor(0, {3, 3})
+  local params = vim.lsp.util.make_position_params()
+  assert(vim.wait(10000, function()
+    local answers = vim.lsp.buf_request_sync(buf, 'textDocument/definition', params, 2000)
+    for _, answer in pairs(answers or {}) do
+      if answer.result and #answer.result > 0 then return true end
+    end
+    return false
+  end, 100), 'no definition')
+  vim.lsp.buf.definition()
+  assert(vim.wait(10000, function() return vim.api.nvim_get_current_buf() ~= buf end), 'no jump')
+  local place = vim.api.nvim_win_get_cursor(0)
+  vim.fn.writefile({vim.fn.fnamemodify(vim.api.nvim_buf_get_name(0), ':.') .. ':' .. place[1] ..
+                    ':' .. place[2]}, 'definition.txt')
+  vim.fn.setqflist({})
+  vim.lsp.buf.workspace_symbol('pt')
+  assert(vim.wait(10000, function() return #vim.fn.getqflist() > 0 end), 'no symbols')
+  local lines = {}
+  for _, item in ipairs(vim.fn.getqflist()) do
+    table.insert(lines, vim.fn.fnamemodify(vim.fn.bufname(item.bufnr), ':.') .. ':' .. item.lnum ..
+                 ':' .. item.col .. ' ' .. item.text)
+  end
+  vim.fn.writefile(lines, 'symbols.txt')
+end
+local ok, err = pcall(run)
+if not ok then
+  vim.fn.writefile({tostring(err)}, 'error.txt')
+  vim.cmd('cquit 1')
+end
+vim.cmd('qa!')
+)";
+
+TEST(Editors, NeovimGoesToDefinitionsAndWorkspaceSymbols) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("nvim")) GTEST_SKIP() << "nvim is not installed";
+  std::string work = makeTempFolder();
+  writeWorkspace(work);
+  writeFile(work + "/t.lua", kNeovimNavigation);
+  writeFile(work + "/init.lua", readmeBlock("in\n`init.lua`"));
+  ShellResult run = runShell(work, pathWithZarvel(work) +
+                                       "XDG_CONFIG_HOME=$PWD XDG_DATA_HOME=$PWD "
+                                       "timeout 60 nvim --headless -i NONE -u init.lua "
+                                       "-c 'luafile t.lua'");
+  EXPECT_EQ(run.exitCode, 0) << readFile(work + "/error.txt") << run.err;
+  EXPECT_EQ(readFile(work + "/definition.txt"), "lib/helper.prg:8:9\n");
+  EXPECT_EQ(readFile(work + "/symbols.txt"),
+            "lib/helper.prg:2:10 [Method] Put\nlib/helper.prg:5:8 [Method] Put\n");
+  removeFolder(work);
+}
+
 // With the settings of the README loaded: opens m.prg under eglot, writes the diagnostics flymake
 // shows, and formats the buffer.
 constexpr char kEmacsScript[] = R"(
@@ -294,6 +365,45 @@ TEST(Editors, EmacsEglotFixesTheFindings) {
             "Change ENDIF to ENDDO\nRe-indent the document\nRe-indent the document (fix all)\n"
             "Insert ENDIF after line 5\nRe-indent the document (fix all)\n");
   EXPECT_EQ(readFile(work + "/fixed.prg"), "FUNCTION f\nIF a\nx\n  DO WHILE b\nENDDO\nENDIF\n");
+  removeFolder(work);
+}
+
+// With the settings of the README loaded: opens main.prg under eglot and, once the server has
+// indexed the workspace, finds the definitions of the name at point as M-. does, writing the file
+// and line it lands on.
+constexpr char kEmacsNavigation[] = R"(
+(find-file "main.prg")
+(let ((eglot-sync-connect t)) (apply #'eglot (eglot--guess-contact)))
+(goto-char (point-min))
+(forward-line 2)
+(search-forward "Help")
+(let ((tries 0))
+  (while (and (null (ignore-errors
+                      (xref-backend-definitions 'eglot (xref-backend-identifier-at-point 'eglot))))
+              (< tries 100))
+    (accept-process-output nil 0.1)
+    (setq tries (1+ tries))))
+(let ((top default-directory))
+  (call-interactively #'xref-find-definitions)
+  (let ((place (format "%s:%d:%d\n" (file-relative-name (buffer-file-name) top)
+                       (line-number-at-pos) (current-column))))
+    (with-temp-file (expand-file-name "definition.txt" top) (insert place))))
+(kill-emacs 0)
+)";
+
+TEST(Editors, EmacsEglotFindsDefinitions) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "the editors run the Linux build";
+  if (!haveCommand("emacs")) GTEST_SKIP() << "emacs is not installed";
+  ShellResult eglot = runShell(".", "emacs --batch --eval \"(require 'eglot)\"");
+  if (eglot.exitCode != 0) GTEST_SKIP() << "eglot is not installed (elpa-eglot)";
+  std::string work = makeTempFolder();
+  writeWorkspace(work);
+  writeFile(work + "/t.el", kEmacsNavigation);
+  writeFile(work + "/init.el", readmeBlock("in `init.el`:"));
+  ShellResult run =
+      runShell(work, pathWithZarvel(work) + "timeout 60 emacs --batch -l init.el -l t.el");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(work + "/definition.txt"), "lib/helper.prg:8:9\n");
   removeFolder(work);
 }
 

@@ -83,6 +83,7 @@ function edit(line, character, length, newText) {
 
 test('the server answers the extension with the user settings over the .editorconfig', { skip: !binary && 'ZARVEL_TEST_BINARY is not set' }, async (t) => {
   const top = makeWorkspace();
+  fs.writeFileSync(path.join(top, 'lib', 'util.prg'), 'FUNCTION Util()\nRETURN Two()\n');
   const server = startServer(top, {
     indent: 2,
     caseLabels: 'indented',
@@ -197,6 +198,28 @@ test('the server answers the extension with the user settings over the .editorco
       edit: { changes: { [uri]: formatted } },
     },
   ]);
+
+  // The workspace: a routine of a file no editor opened, once the server has indexed it, and
+  // the definition of a routine of the open document called from another.
+  const util = pathToFileURL(path.join(top, 'lib', 'util.prg')).href;
+  const at = (uri, line, character, length) => ({
+    uri,
+    range: { start: { line, character }, end: { line, character: character + length } },
+  });
+  let found = [];
+  for (let i = 0; i < 200 && found.length === 0; ++i) {
+    found = await connection.sendRequest(protocol.WorkspaceSymbolRequest.type, { query: 'utl' });
+    if (found.length === 0) await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  assert.deepStrictEqual(found, [{ name: 'Util', kind: protocol.SymbolKind.Function, location: at(util, 0, 9, 4) }]);
+  await connection.sendNotification(protocol.DidOpenTextDocumentNotification.type, {
+    textDocument: { uri: util, languageId: 'harbour', version: 1, text: fs.readFileSync(path.join(top, 'lib', 'util.prg'), 'utf8') },
+  });
+  const definition = await connection.sendRequest(protocol.DefinitionRequest.type, {
+    textDocument: { uri: util },
+    position: { line: 1, character: 8 },
+  });
+  assert.deepStrictEqual(definition, [at(uri, 12, 9, 3)]);
 
   // A change in VS Code sends the settings again, whole: the width unset falls back to the
   // .editorconfig's 4, the include folders unset make IF ... THEN open a structure.
