@@ -65,11 +65,13 @@ done
 # with the sanitizer's own exit code, which no run of one thread gives, and fails the test. The
 # run under a limit of one process cannot start the sanitizer's own thread and is left out. Each
 # suite is a run of its own that fails when it matches no test, so that a renamed suite cannot
-# leave the step green with nothing run.
+# leave the step green with nothing run. The language server reads its input on a thread of its
+# own while it builds the index of the workspace: its tests through the built program (Server
+# in the end-to-end suite) run there too.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DZARVEL_TESTS=ON >/dev/null
 cmake --build build-tsan -j "$jobs"
-for suite in Workers ChunksOnAFullDisk ChunksOnABadStretch Inputs/Chunks Inputs/StdoutChunks; do
+for suite in Workers ChunksOnAFullDisk ChunksOnABadStretch Inputs/Chunks Inputs/StdoutChunks Server; do
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --no-tests=error \
     --output-on-failure -R "^$suite\\." -E 'ChunksWithoutThreads'
 done

@@ -434,6 +434,44 @@ TEST(Server, HeaderChangedOnDiskIsReadAgain) {
   removeFolder(folder);
 }
 
+// The running server indexes its workspace folder between messages: the requests sent while it
+// reads are answered at once, from what it has read so far, and once it tells the end of its
+// progress every file's routines are found.
+TEST(Server, WorkspaceIndexedBetweenMessages) {
+  if (testingWindowsBuild()) GTEST_SKIP() << "POSIX FIFOs";
+  std::string folder = makeTempFolder();
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) {
+    writeFile(folder + "/f" + std::to_string(i) + ".prg",
+              "FUNCTION Routine" + std::to_string(i) + "()\nRETURN NIL\n");
+  }
+  Json init = {{"rootUri", "file://" + folder},
+               {"capabilities", {{"window", {{"workDoneProgress", true}}}}}};
+  Json query = {{"query", "routine"}};
+  writeFile(folder + "/start",
+            frame(request(1, "initialize", init)) + frame(request(2, "workspace/symbol", query)));
+  writeFile(folder + "/end", frame(request(3, "workspace/symbol", query)) + kShutdown + kExit);
+  std::string script =
+      "mkfifo in\n$ZARVEL --lsp <in >out &\nexec 3>in\ncat start >&3\n"
+      "n=0; until grep -q '\"kind\":\"end\"' out || [ $n -ge 2000 ]; do sleep 0.01; "
+      "n=$((n+1)); done\ncat end >&3\nexec 3>&-\nwait $!\n";
+  ShellResult run = runShell(folder, script);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  std::vector<Json> messages = messagesOf(readFile(folder + "/out"));
+  EXPECT_LE(answerTo(messages, 2)["result"].size(), static_cast<size_t>(kFiles));
+  EXPECT_EQ(answerTo(messages, 3)["result"].size(), static_cast<size_t>(kFiles));
+  std::vector<std::string> kinds;
+  for (const Json& message : messages) {
+    if (message.value("method", "") == "$/progress")
+      kinds.push_back(message["params"]["value"]["kind"]);
+  }
+  ASSERT_GE(kinds.size(), 2u);
+  EXPECT_EQ(kinds.front(), "begin");
+  EXPECT_EQ(kinds.back(), "end");
+  removeFolder(folder);
+}
+
 // A header that an #include names in another case of its letters, made after the document was
 // opened by a client that reports no files: the next change of the document finds it, its
 // folder being read again for each request.
