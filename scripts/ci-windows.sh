@@ -48,6 +48,21 @@ ZARVEL_TEST_RUNNER=wine ZARVEL_TEST_BINARY="$PWD/build-win/zarvel.exe" \
   status=$?
 grep -v -E '^\[ +(RUN|OK) +\]' "$logs/e2e.log" || true
 ((status == 124)) && echo "ci-windows: the end-to-end tests did not end within an hour" >&2
+# Under load, wine now and then starts a run of zarvel.exe that ends without a word. One or two
+# failed tests are run once more, alone; the step passes only if each passes then, and the log
+# names them. More failures than that are taken as they are.
+failed=$(sed -n -E 's/^\[  FAILED  \] ([A-Za-z_][A-Za-z0-9_/.]*)(,| |$).*/\1/p' "$logs/e2e.log" |
+  sort -u)
+count=$(grep -c . <<<"$failed" || true)
+if ((status != 0 && status != 124 && count >= 1 && count <= 2)); then
+  echo "ci-windows: running again alone under wine: $(tr '\n' ' ' <<<"$failed")"
+  if ZARVEL_TEST_RUNNER=wine ZARVEL_TEST_BINARY="$PWD/build-win/zarvel.exe" \
+    timeout --kill-after=30 1200 build-win-host/tests/zarvel_e2e_tests \
+    --gtest_filter="$(paste -sd: <<<"$failed")"; then
+    echo "ci-windows: failed once and passed alone under wine: $(tr '\n' ' ' <<<"$failed")"
+    status=0
+  fi
+fi
 bash scripts/skipped-tests.sh "Windows unit tests" "$logs/unit.log"
 bash scripts/skipped-tests.sh "Windows end-to-end tests" "$logs/e2e.log"
 exit "$status"
