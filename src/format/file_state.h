@@ -154,6 +154,16 @@ struct ModernState {
   bool overflowed = false;  ///< too much was held: lines up to the next code line are not
   int64_t heldLines = 0;
   int64_t heldBytes = 0;
+  bool heldComments = false;   ///< every line held is a comment line that a keyword may take
+  int64_t heldLevel = 0;       ///< the level the held lines were placed at
+  int64_t heldBody = 0;        ///< the column of the code line before them, as written; -1 where it
+                               ///< stands at another level than they do
+  int64_t heldNearest = 0;     ///< the least and greatest columns of the held comment lines, as
+  int64_t heldFarthest = 0;    ///< written
+  int64_t codeColumn = 0;      ///< the column of the latest statement's first line, as written
+  int64_t codeLevel = 0;       ///< and the level it was placed at
+  int64_t commentColumn = -1;  ///< the column of the line above's end-of-line comment (or of
+                               ///< the comment line that continues it), as written; -1: none
   int64_t routineLine = 0;     ///< the line that started the latest routine or class
   int64_t tabShift = 0;        ///< columns the first line of a continued statement moved
   int64_t leadTabs = 0;        ///< tab indentation: the tabs written before that line

@@ -63,8 +63,9 @@ struct LineText {
 };
 
 /// What becomes of the lines held back before a line: nothing was held, they stand where the
-/// core placed them, or they take their place at the routine's column.
-enum class Release : uint8_t { None, AtLevel, AtRoutine };
+/// core placed them, they take their place at the routine's column, or (comment lines written
+/// at the column of the branch or closing keyword that follows them) at that keyword's level.
+enum class Release : uint8_t { None, AtLevel, AtRoutine, AtKeyword };
 
 /// Where a held line goes when the held lines are released to the routine's column.
 struct Placement {
@@ -90,6 +91,7 @@ struct LineResult {
   bool held = false;        ///< the line is held back with those before it
   Release release = Release::None;  ///< what becomes of the lines held before this one
   Placement atRoutine;              ///< a held line: its place at the routine's column
+  Placement atKeyword;  ///< a held comment line: its place a level out, at the keyword's level
 };
 
 /// Formats one line of the file: its text as read, ending in its newline when it has one.

@@ -40,6 +40,17 @@ int64_t statementLine(Pass& pass, const Options& options, size_t start, LineResu
   }
   placeStatementLine(pass, options, start, scanned.level, block, scanned.closesBlock, result);
   pass.role = isBlankFrom(pass.line, start) ? Role::Fixed : Role::Code;
+  pass.keywordLine = scanned.closes;
+  if (pass.role == Role::Code) {
+    modern.codeColumn = pass.column;
+    modern.codeLevel = scanned.level;
+  }
+  if (scanned.comment != std::string_view::npos && !scanned.continues) {
+    // The comment lines that continue this line's comment move as far as the line does.
+    startContinuation(modern, options, pass.line, start, result, false);
+    modern.continues = false;
+    modern.commentColumn = columnOf(options, pass.line, scanned.comment);
+  }
   if (scanned.opensBlock) openBlock(pass, options, start, result, scanned.closesBlock);
   if (scanned.continues && scanned.closesBlock) {
     modern.continues = true;  // the statement of the block goes on, as its first line moved
@@ -85,9 +96,19 @@ void placeAt(const Options& options, std::string_view line, size_t start, int64_
   }
 }
 
+int64_t columnOf(const Options& options, std::string_view line, size_t at) {
+  int64_t column = 0;
+  int64_t width = std::max<int64_t>(options.layout.tabWidth, 1);
+  for (size_t i = 0; i < at && i < line.size(); ++i)
+    column = line[i] == '\t' ? (column / width + 1) * width : column + 1;
+  return column;
+}
+
 int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   ModernState& modern = pass.state.modern;
   size_t start = leadingBlanks(pass.line);
+  pass.column = columnOf(options, pass.line, start);
+  int64_t commentAbove = std::exchange(modern.commentColumn, -1);
   if (modern.continues) {
     modern.continues = false;
     placeContinued(modern, options, pass.line, start, result);
@@ -106,8 +127,16 @@ int64_t placeLine(Pass& pass, const Options& options, LineResult& result) {
   } else if (startsWith(pass.line, start, "#")) {
     directiveLine(pass, options, start, result);
   } else if (isCommentStart(pass.line, start)) {
-    placeAtLevel(pass, options, start, modern.open.level, result);
-    pass.role = Role::Comment;
+    if (commentAbove == pass.column) {
+      // It goes on with the end-of-line comment above: it keeps its place under that comment,
+      // moving as far as the line above moved.
+      placeContinued(modern, options, pass.line, start, result);
+      modern.commentColumn = commentAbove;
+      pass.role = Role::Fixed;
+    } else {
+      placeAtLevel(pass, options, start, modern.open.level, result);
+      pass.role = Role::Comment;
+    }
     if (options.removeComments && !keepsComment(pass.state, options, pass.line)) {
       result.written = false;
       pass.role = Role::Fixed;
@@ -151,6 +180,7 @@ LineResult formatModernLine(FileState& state, const Options& options, std::strin
     level = modern_pass::placeLine(pass, options, result);
   }
   if (leftAlone) copyWhole(result);
+  result.level = level;
   if (options.layout.holdBack) modern_pass::holdBack(pass, options, result);
   if (modern.rules.full && !rulesFull) {
     modern_pass::report(sink, Finding::tooManyRules(state.lineNumber));

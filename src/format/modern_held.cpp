@@ -1,5 +1,8 @@
 // Lines held back in the modern dialect until the next code line shows whether they go to the
 // routine's column.
+#include <algorithm>
+#include <cstdlib>
+
 #include "format/modern_pass.h"
 
 namespace zarvel::format::modern_pass {
@@ -33,13 +36,52 @@ Placement routinePlace(const Pass& pass, const Options& options, const LineResul
   return {moved.tabs, moved.prefix, moved.contentStart};
 }
 
+// The comment lines held take the level of the branch or closing keyword that follows them when
+// it stands a level out from them and each was written at the keyword's column or nearer to it
+// than to the column of the code line before them; where that line stands at another level
+// than they do, it shows no column of the body, and only a comment line at the keyword's column
+// is taken. Column 0 is left to the comment lines written there: a comment line at column 0
+// stands where those do, and none is taken to a keyword at level 0.
+bool keywordTakes(const Pass& pass, const LineResult& result) {
+  const ModernState& modern = pass.state.modern;
+  if (!modern.heldComments || !pass.keywordLine || pass.startsRoutine) return false;
+  if (modern.heldNearest == 0 || modern.heldLevel <= 1) return false;
+  if (result.level != modern.heldLevel - 1) return false;
+  int64_t keyword = pass.column;
+  int64_t body = modern.heldBody;
+  auto near = [&](int64_t column) {
+    return column == keyword || (body >= 0 && std::abs(column - keyword) < std::abs(column - body));
+  };
+  return near(modern.heldNearest) && near(modern.heldFarthest);
+}
+
+// Notes a comment line among those held: the run stays one that a keyword may take while only
+// comment lines are held.
+void noteHeld(Pass& pass, bool first) {
+  ModernState& modern = pass.state.modern;
+  if (first) {
+    modern.heldComments = pass.role == Role::Comment;
+    modern.heldLevel = modern.open.level;
+    modern.heldBody = modern.codeLevel == modern.open.level ? modern.codeColumn : -1;
+    modern.heldNearest = modern.heldFarthest = pass.column;
+    return;
+  }
+  modern.heldComments = modern.heldComments && pass.role == Role::Comment;
+  modern.heldNearest = std::min(modern.heldNearest, pass.column);
+  modern.heldFarthest = std::max(modern.heldFarthest, pass.column);
+}
+
 }  // namespace
 
 void holdBack(Pass& pass, const Options& options, LineResult& result) {
   ModernState& modern = pass.state.modern;
   if (pass.role == Role::Follows && !modern.holding) pass.role = Role::Code;
   if (pass.role == Role::Code) {
-    if (modern.holding) result.release = pass.startsRoutine ? Release::AtRoutine : Release::AtLevel;
+    if (modern.holding) {
+      result.release = pass.startsRoutine           ? Release::AtRoutine
+                       : keywordTakes(pass, result) ? Release::AtKeyword
+                                                    : Release::AtLevel;
+    }
     stopHolding(modern);
     modern.overflowed = false;
     if (!mayEndRoutine(pass, result)) return;
@@ -54,12 +96,18 @@ void holdBack(Pass& pass, const Options& options, LineResult& result) {
     modern.overflowed = true;
     return;
   }
+  noteHeld(pass, !modern.holding);
   modern.holding = true;
   ++modern.heldLines;
   modern.heldBytes += bytes;
   result.held = true;
   if (pass.role == Role::Follows) return;
   result.atRoutine = routinePlace(pass, options, result);
+  if (pass.role == Role::Comment) {
+    LineResult outer;
+    placeAtLevel(pass, options, leadingBlanks(pass.line), modern.heldLevel - 1, outer);
+    result.atKeyword = {outer.tabs, outer.prefix, outer.contentStart};
+  }
   if (pass.role == Role::Fixed)
     result.atRoutine = {result.tabs, result.prefix, result.contentStart};
   if (pass.role == Role::Code && modern.continues) {
@@ -80,10 +128,11 @@ Release releaseAtEnd(const FileState& state) {
 }
 
 void placeHeld(LineResult& held, Release release) {
-  if (release != Release::AtRoutine) return;
-  held.tabs = held.atRoutine.tabs;
-  held.prefix = held.atRoutine.prefix;
-  held.contentStart = held.atRoutine.contentStart;
+  if (release != Release::AtRoutine && release != Release::AtKeyword) return;
+  const Placement& place = release == Release::AtRoutine ? held.atRoutine : held.atKeyword;
+  held.tabs = place.tabs;
+  held.prefix = place.prefix;
+  held.contentStart = place.contentStart;
 }
 
 }  // namespace zarvel::format

@@ -33,6 +33,9 @@ struct Pass {
   bool startsRoutine = false;  ///< the line starts a routine or a class
   bool returns = false;        ///< the line's first statement is a RETURN
   bool branching = false;      ///< a branch line is closing one branch to open the next
+  bool closing = false;        ///< the statement being recognised closes or branches a structure
+  bool keywordLine = false;    ///< the line's first statement closes or branches a structure
+  int64_t column = 0;          ///< the column the line's content starts at, as written
   KeywordMark mark{};          ///< where that statement's first word and declared name stand
 };
 
@@ -49,6 +52,8 @@ struct Scanned {
   bool startsText = false;
   bool closesBlock = false;  ///< the first statement begins with the } of an open code block
   bool opensBlock = false;   ///< the last statement ends with the head of a code block
+  bool closes = false;       ///< the first statement closes or branches a structure
+  size_t comment = std::string_view::npos;  ///< where an end-of-line // or && comment begins
 };
 
 // The open structures (modern_structures.cpp).
@@ -129,6 +134,10 @@ bool isBlankFrom(std::string_view line, size_t start);
 /// prefix, unless blank lines are kept as written.
 void placeAt(const Options& options, std::string_view line, size_t start, int64_t level,
              LineResult& result);
+
+/// The column that the byte `at` of the line stands at, tabs going to the next multiple of the
+/// tab width.
+int64_t columnOf(const Options& options, std::string_view line, size_t at);
 
 /// Places a line outside the regions copied whole; gives the level sampled for it.
 int64_t placeLine(Pass& pass, const Options& options, LineResult& result);

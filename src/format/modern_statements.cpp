@@ -549,8 +549,12 @@ Scanned scanStatements(Pass& pass, size_t start, bool recognise, bool continued)
         scanned.closesBlock = scanned.closesBlock || first;
         if (first) scanned.level = modern.open.level;
       } else if (recognise && !continued) {
+        pass.closing = false;
         int64_t level = statement(pass, span, first, scanned.startsText);
-        if (first) scanned.level = level;
+        if (first) {
+          scanned.level = level;
+          scanned.closes = pass.closing;
+        }
       }
       scanned.opensBlock =
           recognise && !span.separated && endsWithBlockHead(pass.line, span, inComment);
@@ -558,7 +562,10 @@ Scanned scanStatements(Pass& pass, size_t start, bool recognise, bool continued)
       continued = false;
       scanned.continues = false;
     }
-    if (!span.separated) return scanned;
+    if (!span.separated) {
+      if (span.end < pass.line.size() && !first) scanned.comment = span.end;
+      return scanned;
+    }
     continued = false;
     scanned.continues = true;
     at = span.end + 1;

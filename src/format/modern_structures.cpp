@@ -122,6 +122,7 @@ int64_t openStructure(Pass& pass, K kind, uint32_t command) {
 }
 
 Closed closeStructure(Pass& pass, K nominal, K also, uint32_t command) {
+  pass.closing = true;
   OpenStructures& open = structures(pass);
   const ModernState& modern = pass.state.modern;
   int64_t line = pass.state.lineNumber;

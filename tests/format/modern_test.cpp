@@ -596,6 +596,54 @@ Options styled(void (*set)(Layout&)) {
   return options;
 }
 
+TEST(Modern, CommentLinesStandWhereTheirAuthorsPutThem) {
+  const LayoutCase cases[] = {
+      {"a comment at the column of the ELSE after it takes the ELSE's level",
+       {"FUNCTION f", "  IF a", "    x()", "  // b", "  ELSE", "    y()", "  ENDIF", "RETURN 1"},
+       {"FUNCTION f", "   IF a", "      x()", "   // b", "   ELSE", "      y()", "   ENDIF",
+        "   RETURN 1"}},
+      {"nearer the keyword than the body: a run takes the CASE's level, each line of it",
+       {"FUNCTION f", " DO CASE", " CASE a", "        x()", "  // b", "   // c", " CASE c",
+        "        y()", " ENDCASE", "RETURN 1"},
+       {"FUNCTION f", "   DO CASE", "   CASE a", "      x()", "   // b", "   // c", "   CASE c",
+        "      y()", "   ENDCASE", "   RETURN 1"}},
+      {"nearer the body, or half way: the comment stays in the body",
+       {"FUNCTION f", "  IF a", "      x()", "     // b", "    // c", "  ENDIF", "RETURN 1"},
+       {"FUNCTION f", "   IF a", "      x()", "      // b", "      // c", "   ENDIF",
+        "   RETURN 1"}},
+      {"a blank line or code between the comment and the keyword keeps it in the body",
+       {"FUNCTION f", "  IF a", "    x()", "  // b", "", "  ENDIF", "  IF c", "    x()", "  // d",
+        "    y()", "  ENDIF", "RETURN 1"},
+       {"FUNCTION f", "   IF a", "      x()", "      // b", "", "   ENDIF", "   IF c", "      x()",
+        "      // d", "      y()", "   ENDIF", "   RETURN 1"}},
+      {"after the opening line no body shows a column: only the keyword's column is taken",
+       {"FUNCTION f", "  IF a", "  // b", "  ELSE", "   // c", "  ENDIF", "RETURN 1"},
+       {"FUNCTION f", "   IF a", "   // b", "   ELSE", "      // c", "   ENDIF", "   RETURN 1"}},
+      {"column 0 is left to the comments written there, even before a keyword at column 0",
+       {"IF a", "  x()", "// b", "ENDIF", "FUNCTION f", "  IF a", "    x()", "// c", "  ENDIF",
+        "RETURN 1"},
+       {"IF a", "   x()", "   // b", "ENDIF", "FUNCTION f", "   IF a", "      x()", "      // c",
+        "   ENDIF", "   RETURN 1"}},
+      {"a comment before a routine still goes to the routine's column",
+       {"FUNCTION f", "  x()", "  // next", "FUNCTION g", "RETURN 1"},
+       {"FUNCTION f", "   x()", "// next", "FUNCTION g", "   RETURN 1"}},
+      {"comment lines under an end-of-line comment move as far as its line",
+       {"FUNCTION f", "  n := 1 // one", "         // two", "         && three", "  // own",
+        "RETURN n"},
+       {"FUNCTION f", "   n := 1 // one", "          // two", "          && three", "   // own",
+        "   RETURN n"}},
+      {"a comment line at another column than the comment above is placed as any other",
+       {"FUNCTION f", "  n := 1 // one", "        // two", "RETURN n"},
+       {"FUNCTION f", "   n := 1 // one", "   // two", "   RETURN n"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options options = modern();
+    options.layout = c.layout;
+    EXPECT_EQ(formatted(c.input, options), joined(c.expected));
+  }
+}
+
 TEST(ModernStyle, EachSettingPlacesItsLines) {
   struct StyleCase {
     const char* what;
